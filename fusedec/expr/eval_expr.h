@@ -1,0 +1,8 @@
+// The value of an #if or #elif expression, after macro expansion.
+#pragma once
+
+#include <cstdint>
+
+// Evaluates the expression text in unsigned 16-bit arithmetic, reporting each
+// fault as an error; always gives a value.
+uint16_t eval_expr(const char* text);

@@ -1,0 +1,35 @@
+// The bottom layer of the header preprocessor: the stack of open source files
+// and the logical lines read from them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// One suspended file on the include stack.
+struct include_frame {
+    FILE* stream;      // positioned after its #include line
+    char* saved_name;  // its src_name; owned by the frame
+    int16_t saved_line;  // its src_line
+};
+
+constexpr int INCLUDE_LIMIT = 16;  // files that can be suspended at once
+
+extern FILE* src_file;            // the innermost file being read
+extern char line_buf[1024];       // the current logical line
+extern int16_t comment_depth;     // comments open at the reading point
+extern include_frame include_stack[INCLUDE_LIMIT];
+extern uint8_t include_depth;     // entries of include_stack in use
+
+// Makes the named file the top-level source. 0 opened; 1 failed, after the
+// error "Unable to open input file %s".
+int16_t pp_open(const char* name);
+
+// Closes every open source and frees the saved names; the position shown in
+// messages stays.
+void pp_close();
+
+// The next logical line of the whole input into line_buf: 0 a line, 1 the end.
+int16_t src_next_line();
+
+// The next logical line of the current file: 0 a line, 1 the file ended.
+int16_t src_read_line();

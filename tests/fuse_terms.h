@@ -1,0 +1,24 @@
+// Builds fuse maps from equations written the way fusedec prints them, so
+// tests and examples can state a design instead of a byte array.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One line per product term, in the form "<output> [cs] = <literals>", where
+// <output> is a number 1-8 or a name from output_names, "cs" marks the enable
+// term, and each literal is an input (a number 1-16 or a name from
+// input_names), written "~<input>" for its complement. The right side may also
+// be "true" (no fuse) or "false" (every fuse). Terms of an output are filled
+// in the order given; an enable term not given is true, product terms not
+// given are false. Blank lines and lines starting with '#' are skipped.
+// Throws std::invalid_argument on a line it cannot read.
+std::string build_fuse_map(const std::string& equations,
+                           const std::vector<std::string>& input_names = {},
+                           const std::vector<std::string>& output_names = {});
+
+// Byte index of one fuse: output 0-7, term 0-7, input 0-15, complement 0 or 1.
+inline int fuse_index(int output, int term, int input, int complement)
+{
+    return output * 256 + term * 32 + 2 * input + complement;
+}

@@ -1,0 +1,129 @@
+// Process and file plumbing for the end-to-end tests.
+#include "tests/program_runner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+static std::string slurp_fd(int fd)
+{
+    std::string text;
+    char chunk[65536];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    return text;
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& dir, const std::string& stdout_path)
+{
+    // Both streams go to files, so a program that writes much to each cannot
+    // stall on a full pipe.
+    char out_template[] = "/tmp/runner_out_XXXXXX";
+    char err_template[] = "/tmp/runner_err_XXXXXX";
+    int out_fd = mkstemp(out_template);
+    int err_fd = mkstemp(err_template);
+    if (out_fd < 0 || err_fd < 0)
+        throw std::runtime_error("cannot make capture files");
+    unlink(out_template);
+    unlink(err_template);
+
+    pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int in_fd = open("/dev/null", O_RDONLY);
+        dup2(in_fd, 0);
+        if (!stdout_path.empty()) {
+            int target = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(target, 1);
+        } else {
+            dup2(out_fd, 1);
+        }
+        dup2(err_fd, 2);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    run_result result;
+    lseek(out_fd, 0, SEEK_SET);
+    lseek(err_fd, 0, SEEK_SET);
+    result.output = slurp_fd(out_fd);
+    result.errors = slurp_fd(err_fd);
+    close(out_fd);
+    close(err_fd);
+    if (WIFEXITED(wait_status))
+        result.status = WEXITSTATUS(wait_status);
+    else if (WIFSIGNALED(wait_status))
+        result.status = 128 + WTERMSIG(wait_status);
+    else
+        result.status = -1;
+    return result;
+}
+
+scratch_dir::scratch_dir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/fusekit_XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error("cannot make a scratch directory");
+    path_ = buffer.data();
+}
+
+static int remove_entry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return remove(path);  // a symbolic link goes, never what it points to
+}
+
+scratch_dir::~scratch_dir()
+{
+    nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void scratch_dir::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream stream(file(name), std::ios::binary | std::ios::trunc);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!stream)
+        throw std::runtime_error("cannot write " + file(name));
+}
+
+std::string scratch_dir::read(const std::string& name) const
+{
+    std::ifstream stream(file(name), std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+bool scratch_dir::exists(const std::string& name) const
+{
+    struct stat info;
+    return lstat(file(name).c_str(), &info) == 0;
+}

@@ -1,0 +1,36 @@
+// Runs a built program as a user would, in a scratch directory, and captures
+// what it prints on standard output and its exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct run_result {
+    std::string output;  // everything written to standard output, byte for byte
+    std::string errors;  // everything written to standard error
+    int status;          // exit status, or 128 + signal number when killed
+};
+
+// Runs program with args in working directory dir, standard input empty.
+// When stdout_path is set, standard output goes to that file instead.
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& dir, const std::string& stdout_path = "");
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class scratch_dir {
+public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
