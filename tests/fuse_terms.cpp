@@ -21,8 +21,8 @@ static int resolve(const std::string& word, const std::vector<std::string>& name
     return number;
 }
 
-std::string build_fuse_map(const std::string& equations, const std::vector<std::string>& input_names,
-                           const std::vector<std::string>& output_names)
+std::string build_fuse_map(const std::string& equations, std::vector<std::string> input_names,
+                           std::vector<std::string> output_names)
 {
     std::string map(2048, '\1');
     for (int output = 0; output < 8; ++output)
@@ -37,6 +37,13 @@ std::string build_fuse_map(const std::string& equations, const std::vector<std::
         std::string word;
         if (!(words >> word) || word[0] == '#')
             continue;
+        if (word == "inputs:" || word == "outputs:") {
+            std::vector<std::string>& names = word == "inputs:" ? input_names : output_names;
+            names.clear();
+            while (words >> word)
+                names.push_back(word);
+            continue;
+        }
         int output = resolve(word, output_names, 8) - 1;
         if (!(words >> word))
             throw std::invalid_argument("no '=' in: " + line);

@@ -11,11 +11,12 @@
 // input_names), written "~<input>" for its complement. The right side may also
 // be "true" (no fuse) or "false" (every fuse). Terms of an output are filled
 // in the order given; an enable term not given is true, product terms not
-// given are false. Blank lines and lines starting with '#' are skipped.
+// given are false. Blank lines and lines starting with '#' are skipped. A line
+// "inputs: <name> ..." or "outputs: <name> ..." names the signals in pin order
+// for the lines after it, in addition to the names passed in.
 // Throws std::invalid_argument on a line it cannot read.
-std::string build_fuse_map(const std::string& equations,
-                           const std::vector<std::string>& input_names = {},
-                           const std::vector<std::string>& output_names = {});
+std::string build_fuse_map(const std::string& equations, std::vector<std::string> input_names = {},
+                           std::vector<std::string> output_names = {});
 
 // Byte index of one fuse: output 0-7, term 0-7, input 0-15, complement 0 or 1.
 inline int fuse_index(int output, int term, int input, int complement)

@@ -1,0 +1,96 @@
+// The equation writer. A term with no fuse is always true, one with every
+// fuse always false; the enable term of an output is shown only when it is a
+// real product, or when it is the output's only word because every product
+// term is always false.
+#include "fusedec/frontend/equations.h"
+
+#include <cstdarg>
+
+#include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/fuse_map.h"
+#include "fusedec/frontend/signal_names.h"
+
+FILE* out_stream;
+
+void out_printf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int written = std::vfprintf(out_stream, format, args);
+    va_end(args);
+    if (written < 0)
+        report_msg(SEV_ERROR, "Error writing output file");
+}
+
+void print_term(const unsigned char* term)
+{
+    for (int k = 0; k < INPUT_COUNT; ++k) {
+        if (term[2 * k])
+            out_printf(" %s", in_name(k));
+        if (term[2 * k + 1])
+            out_printf(" ~%s", in_name(k));
+    }
+    out_printf("\n");
+}
+
+static bool products_all_false(const unsigned char* block)
+{
+    for (int t = 1; t < TERMS_PER_OUTPUT; ++t)
+        if (fuse_count(block + t * TERM_FUSES) != TERM_FUSES)
+            return false;
+    return true;
+}
+
+static void write_output(int i)
+{
+    const unsigned char* block = fuse_map + i * TERMS_PER_OUTPUT * TERM_FUSES;
+    bool printed = false;
+    for (int t = 0; t < TERMS_PER_OUTPUT; ++t) {
+        const unsigned char* term = block + t * TERM_FUSES;
+        uint16_t count = fuse_count(term);
+        const char* suffix = t == 0 ? " cs" : "";
+        if (count == 0 || count == TERM_FUSES) {
+            // A constant enable says something only when no product is live.
+            bool shown = t == 0 ? products_all_false(block) : count == 0;
+            if (shown) {
+                out_printf("%s%s = %s\n", out_name(i), suffix, count == 0 ? "true" : "false");
+                printed = true;
+            }
+        } else {
+            out_printf("%s%s =", out_name(i), suffix);
+            print_term(term);
+            printed = true;
+        }
+    }
+    if (printed)
+        out_printf("\n");
+}
+
+// A full disk may refuse the last buffered text only when it is flushed or
+// closed; that loss is reported like any other failed write.
+static void close_output()
+{
+    if (out_stream == stdout) {
+        if (std::fflush(stdout) != 0)
+            report_msg(SEV_ERROR, "Error writing output file");
+        std::fclose(stdout);
+    } else if (std::fclose(out_stream) != 0) {
+        report_msg(SEV_ERROR, "Error writing output file");
+    }
+    out_stream = nullptr;
+}
+
+void write_equations(const char* output_name, const char* header_name)
+{
+    out_stream = stdout;
+    if (output_name) {
+        out_stream = std::fopen(output_name, "w");
+        if (!out_stream)
+            report_msg(SEV_FATAL, "Can't create output file %s", output_name);
+    }
+    if (header_name)
+        out_printf("#include \"%s\"\n\n", header_name);
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        write_output(i);
+    close_output();
+}

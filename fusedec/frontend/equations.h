@@ -1,0 +1,18 @@
+// Writing the fuse map as sum-of-products equations, one line per live term.
+#pragma once
+
+#include <cstdio>
+
+// Where the equations go: the output file, or standard output.
+extern FILE* out_stream;
+
+// Creates the named output (standard output when null), writes the include
+// line when a header was named (header_name not null), the equations of all
+// eight outputs, and closes the output.
+void write_equations(const char* output_name, const char* header_name);
+
+// printf onto out_stream; a failed write is reported and the run goes on.
+void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes the literals of one term (its 32 fuse bytes), then the line end.
+void print_term(const unsigned char* term);

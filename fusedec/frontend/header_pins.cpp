@@ -1,0 +1,56 @@
+// Reading the header for its pin names. Only the macros matter: the lines the
+// preprocessor hands back are dropped.
+#include "fusedec/frontend/header_pins.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/platform.h"
+#include "fusedec/frontend/signal_names.h"
+#include "fusedec/preproc/directives.h"
+#include "fusedec/preproc/macro_defs.h"
+#include "fusedec/preproc/source_reader.h"
+
+// Stores a copy of the name unless the pin already has one; a copy that
+// cannot be made leaves the pin numbered, without a message.
+static void name_pin(char*& entry, const char* name)
+{
+    if (!entry)
+        entry = strdup(name);
+}
+
+int16_t pin_callback(const char* name, const char* body, int16_t kind)
+{
+    // An empty name (from "#define +3") would print as nothing: it names no pin.
+    if (kind != 0 || name[0] == '\0')
+        return 0;
+    const char* end;
+    uint16_t input = static_cast<uint16_t>(str_to_long(body, &end, 10));
+    if (input > INPUT_COUNT || (*end != '\0' && *end != '>'))
+        return 0;
+    uint16_t output = 0;
+    if (*end == '>') {
+        output = static_cast<uint16_t>(str_to_long(end + 1, &end, 10));
+        if (*end != '\0' || output > OUTPUT_COUNT)
+            return 0;
+    }
+    if (input != 0)
+        name_pin(in_names[input - 1], name);
+    if (output != 0)
+        name_pin(out_names[output - 1], name);
+    return 0;
+}
+
+void load_define_file(const char* header_name)
+{
+    if (pp_open(header_name) != 0) {
+        report_msg(SEV_ERROR, "Can't open define file %s", header_name);
+        return;
+    }
+    static char line[1024];
+    while (pp_get_line(line, 1023) == 0) {
+    }
+    pp_for_each_macro(pin_callback);
+    pp_close();
+}

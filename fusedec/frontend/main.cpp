@@ -1,0 +1,39 @@
+// fusedec: prints the equations of a programmable logic array's fuse map,
+// naming the pins from a C header when one is given.
+#include <cstdio>
+
+#include "fusedec/frontend/equations.h"
+#include "fusedec/frontend/fuse_map.h"
+#include "fusedec/frontend/header_pins.h"
+#include "fusedec/frontend/signal_names.h"
+
+static int print_usage()
+{
+    std::printf("Usage: fusedec [-<header>] <input> [<output>]\n");
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    char** args = argv + 1;
+    int count = argc - 1;
+    if (count == 0)
+        return print_usage();
+
+    // Only the first word can name the header; the header is read before
+    // anything else, so its messages come first.
+    const char* header_name = nullptr;
+    if (args[0][0] == '-') {
+        header_name = args[0] + 1;
+        load_define_file(header_name);
+        ++args;
+        --count;
+    }
+    if (count == 0)
+        return print_usage();
+
+    read_fuse_map(args[0]);
+    write_equations(count > 1 ? args[1] : nullptr, header_name);
+    free_signal_names();
+    return 0;
+}
