@@ -10,3 +10,30 @@ int16_t pp_get_line(char* output, int16_t capacity);
 
 // Receives the expanded text of each #pragma line; the application's own.
 void pp_pragma(const char* text);
+
+// States of the innermost open conditional. Lines are passed on and all
+// directives obeyed in COND_OUTSIDE, COND_TAKING and COND_ELSE (the active
+// states); opening a conditional gives COND_SEEKING plus its truth.
+constexpr int16_t COND_OUTSIDE = 2;  // no conditional is open
+constexpr int16_t COND_SEEKING = 4;  // every branch so far was false
+constexpr int16_t COND_TAKING = 5;   // inside the branch being taken
+constexpr int16_t COND_DONE = 8;     // a branch was taken; the rest is skipped
+constexpr int16_t COND_ELSE = 9;     // inside #else, every earlier branch false
+// A branch was taken and this conditional's #else has been met: the rest is
+// skipped, and a further #else or #elif is misplaced.
+constexpr int16_t COND_DONE_AFTER_ELSE = 10;
+
+constexpr int COND_LIMIT = 32;  // conditionals nested in active groups
+
+extern int16_t cond_state;                // the innermost open conditional
+extern int16_t cond_stack[COND_LIMIT];    // saved states, outermost at index 0
+extern uint8_t cond_depth;                // entries of cond_stack in use
+
+// Opens a conditional whose condition gave truth (0 or 1). Inside a skipped
+// group the new conditional is skipped whole, up to its own #endif: 1 when
+// the input ended first, else 0. A 33rd level in an active group is fatal.
+int16_t cond_open(int16_t truth);
+
+// Returns the conditional state to its program-start value: no conditional
+// open (for tests and fuzz targets, between cases).
+void cond_reset();

@@ -13,9 +13,10 @@ struct include_frame {
 };
 
 constexpr int INCLUDE_LIMIT = 16;  // files that can be suspended at once
+constexpr int LINE_BUF_SIZE = 1024;  // a logical line: 1023 characters and a terminator
 
 extern FILE* src_file;            // the innermost file being read
-extern char line_buf[1024];       // the current logical line
+extern char line_buf[LINE_BUF_SIZE];  // the current logical line
 extern int16_t comment_depth;     // comments open at the reading point
 extern include_frame include_stack[INCLUDE_LIMIT];
 extern uint8_t include_depth;     // entries of include_stack in use
@@ -33,3 +34,8 @@ int16_t src_next_line();
 
 // The next logical line of the current file: 0 a line, 1 the file ended.
 int16_t src_read_line();
+
+// Closes everything and returns the reader to its program-start state: no
+// current file, no comment open, no file suspended, src_name empty and
+// src_line 0 (for tests and fuzz targets, between cases).
+void reader_reset();
