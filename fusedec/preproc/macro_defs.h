@@ -4,9 +4,41 @@
 
 #include <cstdint>
 
+#include "fusedec/macrotab/name_tree.h"
+
+// The largest number of parameters: a parameter is stored as a byte from 1 up.
+constexpr int16_t MAX_PARAMS = 31;
+
+// One macro. The node's key is its name.
+struct macro_def : tree_node {
+    // Replacement text in stored form: a byte k from 1 to 31 stands for the
+    // k-th argument, a single space for each run of blanks between pieces.
+    char* body;
+    // 0 for an object-like macro; else 1 plus the commas of the parameter list.
+    int16_t param_count;
+    // max(param_count, 1) argument texts of the expansion under way. Slot 0 is
+    // null exactly while the macro is idle: it is the busy mark.
+    const char** arg_slots;
+
+    // Takes ownership of name, body (from malloc) and slots (from calloc).
+    macro_def(char* name, char* body, int16_t param_count, const char** slots);
+    // Frees the body and the slot array; the node part then unlinks it.
+    ~macro_def() override;
+};
+
+// The one shared empty text: empty arguments and the busy mark of an
+// object-like macro refer to it. Never freed.
+extern const char empty_text[1];
+
 // Parses the operand of a #define line (the text after the directive word and
 // its blanks) and enters the macro, or reports why not.
 void define_macro(char* operand);
+
+// Enters a complete record that is not in the table, taking ownership of it.
+// A record identical to an existing one (same parameter count, same stored
+// body) is dropped silently; a different one replaces it with the warning
+// "Redefinition of '%s' is not identical".
+void enter_macro(macro_def* record);
 
 // Removes the macro named at the start of the operand of an #undef line, if
 // defined. May write a NUL byte into the operand just after the name.
@@ -19,6 +51,12 @@ const char* pp_defined(const char* text);
 // Called once per macro: its name, its body in stored form, its parameter
 // count (0 for an object-like macro). The result is not used.
 using macro_callback = int16_t (*)(const char* name, const char* body, int16_t kind);
+
+// The callback of the walk in progress; null outside a walk.
+extern macro_callback walk_callback;
+
+// The visit of that walk: hands one record to walk_callback and answers 0.
+int16_t visit_macro(tree_node* node);
 
 // Hands every macro of the table to the callback, in ascending name order.
 void pp_for_each_macro(macro_callback callback);

@@ -1,0 +1,217 @@
+// #define and #undef: parsing a definition into a macro record with its body
+// in stored form, entering it under the redefinition rule, removing it, and
+// the two ways others read the table (the definedness test and the walk).
+#include "fusedec/preproc/macro_defs.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "fusedec/frontend/diagnostics.h"
+#include "fusedec/macrotab/macro_table.h"
+#include "fusedec/preproc/text_helpers.h"
+
+const char empty_text[1] = "";
+
+macro_callback walk_callback = nullptr;
+
+macro_def::macro_def(char* name, char* body_text, int16_t params, const char** slots)
+    : tree_node(&macro_table, name), body(body_text), param_count(params), arg_slots(slots)
+{
+}
+
+macro_def::~macro_def()
+{
+    std::free(body);
+    std::free(arg_slots);
+}
+
+static size_t word_length(const char* text)
+{
+    size_t length = 0;
+    while (is_ident_char(text[length]))
+        ++length;
+    return length;
+}
+
+static char* copy_text(const char* text, size_t length)
+{
+    char* copy = check_mem(static_cast<char*>(std::malloc(length + 1)));
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+namespace {
+
+// The parameter names of a definition, while its body is converted: the list
+// between the brackets with its blanks removed, cut at the commas.
+struct param_list {
+    char* text = nullptr;  // the names, each ended by a NUL byte
+    const char* names[MAX_PARAMS] = {};
+    int16_t count = 0;
+
+    ~param_list() { std::free(text); }
+
+    // The number (from 1) of the first parameter named exactly word, else 0.
+    int16_t find(const char* word, size_t length) const
+    {
+        for (int16_t k = 0; k < count; ++k)
+            if (std::strncmp(names[k], word, length) == 0 && names[k][length] == '\0')
+                return static_cast<int16_t>(k + 1);
+        return 0;
+    }
+};
+
+}  // namespace
+
+// Fills params from the list that runs from open (a '(') to close (its ')').
+static void split_params(const char* open, const char* close, param_list* params)
+{
+    params->text = check_mem(static_cast<char*>(std::malloc(close - open)));
+    char* out = params->text;
+    params->names[params->count++] = out;
+    for (const char* p = open + 1; p < close; ++p) {
+        if (*p == ',') {
+            *out++ = '\0';
+            params->names[params->count++] = out;
+        } else if (!is_blank(*p)) {
+            *out++ = *p;
+        }
+    }
+    *out = '\0';
+}
+
+// Converts the definition text into the stored form of a body (heap text).
+static char* store_body(const char* text, const param_list& params)
+{
+    char* body = check_mem(static_cast<char*>(std::malloc(std::strlen(text) + 1)));
+    char* out = body;
+    const char* p = text;
+    while (*p) {
+        if (*p == '"' || *p == '\'') {
+            // Nothing inside a literal is a parameter.
+            const size_t length = static_cast<uint16_t>(quoted_len(p));
+            std::memcpy(out, p, length);
+            out += length;
+            p += length;
+        } else if (p[0] == '#' && p[1] == '#') {
+            // The pasting operator only goes: it joins what touches it.
+            p += 2;
+        } else if (is_blank(*p)) {
+            while (is_blank(*p))
+                ++p;
+            if (*p)
+                *out++ = ' ';
+        } else if (is_ident_char(*p)) {
+            const size_t length = word_length(p);
+            const int16_t param = params.find(p, length);
+            if (param) {
+                *out++ = static_cast<char>(param);
+            } else {
+                std::memcpy(out, p, length);
+                out += length;
+            }
+            p += length;
+        } else {
+            *out++ = *p++;
+        }
+    }
+    *out = '\0';
+    return check_mem(static_cast<char*>(std::realloc(body, out - body + 1)));
+}
+
+void define_macro(char* operand)
+{
+    const size_t name_length = word_length(operand);
+    char* name = copy_text(operand, name_length);
+    const char* rest = operand + name_length;
+
+    param_list params;
+    int16_t param_count = 0;
+    if (*rest == '(') {
+        const char* close = std::strchr(rest, ')');
+        if (!close) {
+            report_msg(SEV_ERROR, ") expected");
+            std::free(name);
+            return;
+        }
+        int commas = 0;
+        for (const char* p = rest; p < close; ++p)
+            commas += *p == ',';
+        // A parameter past the 31st would have no marker byte of its own.
+        if (commas >= MAX_PARAMS) {
+            report_msg(SEV_ERROR, "Too many parameters in 'define'");
+            std::free(name);
+            return;
+        }
+        split_params(rest, close, &params);
+        param_count = params.count;
+        rest = close + 1;
+    }
+    skip_blanks(&rest);
+
+    char* body = store_body(rest, params);
+    const size_t slot_count = param_count > 0 ? param_count : 1;
+    const char** slots = check_mem(static_cast<const char**>(std::calloc(slot_count, sizeof(const char*))));
+    enter_macro(check_mem(new (std::nothrow) macro_def(name, body, param_count, slots)));
+}
+
+void enter_macro(macro_def* record)
+{
+    if (insert(record, false) == 0)
+        return;
+    const macro_def* existing = static_cast<const macro_def*>(*find_link(&macro_table, record->key));
+    if (existing->param_count == record->param_count && std::strcmp(existing->body, record->body) == 0) {
+        delete record;
+        return;
+    }
+    insert(record, true);
+    report_msg(SEV_WARNING, "Redefinition of '%s' is not identical", record->key);
+}
+
+void undef_macro(char* operand)
+{
+    operand[word_length(operand)] = '\0';
+    tree_node** link = find_link(&macro_table, operand);
+    if (*link)
+        delete *link;
+}
+
+// The lookup name of pp_defined: names are told apart by their first 32 characters.
+constexpr size_t LOOKUP_LENGTH = 32;
+
+const char* pp_defined(const char* text)
+{
+    char name[LOOKUP_LENGTH + 1];
+    std::strncpy(name, text, LOOKUP_LENGTH);
+    name[LOOKUP_LENGTH] = '\0';
+    // The name is the first piece delimited by spaces and tabs.
+    char* start = name;
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    char* end = start;
+    while (*end && *end != ' ' && *end != '\t')
+        ++end;
+    if (end == start)
+        return nullptr;
+    *end = '\0';
+    const tree_node* found = *find_link(&macro_table, start);
+    return found ? static_cast<const macro_def*>(found)->body : nullptr;
+}
+
+int16_t visit_macro(tree_node* node)
+{
+    const macro_def* record = static_cast<const macro_def*>(node);
+    walk_callback(record->key, record->body, record->param_count);
+    return 0;
+}
+
+void pp_for_each_macro(macro_callback callback)
+{
+    // Saved and put back, so that a walk may run inside another's callback.
+    const macro_callback outer = walk_callback;
+    walk_callback = callback;
+    walk(&macro_table, macro_table.root, visit_macro);
+    walk_callback = outer;
+}
