@@ -1,0 +1,261 @@
+// Macro expansion: reading a text, recognising invocations, collecting their
+// arguments, and writing the result into the caller's bounded buffer.
+//
+// A macro's body is expanded as a new frame on an explicit stack rather than
+// by a recursive call, since a chain of macros each naming the next is as deep
+// as the header is long. Running out of room abandons the whole expansion by
+// an exception caught in expand_line.
+#include "fusedec/preproc/macro_expand.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "fusedec/frontend/diagnostics.h"
+#include "fusedec/macrotab/macro_table.h"
+#include "fusedec/preproc/macro_defs.h"
+#include "fusedec/preproc/text_helpers.h"
+
+char* out_pos = nullptr;
+uint16_t out_room = 0;
+
+namespace {
+
+// Thrown when the output has no room left; expand_line catches it.
+struct expansion_abandoned {};
+
+// The texts being read, innermost last: the source text at the bottom, then
+// the body of each macro being expanded. Kept between lines, so a line costs
+// no allocation once the stack has grown to the deepest nesting seen.
+struct scanner_stack {
+    text_scanner* frames = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+
+    ~scanner_stack() { std::free(frames); }
+
+    void push(const text_scanner& frame)
+    {
+        if (count == capacity) {
+            capacity = capacity ? capacity * 2 : 64;
+            frames = check_mem(static_cast<text_scanner*>(
+                std::realloc(frames, capacity * sizeof(text_scanner))));
+        }
+        frames[count++] = frame;
+    }
+};
+
+scanner_stack expansions;
+
+// An argument being collected: taken at its first character, 1024 bytes to
+// start with and grown as needed, so an argument of any length is kept whole.
+struct arg_buffer {
+    char* text = nullptr;
+    size_t length = 0;
+    size_t capacity = 0;
+
+    ~arg_buffer() { std::free(text); }
+
+    void append(char c)
+    {
+        if (length + 1 >= capacity) {
+            capacity = capacity ? capacity * 2 : 1024;
+            text = check_mem(static_cast<char*>(std::realloc(text, capacity)));
+        }
+        text[length++] = c;
+    }
+
+    // The collected text, shrunk to fit, or empty_text; the buffer lets go of it.
+    const char* take()
+    {
+        if (length == 0)
+            return empty_text;
+        text[length] = '\0';
+        char* kept = check_mem(static_cast<char*>(std::realloc(text, length + 1)));
+        text = nullptr;
+        return kept;
+    }
+};
+
+// Names are looked up by their first 32 characters.
+constexpr size_t LOOKUP_LENGTH = 32;
+
+}  // namespace
+
+static void put_char(char c)
+{
+    if (out_room == 0)
+        throw expansion_abandoned{};
+    --out_room;
+    *out_pos++ = c;
+}
+
+static void skip_blanks(text_scanner* s)
+{
+    while (is_blank(scan_peek(s)))
+        scan_next(s);
+}
+
+// Frees the argument texts of m and clears its busy mark.
+static void release_macro(macro_def* m)
+{
+    for (int16_t slot = 0; slot < m->param_count; ++slot)
+        if (m->arg_slots[slot] != empty_text)
+            std::free(const_cast<char*>(m->arg_slots[slot]));
+    m->arg_slots[0] = nullptr;
+}
+
+// Reads one argument up to the ',' or ')' that ends it at bracket depth 0,
+// which is left unread, or to the end of the text. Gives that delimiter, or 0.
+static char collect_argument(text_scanner* s, arg_buffer* arg)
+{
+    int depth = 0;
+    for (;;) {
+        const char c = scan_peek(s);
+        if (c == '\0')
+            return '\0';
+        if (c == '"' || c == '\'') {
+            // Commas and brackets inside a literal count for nothing.
+            for (size_t n = scan_literal_len(s); n > 0; --n)
+                arg->append(scan_next(s));
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']' || c == '}') {
+            // The kinds of bracket are not matched against each other.
+            if (depth == 0 && c == ')')
+                return c;
+            if (depth > 0)
+                --depth;
+        } else if (c == ',' && depth == 0) {
+            return c;
+        }
+        arg->append(scan_next(s));
+    }
+}
+
+macro_def* invoke_macro(text_scanner* s)
+{
+    const text_scanner start = *s;
+    char name[LOOKUP_LENGTH + 1];
+    size_t name_length = 0;
+    while (is_ident_char(scan_peek(s))) {
+        const char c = scan_next(s);
+        if (name_length < LOOKUP_LENGTH)
+            name[name_length++] = c;
+    }
+    name[name_length] = '\0';
+
+    macro_def* m = static_cast<macro_def*>(*find_link(&macro_table, name));
+    if (!m || m->arg_slots[0]) {
+        *s = start;
+        return nullptr;
+    }
+    if (m->param_count == 0) {
+        m->arg_slots[0] = empty_text;
+        return m;
+    }
+    skip_blanks(s);
+    if (scan_peek(s) != '(') {
+        *s = start;
+        return nullptr;
+    }
+
+    int arg_index = 0;
+    for (;;) {
+        scan_next(s);  // the '(' before the first argument, the ',' before the others
+        arg_buffer arg;
+        const char delimiter = collect_argument(s, &arg);
+        if (arg_index < m->param_count)
+            m->arg_slots[arg_index] = arg.take();
+        if (delimiter != ',')
+            break;
+        ++arg_index;
+    }
+    scan_next(s);  // the closing ')', or nothing at the end of the text
+    const int arg_count = arg_index + 1;
+    if (arg_count != m->param_count) {
+        report_msg(SEV_ERROR, "Wrong number of parameters into 'define'");
+        for (int slot = arg_count; slot < m->param_count; ++slot)
+            m->arg_slots[slot] = empty_text;
+    }
+    return m;
+}
+
+// In the #if mode: whether the word at text is "defined" used as the operator.
+static bool at_defined_operator(const char* text)
+{
+    if (std::strncmp(text, "defined", 7) != 0)
+        return false;
+    const char after = text[7];
+    return after == '(' || after == ' ' || after == '\t' || after == '\0';
+}
+
+// Copies "defined" and the name after it unexpanded, with one space or the
+// '(' between them; what follows the name is ordinary text.
+static void copy_defined_operator(text_scanner* s)
+{
+    for (int i = 0; i < 7; ++i)
+        put_char(scan_next(s));
+    skip_blanks(s);
+    if (scan_peek(s) == '(') {
+        put_char(scan_next(s));
+        skip_blanks(s);
+    } else {
+        put_char(' ');
+    }
+    while (is_ident_char(scan_peek(s)))
+        put_char(scan_next(s));
+}
+
+void expand_text(const char* text, macro_def* m, int16_t if_mode)
+{
+    const size_t outer_count = expansions.count;
+    expansions.push(text_scanner{text, nullptr, m});
+    while (expansions.count > outer_count) {
+        text_scanner* s = &expansions.frames[expansions.count - 1];
+        const char c = scan_peek(s);
+        if (c == '\0') {
+            if (s->macro)
+                release_macro(s->macro);
+            --expansions.count;
+        } else if (c == '"' || c == '\'') {
+            // A literal goes out unchanged; nothing in it is looked up.
+            for (size_t n = scan_literal_len(s); n > 0; --n)
+                put_char(scan_next(s));
+        } else if (!is_ident_char(c)) {
+            put_char(scan_next(s));
+        } else if (if_mode && at_defined_operator(s->cur)) {
+            copy_defined_operator(s);
+        } else if (macro_def* invoked = invoke_macro(s)) {
+            // The body is read next, as a frame of its own; s stands after
+            // the invocation for when it has ended.
+            expansions.push(text_scanner{invoked->body, nullptr, invoked});
+        } else {
+            while (is_ident_char(scan_peek(s)))
+                put_char(scan_next(s));
+        }
+    }
+}
+
+int16_t expand_line(char* out, int16_t capacity, const char* text, int16_t if_mode)
+{
+    out_pos = out;
+    out_room = static_cast<uint16_t>(capacity - 1);
+    const size_t outer_count = expansions.count;
+    try {
+        expand_text(text, nullptr, if_mode);
+    } catch (const expansion_abandoned&) {
+        // Every macro under way goes idle, so that later lines expand it.
+        while (expansions.count > outer_count) {
+            macro_def* m = expansions.frames[--expansions.count].macro;
+            if (m)
+                release_macro(m);
+        }
+        *out_pos = '\0';
+        report_msg(SEV_ERROR, "Line after macro expansion too long");
+        return 1;
+    }
+    *out_pos = '\0';
+    return 0;
+}
