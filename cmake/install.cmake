@@ -26,6 +26,8 @@ image with a 17-byte header and checksum; striphead takes the data back out.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The package ships the programs without their debugging information.
+set(CPACK_STRIP_FILES ON)
 # The package's dependencies (the C and C++ runtime libraries) are read off
 # the programs by dpkg-shlibdeps where dpkg-dev provides it.
 find_program(FUSEKIT_DPKG_SHLIBDEPS dpkg-shlibdeps)
