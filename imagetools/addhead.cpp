@@ -17,7 +17,7 @@
 // The largest data an image can describe: 255 sectors, since sects is 8 bits.
 constexpr unsigned MAX_DATA = 255 * SECTOR_SIZE;
 
-static int f = -1;      // the handle in use: first the input's, then the output's
+static int f = -1;     // the handle in use: first the input's, then the output's
 static tr_header hdr;  // the header being built
 
 // Reads exactly size bytes from f. A short read or a failure ends the run.

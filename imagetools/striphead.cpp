@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static int f = -1;      // the input's handle
+static int f = -1;     // the input's handle
 static tr_header hdr;  // the header read from the start of the input
 
 // Reads exactly size bytes from f. A short read or a failure ends the run.
