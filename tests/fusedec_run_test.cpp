@@ -70,8 +70,9 @@ TEST_P(fusedec_run, PrintsExactlyAndEndsWithItsStatus)
         ASSERT_TRUE(dir.exists(c.output_name));
         EXPECT_EQ(dir.read(c.output_name), c.output_text);
     }
-    if (!c.absent_name.empty())
+    if (!c.absent_name.empty()) {
         EXPECT_FALSE(dir.exists(c.absent_name));
+    }
 }
 
 const std::string USAGE = "Usage: fusedec [-<header>] <input> [<output>]\n";
@@ -169,7 +170,11 @@ TEST(fusedec_output, ShortReadOfALongFileIsFatal)
             continue;
         scratch_dir dir;
         run_result result = run_program(FUSEDEC_PATH, {path, "eq.txt"}, dir.path());
-        EXPECT_EQ(result.output, message("*Fatal*", "(0)", "Can't read input file!!!"));
+        std::string too_long = info.st_size > 2048
+                                   ? message("Warning", "(0)",
+                                             std::string("File ") + path + " too long. Extra data ignored.")
+                                   : "";
+        EXPECT_EQ(result.output, too_long + message("*Fatal*", "(0)", "Can't read input file!!!"));
         EXPECT_EQ(result.status, 1);
         EXPECT_FALSE(dir.exists("eq.txt"));
         return;

@@ -28,10 +28,12 @@ TEST_P(pin_body, NamesExactlyThePinsItsBodyGives)
         EXPECT_EQ(in_names[k] != nullptr, k + 1 == c.input) << "input " << k + 1;
     for (int i = 0; i < OUTPUT_COUNT; ++i)
         EXPECT_EQ(out_names[i] != nullptr, i + 1 == c.output) << "output " << i + 1;
-    if (c.input)
+    if (c.input) {
         EXPECT_STREQ(in_names[c.input - 1], "SIG");
-    if (c.output)
+    }
+    if (c.output) {
         EXPECT_STREQ(out_names[c.output - 1], "SIG");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,10 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         // the output number may have blanks before it, not after.
         body_case{"5 >3", 0, 0, 0}, body_case{"5> 3", 0, 5, 3}, body_case{"5>3 ", 0, 0, 0},
         body_case{"CLK", 0, 0, 0}, body_case{"", 0, 0, 0}, body_case{"2>>3", 0, 0, 0},
-        // Numbers beyond 32 bits clamp, so they are out of range, not wrapped.
-        body_case{"4294967297", 0, 0, 0}, body_case{"65537", 0, 0, 0},
+        // Numbers are taken as 16 bits, so 65537 is input 1; numbers beyond
+        // 32 bits clamp to 2147483647 first, which is out of range.
+        body_case{"65537", 0, 1, 0}, body_case{"4294967297", 0, 0, 0},
         // Function-like macros never name pins.
-        body_case{"3", 1, 0, 0}, body_case{"3", 2, 0, 0}));
+        body_case{"3", 1, 0, 0}, body_case{"3", 2, 0, 0}),
+    [](const auto& info) {
+        std::string name = "body_";
+        for (const char* p = info.param.body; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? std::string(1, *p) : std::to_string(*p);
+        return name + "_kind" + std::to_string(info.param.kind);
+    });
 
 TEST(pin_names, FirstMacroToNameAPinKeepsIt)
 {
