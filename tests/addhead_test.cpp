@@ -4,14 +4,11 @@
 #include "tests/program_runner.h"
 
 #include <algorithm>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,37 +52,6 @@ std::vector<std::string> list_files(const std::string& dir)
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs a program with files limited to limit bytes, so a write past that
-// fails (the signal it would raise is ignored). Its standard output goes
-// through a pipe, which the limit does not cut short as it would a file.
-run_result run_with_size_limit(const std::string& program, rlim_t limit,
-                               const std::vector<std::string>& args, const scratch_dir& dir)
-{
-    std::string fifo = dir.file("stdout.fifo");
-    if (mkfifo(fifo.c_str(), 0600) != 0)
-        throw std::runtime_error("cannot make " + fifo);
-    // Opened for reading first and without waiting, so the program's open for
-    // writing finds a reader; its few lines fit in the pipe.
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit smaller = saved;
-    smaller.rlim_cur = limit;
-    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    if (setrlimit(RLIMIT_FSIZE, &smaller) != 0)
-        ADD_FAILURE() << "cannot limit the file size";
-    run_result run = run_program(program, args, dir.path(), fifo);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(reader, chunk, sizeof chunk)) > 0)
-        run.output.append(chunk, static_cast<size_t>(got));
-    close(reader);
-    unlink(fifo.c_str());
-    return run;
 }
 
 // The sizes of data that an image can hold, around the sector boundaries and
@@ -301,7 +267,7 @@ TEST(Addhead, InputReadShort)
 // Writes that stop at a file size limit: the image keeps what went out before.
 struct short_write_case {
     const char* what;
-    rlim_t limit;
+    long limit;
     std::string output;
 };
 
@@ -316,7 +282,7 @@ TEST_P(AddheadShortWrites, KeepWhatWasWrittenAndEndWith255)
 
     scratch_dir dir;
     dir.write("prog.bin", data_of(300));
-    run_result run = run_with_size_limit(ADDHEAD, c.limit, {"prog.bin"}, dir);
+    run_result run = run_program_with_file_limit(ADDHEAD, {"prog.bin"}, dir.path(), c.limit);
     EXPECT_EQ(c.output, run.output) << c.what;
     EXPECT_EQ(255, run.status) << c.what;
     EXPECT_EQ("", run.errors) << c.what;

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <csignal>
 #include <ftw.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,35 @@ static std::string slurp_fd(int fd)
     return text;
 }
 
+// In the child: standard input empty, the working directory set, then the program.
+[[noreturn]] static void exec_in(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& dir)
+{
+    int in_fd = open("/dev/null", O_RDONLY);
+    dup2(in_fd, 0);
+    if (chdir(dir.c_str()) != 0)
+        _exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+static int wait_for(pid_t child)
+{
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wait_status))
+        return WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status))
+        return 128 + WTERMSIG(wait_status);
+    return -1;
+}
+
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& dir, const std::string& stdout_path)
 {
@@ -47,8 +78,6 @@ run_result run_program(const std::string& program, const std::vector<std::string
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0) {
-        int in_fd = open("/dev/null", O_RDONLY);
-        dup2(in_fd, 0);
         if (!stdout_path.empty()) {
             int target = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(target, 1);
@@ -56,19 +85,9 @@ run_result run_program(const std::string& program, const std::vector<std::string
             dup2(out_fd, 1);
         }
         dup2(err_fd, 2);
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        exec_in(program, args, dir);
     }
-    int wait_status = 0;
-    while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
-    }
+    int status = wait_for(child);
     run_result result;
     lseek(out_fd, 0, SEEK_SET);
     lseek(err_fd, 0, SEEK_SET);
@@ -76,12 +95,42 @@ run_result run_program(const std::string& program, const std::vector<std::string
     result.errors = slurp_fd(err_fd);
     close(out_fd);
     close(err_fd);
-    if (WIFEXITED(wait_status))
-        result.status = WEXITSTATUS(wait_status);
-    else if (WIFSIGNALED(wait_status))
-        result.status = 128 + WTERMSIG(wait_status);
-    else
-        result.status = -1;
+    result.status = status;
+    return result;
+}
+
+run_result run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
+                                       const std::string& dir, long limit)
+{
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+        throw std::runtime_error("cannot make pipes");
+    pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        rlimit smaller;
+        getrlimit(RLIMIT_FSIZE, &smaller);
+        smaller.rlim_cur = static_cast<rlim_t>(limit);
+        setrlimit(RLIMIT_FSIZE, &smaller);
+        std::signal(SIGXFSZ, SIG_IGN);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        exec_in(program, args, dir);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    // The programs under test print a few lines at most, so reading one pipe
+    // to its end before the other cannot stall them.
+    run_result result;
+    result.output = slurp_fd(out_pipe[0]);
+    result.errors = slurp_fd(err_pipe[0]);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    result.status = wait_for(child);
     return result;
 }
 

@@ -16,6 +16,12 @@ struct run_result {
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& dir, const std::string& stdout_path = "");
 
+// Runs program as run_program does, but with every file it writes limited to
+// limit bytes, so a write past that fails (the signal it would raise is
+// ignored). Standard output goes through a pipe, which the limit does not cut.
+run_result run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
+                                       const std::string& dir, long limit);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class scratch_dir {

@@ -4,14 +4,10 @@
 // ends with its status.
 #include "tests/program_runner.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -200,42 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"an output on a full device", output_link("/dev/full"), {"in.$", "out.bin"},
                      "Error writing file\n", 1}));
 
-// Runs a program with files limited to limit bytes, so a write past that
-// fails (the signal it would raise is ignored). Its standard output goes
-// through a pipe, which the limit does not cut short as it would a file.
-run_result run_with_size_limit(const std::string& program, rlim_t limit,
-                               const std::vector<std::string>& args, const scratch_dir& dir)
-{
-    std::string fifo = dir.file("stdout.fifo");
-    if (mkfifo(fifo.c_str(), 0600) != 0)
-        throw std::runtime_error("cannot make " + fifo);
-    // Opened for reading first and without waiting, so the program's open for
-    // writing finds a reader; its few lines fit in the pipe.
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit smaller = saved;
-    smaller.rlim_cur = limit;
-    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    if (setrlimit(RLIMIT_FSIZE, &smaller) != 0)
-        ADD_FAILURE() << "cannot limit the file size";
-    run_result run = run_program(program, args, dir.path(), fifo);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(reader, chunk, sizeof chunk)) > 0)
-        run.output.append(chunk, static_cast<size_t>(got));
-    close(reader);
-    unlink(fifo.c_str());
-    return run;
-}
-
 TEST(Striphead, ShortWriteKeepsWhatWentOut)
 {
     scratch_dir dir;
     dir.write("in.$", good_header(300) + data_of(300));
-    run_result run = run_with_size_limit(STRIPHEAD, 100, {"in.$", "out.bin"}, dir);
+    run_result run = run_program_with_file_limit(STRIPHEAD, {"in.$", "out.bin"}, dir.path(), 100);
     EXPECT_EQ("Error writing file\n", run.output);
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.errors);
