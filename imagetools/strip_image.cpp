@@ -1,0 +1,94 @@
+// striphead's work: takes the data back out of a disk-file image. It reads the
+// 17-byte header, then as many bytes as its length field gives, and writes those
+// bytes alone to the named output; the other header fields and the padding after
+// the data are never looked at.
+#include "imagetools/strip_image.h"
+
+#include "imagetools/tr_header.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int f = -1;     // the input's handle
+static tr_header hdr;  // the header read from the start of the input
+
+// Reads exactly size bytes from f. A short read or a failure ends the run.
+static void rd(void* buf, uint16_t size)
+{
+    uint8_t* at = static_cast<uint8_t*>(buf);
+    size_t left = size;
+    while (left > 0) {
+        ssize_t got = read(f, at, left);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            std::puts("Error reading file");
+            close(f);
+            std::exit(1);
+        }
+        at += got;
+        left -= static_cast<size_t>(got);
+    }
+}
+
+// Opens a file for reading as a raw handle; a directory does not open.
+static int open_input(const char* name)
+{
+    int handle = open(name, O_RDONLY);
+    if (handle < 0)
+        return -1;
+    struct stat info;
+    if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+int striphead_main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::puts("Usage: striphead <in file> <out file>");
+        return 0;
+    }
+    f = open_input(argv[1]);
+    if (f < 0) {
+        std::printf("Unable to open input file %s\n", argv[1]);
+        return 1;
+    }
+    rd(&hdr, sizeof hdr);
+
+    uint16_t len = hdr.len;
+    uint8_t* buf = len == 0 ? nullptr : static_cast<uint8_t*>(std::malloc(len));
+    if (!buf) {
+        std::puts("No memory");
+        close(f);
+        return 1;
+    }
+    rd(buf, len);
+    close(f);
+
+    int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0) {
+        std::printf("Unable to create output file %s\n", argv[2]);
+        std::free(buf);
+        return 1;
+    }
+    ssize_t put = write(out, buf, len);
+    std::free(buf);
+    if (put != static_cast<ssize_t>(len)) {
+        std::puts("Error writing file");
+        close(out);
+        return 1;
+    }
+    // A write error that the system reports only at the close counts as well.
+    if (close(out) != 0) {
+        std::puts("Error writing file");
+        return 1;
+    }
+    return 0;
+}
