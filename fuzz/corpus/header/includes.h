@@ -1,0 +1,8 @@
+#include "i"
+#define P "c"
+#include P
+*/
+#include <i>
+#include "missing.h
+#include .
+#include "."

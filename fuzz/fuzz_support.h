@@ -1,0 +1,30 @@
+// What the fuzz targets share: a scratch directory that is the working
+// directory while they run, and quiet standard output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Makes a fresh directory under /tmp the working directory for the rest of
+// the process, and sends standard output (where the programs print their
+// messages) to /dev/null. The directory and the files written with
+// write_scratch_file are removed when the process exits normally.
+//
+// Called from LLVMFuzzerInitialize with its arguments, before libFuzzer reads
+// them: relative paths on the command line (corpus directories and input
+// files, -artifact_prefix, -exact_artifact_path, -dict) are made absolute, and
+// when no -artifact_prefix is given, artifacts go to the directory the
+// fuzzer was started in, as they would without the change of directory.
+void enter_scratch_dir(const char* purpose, int* argc, char*** argv);
+
+// Writes bytes to the named file of the working directory, replacing it.
+void write_scratch_file(const std::string& name, const uint8_t* data, size_t size);
+void write_scratch_file(const std::string& name, const std::string& bytes);
+
+// The whole content of a file, or an empty text when it cannot be read.
+std::string read_file(const std::string& name);
+
+// Ends the process with a message on the error stream, which libFuzzer sees
+// as a crash: for a property of the code under test that does not hold.
+[[noreturn]] void property_failed(const char* what);
