@@ -46,8 +46,11 @@ struct scanner_stack {
 
 scanner_stack expansions;
 
-// An argument being collected: taken at its first character, 1024 bytes to
-// start with and grown as needed, so an argument of any length is kept whole.
+// Arguments are collected in one scratch buffer, kept from one invocation to
+// the next and grown as needed, so an argument of any length is kept whole;
+// each argument is then copied into a heap text of its own length. One buffer
+// serves every argument because collecting expands nothing: no other
+// argument is collected while one is.
 struct arg_buffer {
     char* text = nullptr;
     size_t length = 0;
@@ -64,17 +67,21 @@ struct arg_buffer {
         text[length++] = c;
     }
 
-    // The collected text, shrunk to fit, or empty_text; the buffer lets go of it.
+    // The collected text as a heap copy of its length, or empty_text; the
+    // buffer is empty again afterwards.
     const char* take()
     {
         if (length == 0)
             return empty_text;
-        text[length] = '\0';
-        char* kept = check_mem(static_cast<char*>(std::realloc(text, length + 1)));
-        text = nullptr;
+        char* kept = check_mem(static_cast<char*>(std::malloc(length + 1)));
+        std::memcpy(kept, text, length);
+        kept[length] = '\0';
+        length = 0;
         return kept;
     }
 };
+
+arg_buffer collected_arg;
 
 // Names are looked up by their first 32 characters.
 constexpr size_t LOOKUP_LENGTH = 32;
@@ -164,10 +171,10 @@ macro_def* invoke_macro(text_scanner* s)
     int arg_index = 0;
     for (;;) {
         scan_next(s);  // the '(' before the first argument, the ',' before the others
-        arg_buffer arg;
-        const char delimiter = collect_argument(s, &arg);
+        collected_arg.length = 0;
+        const char delimiter = collect_argument(s, &collected_arg);
         if (arg_index < m->param_count)
-            m->arg_slots[arg_index] = arg.take();
+            m->arg_slots[arg_index] = collected_arg.take();
         if (delimiter != ',')
             break;
         ++arg_index;
