@@ -88,6 +88,27 @@ constexpr size_t LOOKUP_LENGTH = 32;
 
 }  // namespace
 
+// The scanner's common case, inline: a byte of 32 or above is the current
+// character as it stands, and moving past it needs settling only when the
+// byte after it is below 32 (a marker, a dropped byte or the end). Every
+// other case goes through scan_peek and scan_next, with the same result.
+static inline char peek_char(text_scanner* s)
+{
+    const unsigned char byte = static_cast<unsigned char>(*s->cur);
+    return byte >= 32 ? static_cast<char>(byte) : scan_peek(s);
+}
+
+static inline char next_char(text_scanner* s)
+{
+    const unsigned char byte = static_cast<unsigned char>(*s->cur);
+    if (byte < 32)
+        return scan_next(s);
+    ++s->cur;
+    if (static_cast<unsigned char>(*s->cur) < 32)
+        scan_peek(s);
+    return static_cast<char>(byte);
+}
+
 static void put_char(char c)
 {
     if (out_room == 0)
@@ -98,8 +119,8 @@ static void put_char(char c)
 
 static void skip_blanks(text_scanner* s)
 {
-    while (is_blank(scan_peek(s)))
-        scan_next(s);
+    while (is_blank(peek_char(s)))
+        next_char(s);
 }
 
 // Frees the argument texts of m and clears its busy mark.
@@ -117,13 +138,13 @@ static char collect_argument(text_scanner* s, arg_buffer* arg)
 {
     int depth = 0;
     for (;;) {
-        const char c = scan_peek(s);
+        const char c = peek_char(s);
         if (c == '\0')
             return '\0';
         if (c == '"' || c == '\'') {
             // Commas and brackets inside a literal count for nothing.
             for (size_t n = scan_literal_len(s); n > 0; --n)
-                arg->append(scan_next(s));
+                arg->append(next_char(s));
             continue;
         }
         if (c == '(' || c == '[' || c == '{') {
@@ -137,7 +158,7 @@ static char collect_argument(text_scanner* s, arg_buffer* arg)
         } else if (c == ',' && depth == 0) {
             return c;
         }
-        arg->append(scan_next(s));
+        arg->append(next_char(s));
     }
 }
 
@@ -146,8 +167,8 @@ macro_def* invoke_macro(text_scanner* s)
     const text_scanner start = *s;
     char name[LOOKUP_LENGTH + 1];
     size_t name_length = 0;
-    while (is_ident_char(scan_peek(s))) {
-        const char c = scan_next(s);
+    while (is_ident_char(peek_char(s))) {
+        const char c = next_char(s);
         if (name_length < LOOKUP_LENGTH)
             name[name_length++] = c;
     }
@@ -163,14 +184,14 @@ macro_def* invoke_macro(text_scanner* s)
         return m;
     }
     skip_blanks(s);
-    if (scan_peek(s) != '(') {
+    if (peek_char(s) != '(') {
         *s = start;
         return nullptr;
     }
 
     int arg_index = 0;
     for (;;) {
-        scan_next(s);  // the '(' before the first argument, the ',' before the others
+        next_char(s);  // the '(' before the first argument, the ',' before the others
         collected_arg.length = 0;
         const char delimiter = collect_argument(s, &collected_arg);
         if (arg_index < m->param_count)
@@ -179,7 +200,7 @@ macro_def* invoke_macro(text_scanner* s)
             break;
         ++arg_index;
     }
-    scan_next(s);  // the closing ')', or nothing at the end of the text
+    next_char(s);  // the closing ')', or nothing at the end of the text
     const int arg_count = arg_index + 1;
     if (arg_count != m->param_count) {
         report_msg(SEV_ERROR, "Wrong number of parameters into 'define'");
@@ -203,16 +224,16 @@ static bool at_defined_operator(const char* text)
 static void copy_defined_operator(text_scanner* s)
 {
     for (int i = 0; i < 7; ++i)
-        put_char(scan_next(s));
+        put_char(next_char(s));
     skip_blanks(s);
-    if (scan_peek(s) == '(') {
-        put_char(scan_next(s));
+    if (peek_char(s) == '(') {
+        put_char(next_char(s));
         skip_blanks(s);
     } else {
         put_char(' ');
     }
-    while (is_ident_char(scan_peek(s)))
-        put_char(scan_next(s));
+    while (is_ident_char(peek_char(s)))
+        put_char(next_char(s));
 }
 
 void expand_text(const char* text, macro_def* m, int16_t if_mode)
@@ -221,7 +242,7 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
     expansions.push(text_scanner{text, nullptr, m});
     while (expansions.count > outer_count) {
         text_scanner* s = &expansions.frames[expansions.count - 1];
-        const char c = scan_peek(s);
+        const char c = peek_char(s);
         if (c == '\0') {
             if (s->macro)
                 release_macro(s->macro);
@@ -229,9 +250,9 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
         } else if (c == '"' || c == '\'') {
             // A literal goes out unchanged; nothing in it is looked up.
             for (size_t n = scan_literal_len(s); n > 0; --n)
-                put_char(scan_next(s));
+                put_char(next_char(s));
         } else if (!is_ident_char(c)) {
-            put_char(scan_next(s));
+            put_char(next_char(s));
         } else if (if_mode && at_defined_operator(s->cur)) {
             copy_defined_operator(s);
         } else if (macro_def* invoked = invoke_macro(s)) {
@@ -239,8 +260,8 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
             // the invocation for when it has ended.
             expansions.push(text_scanner{invoked->body, nullptr, invoked});
         } else {
-            while (is_ident_char(scan_peek(s)))
-                put_char(scan_next(s));
+            while (is_ident_char(peek_char(s)))
+                put_char(next_char(s));
         }
     }
 }
