@@ -23,24 +23,87 @@ namespace {
 // Thrown when the output has no room left; expand_line catches it.
 struct expansion_abandoned {};
 
+// The texts of the arguments under way, in blocks that are kept from line to
+// line, so an invocation takes no heap memory once the blocks have grown.
+// Arguments are given back in the opposite order of their taking: those of a
+// macro go when its body has been read, and every argument taken after them
+// belongs to a macro invoked within that body, whose body ends first.
+struct arg_store {
+    struct block {
+        char* text;
+        size_t size;
+    };
+    // How far the store was taken: the block being filled and its bytes in use.
+    struct mark {
+        size_t block;
+        size_t used;
+    };
+
+    static constexpr size_t BLOCK_SIZE = 4096;
+
+    block* blocks = nullptr;
+    size_t block_count = 0;
+    mark top{0, 0};
+
+    ~arg_store()
+    {
+        for (size_t i = 0; i < block_count; ++i)
+            std::free(blocks[i].text);
+        std::free(blocks);
+    }
+
+    // Room for size bytes, in the first block from the top on that has it.
+    char* take(size_t size)
+    {
+        for (; top.block < block_count; ++top.block, top.used = 0) {
+            block& b = blocks[top.block];
+            if (b.size - top.used >= size) {
+                char* text = b.text + top.used;
+                top.used += size;
+                return text;
+            }
+        }
+        const size_t block_size = size > BLOCK_SIZE ? size : BLOCK_SIZE;
+        blocks = check_mem(static_cast<block*>(std::realloc(blocks, (block_count + 1) * sizeof(block))));
+        blocks[block_count] = block{check_mem(static_cast<char*>(std::malloc(block_size))), block_size};
+        top = mark{block_count++, size};
+        return blocks[top.block].text;
+    }
+
+    // Gives back everything taken since the store stood at m.
+    void give_back(mark m) { top = m; }
+};
+
+arg_store arguments;
+
 // The texts being read, innermost last: the source text at the bottom, then
-// the body of each macro being expanded. Kept between lines, so a line costs
-// no allocation once the stack has grown to the deepest nesting seen.
+// the body of each macro being expanded, each with the mark of the argument
+// store from before its invocation. Kept between lines, so a line costs no
+// allocation once the stack has grown to the deepest nesting seen.
 struct scanner_stack {
     text_scanner* frames = nullptr;
+    arg_store::mark* marks = nullptr;
     size_t count = 0;
     size_t capacity = 0;
 
-    ~scanner_stack() { std::free(frames); }
+    ~scanner_stack()
+    {
+        std::free(frames);
+        std::free(marks);
+    }
 
-    void push(const text_scanner& frame)
+    void push(const text_scanner& frame, arg_store::mark mark)
     {
         if (count == capacity) {
             capacity = capacity ? capacity * 2 : 64;
             frames = check_mem(static_cast<text_scanner*>(
                 std::realloc(frames, capacity * sizeof(text_scanner))));
+            marks = check_mem(static_cast<arg_store::mark*>(
+                std::realloc(marks, capacity * sizeof(arg_store::mark))));
         }
-        frames[count++] = frame;
+        frames[count] = frame;
+        marks[count] = mark;
+        ++count;
     }
 };
 
@@ -48,7 +111,7 @@ scanner_stack expansions;
 
 // Arguments are collected in one scratch buffer, kept from one invocation to
 // the next and grown as needed, so an argument of any length is kept whole;
-// each argument is then copied into a heap text of its own length. One buffer
+// each argument is then copied into the argument store. One buffer
 // serves every argument because collecting expands nothing: no other
 // argument is collected while one is.
 struct arg_buffer {
@@ -67,13 +130,13 @@ struct arg_buffer {
         text[length++] = c;
     }
 
-    // The collected text as a heap copy of its length, or empty_text; the
-    // buffer is empty again afterwards.
+    // The collected text as a copy in the argument store, or empty_text;
+    // the buffer is empty again afterwards.
     const char* take()
     {
         if (length == 0)
             return empty_text;
-        char* kept = check_mem(static_cast<char*>(std::malloc(length + 1)));
+        char* kept = arguments.take(length + 1);
         std::memcpy(kept, text, length);
         kept[length] = '\0';
         length = 0;
@@ -123,14 +186,9 @@ static void skip_blanks(text_scanner* s)
         next_char(s);
 }
 
-// Frees the argument texts of m and clears its busy mark.
-static void release_macro(macro_def* m)
-{
-    for (int16_t slot = 0; slot < m->param_count; ++slot)
-        if (m->arg_slots[slot] != empty_text)
-            std::free(const_cast<char*>(m->arg_slots[slot]));
-    m->arg_slots[0] = nullptr;
-}
+// Clears the busy mark of m. Its argument texts are given back to the
+// argument store with the frame of its body.
+static void release_macro(macro_def* m) { m->arg_slots[0] = nullptr; }
 
 // Reads one argument up to the ',' or ')' that ends it at bracket depth 0,
 // which is left unread, or to the end of the text. Gives that delimiter, or 0.
@@ -239,7 +297,7 @@ static void copy_defined_operator(text_scanner* s)
 void expand_text(const char* text, macro_def* m, int16_t if_mode)
 {
     const size_t outer_count = expansions.count;
-    expansions.push(text_scanner{text, nullptr, m});
+    expansions.push(text_scanner{text, nullptr, m}, arguments.top);
     while (expansions.count > outer_count) {
         text_scanner* s = &expansions.frames[expansions.count - 1];
         const char c = peek_char(s);
@@ -247,6 +305,7 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
             if (s->macro)
                 release_macro(s->macro);
             --expansions.count;
+            arguments.give_back(expansions.marks[expansions.count]);
         } else if (c == '"' || c == '\'') {
             // A literal goes out unchanged; nothing in it is looked up.
             for (size_t n = scan_literal_len(s); n > 0; --n)
@@ -255,13 +314,16 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
             put_char(next_char(s));
         } else if (if_mode && at_defined_operator(s->cur)) {
             copy_defined_operator(s);
-        } else if (macro_def* invoked = invoke_macro(s)) {
-            // The body is read next, as a frame of its own; s stands after
-            // the invocation for when it has ended.
-            expansions.push(text_scanner{invoked->body, nullptr, invoked});
         } else {
-            while (is_ident_char(peek_char(s)))
-                put_char(next_char(s));
+            const arg_store::mark before = arguments.top;
+            if (macro_def* invoked = invoke_macro(s)) {
+                // The body is read next, as a frame of its own; s stands
+                // after the invocation for when it has ended.
+                expansions.push(text_scanner{invoked->body, nullptr, invoked}, before);
+            } else {
+                while (is_ident_char(peek_char(s)))
+                    put_char(next_char(s));
+            }
         }
     }
 }
@@ -280,6 +342,7 @@ int16_t expand_line(char* out, int16_t capacity, const char* text, int16_t if_mo
             if (m)
                 release_macro(m);
         }
+        arguments.give_back(expansions.marks[outer_count]);
         *out_pos = '\0';
         report_msg(SEV_ERROR, "Line after macro expansion too long");
         return 1;
