@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enter_scratch_dir("eval", argc, argv);
+    prepare_scratch_dir("eval", argc, argv);
     char definition[] = "X 1";
     define_macro(definition);
     return 0;
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const in_scratch_dir cwd;
     const std::string text(reinterpret_cast<const char*>(data), size);
     reset_expr_state();
     eval_expr(text.c_str());

@@ -41,12 +41,13 @@ std::vector<std::string> split_lines(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enter_scratch_dir("expand", argc, argv);
+    prepare_scratch_dir("expand", argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const in_scratch_dir cwd;
     if (size == 0)
         return 0;
     const int16_t if_mode = data[0] & 1;

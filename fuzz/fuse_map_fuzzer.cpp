@@ -16,12 +16,13 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enter_scratch_dir("fusemap", argc, argv);
+    prepare_scratch_dir("fusemap", argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const in_scratch_dir cwd;
     if (size < FUSE_MAP_SIZE)
         return 0;
     free_signal_names();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -13,6 +14,8 @@
 namespace {
 
 std::string scratch_path;
+int scratch_fd = -1;
+int previous_fd = -1;
 std::set<std::string> scratch_files;
 
 void remove_scratch()
@@ -22,8 +25,8 @@ void remove_scratch()
     rmdir(scratch_path.c_str());
 }
 
-// The arguments as rewritten for the new working directory; they live as long
-// as the process, since libFuzzer keeps pointers into them.
+// The arguments as rewritten; they live as long as the process, since
+// libFuzzer keeps pointers into them.
 std::vector<std::string> kept_arguments;
 std::vector<char*> kept_argv;
 
@@ -32,24 +35,20 @@ std::string absolute_from(const std::string& base, const std::string& path)
     return path.empty() || path[0] == '/' ? path : base + "/" + path;
 }
 
-void make_paths_absolute(int* argc, char*** argv)
+void make_artifact_paths_absolute(int* argc, char*** argv)
 {
     char* cwd = getcwd(nullptr, 0);
     const std::string base = cwd ? cwd : ".";
     std::free(cwd);
-    static const char* const path_flags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+    static const char* const path_flags[] = {"-artifact_prefix=", "-exact_artifact_path="};
     bool has_artifact_prefix = false;
     for (int i = 0; i < *argc; ++i) {
         std::string arg = (*argv)[i];
-        if (i > 0 && arg[0] != '-') {
-            arg = absolute_from(base, arg);
-        } else {
-            for (const char* flag : path_flags) {
-                const size_t length = std::strlen(flag);
-                if (arg.compare(0, length, flag) == 0) {
-                    arg = flag + absolute_from(base, arg.substr(length));
-                    has_artifact_prefix |= std::strcmp(flag, "-artifact_prefix=") == 0;
-                }
+        for (const char* flag : path_flags) {
+            const size_t length = std::strlen(flag);
+            if (i > 0 && arg.compare(0, length, flag) == 0) {
+                arg = flag + absolute_from(base, arg.substr(length));
+                has_artifact_prefix |= std::strcmp(flag, "-artifact_prefix=") == 0;
             }
         }
         kept_arguments.push_back(arg);
@@ -59,21 +58,29 @@ void make_paths_absolute(int* argc, char*** argv)
     for (std::string& arg : kept_arguments)
         kept_argv.push_back(&arg[0]);
     kept_argv.push_back(nullptr);
+    // argv[0] stays the very pointer libFuzzer gave, as it requires.
+    kept_argv[0] = (*argv)[0];
     *argc = static_cast<int>(kept_arguments.size());
     *argv = kept_argv.data();
 }
 
 }  // namespace
 
-void enter_scratch_dir(const char* purpose, int* argc, char*** argv)
+void prepare_scratch_dir(const char* purpose, int* argc, char*** argv)
 {
-    make_paths_absolute(argc, argv);
+    make_artifact_paths_absolute(argc, argv);
     std::string pattern = std::string("/tmp/fusekit_") + purpose + "_XXXXXX";
-    if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0) {
+    if (!mkdtemp(&pattern[0])) {
         std::perror("scratch directory");
         std::abort();
     }
     scratch_path = pattern;
+    scratch_fd = open(scratch_path.c_str(), O_RDONLY | O_DIRECTORY);
+    previous_fd = open(".", O_RDONLY | O_DIRECTORY);
+    if (scratch_fd < 0 || previous_fd < 0) {
+        std::perror("scratch directory");
+        std::abort();
+    }
     std::atexit(remove_scratch);
     if (!std::freopen("/dev/null", "w", stdout)) {
         std::perror("/dev/null");
@@ -81,12 +88,25 @@ void enter_scratch_dir(const char* purpose, int* argc, char*** argv)
     }
 }
 
+in_scratch_dir::in_scratch_dir()
+{
+    if (fchdir(scratch_fd) != 0)
+        property_failed("cannot enter the scratch directory");
+}
+
+in_scratch_dir::~in_scratch_dir()
+{
+    if (fchdir(previous_fd) != 0)
+        std::perror("cannot return from the scratch directory");
+}
+
 void write_scratch_file(const std::string& name, const uint8_t* data, size_t size)
 {
     scratch_files.insert(name);
-    FILE* file = std::fopen(name.c_str(), "wb");
+    const std::string path = scratch_path + "/" + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::perror(name.c_str());
+        std::perror(path.c_str());
         std::abort();
     }
 }

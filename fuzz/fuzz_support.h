@@ -1,24 +1,35 @@
 // What the fuzz targets share: a scratch directory that is the working
-// directory while they run, and quiet standard output.
+// directory while an input runs, and quiet standard output.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Makes a fresh directory under /tmp the working directory for the rest of
-// the process, and sends standard output (where the programs print their
-// messages) to /dev/null. The directory and the files written with
-// write_scratch_file are removed when the process exits normally.
+// Makes a fresh directory under /tmp for the files a target writes and sends
+// standard output (where the programs print their messages) to /dev/null.
+// The directory and the files written with write_scratch_file are removed
+// when the process exits normally.
 //
 // Called from LLVMFuzzerInitialize with its arguments, before libFuzzer reads
-// them: relative paths on the command line (corpus directories and input
-// files, -artifact_prefix, -exact_artifact_path, -dict) are made absolute, and
-// when no -artifact_prefix is given, artifacts go to the directory the
-// fuzzer was started in, as they would without the change of directory.
-void enter_scratch_dir(const char* purpose, int* argc, char*** argv);
+// them. Since each input runs in the scratch directory, and a crash or a
+// timeout writes its artifact from there, -artifact_prefix and
+// -exact_artifact_path are made absolute, and when no -artifact_prefix is
+// given, artifacts go to the directory the fuzzer was started in, as they
+// would without the change of directory.
+void prepare_scratch_dir(const char* purpose, int* argc, char*** argv);
 
-// Writes bytes to the named file of the working directory, replacing it.
+// While it lives, the scratch directory is the working directory (the code
+// under test names its files relative to it); then the previous one again.
+class in_scratch_dir {
+public:
+    in_scratch_dir();
+    ~in_scratch_dir();
+    in_scratch_dir(const in_scratch_dir&) = delete;
+    in_scratch_dir& operator=(const in_scratch_dir&) = delete;
+};
+
+// Writes bytes to the named file of the scratch directory, replacing it.
 void write_scratch_file(const std::string& name, const uint8_t* data, size_t size);
 void write_scratch_file(const std::string& name, const std::string& bytes);
 

@@ -56,7 +56,7 @@ int16_t check_idle(tree_node* node)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enter_scratch_dir("header", argc, argv);
+    prepare_scratch_dir("header", argc, argv);
     // Files the header may include: one that includes itself as deep as
     // includes go, and one that leaves a comment open.
     write_scratch_file("i", "#include \"i\"\n#define I_DEPTH 1\n");
@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const in_scratch_dir cwd;
     if (may_nest_too_deeply(data, size))
         return 0;
     write_scratch_file(HEADER_NAME, data, size);

@@ -55,7 +55,7 @@ static void add_inputs(const std::string& path, std::vector<std::string>* inputs
 
 int main(int argc, char** argv)
 {
-    // The targets change the working directory when they start.
+    // The targets run each input in a scratch directory of their own.
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i)
         add_inputs(absolute(argv[i]), &inputs);

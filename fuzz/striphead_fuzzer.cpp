@@ -14,13 +14,14 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enter_scratch_dir("striphead", argc, argv);
+    prepare_scratch_dir("striphead", argc, argv);
     write_scratch_file("out.bin", "");  // so that it is removed at the end
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const in_scratch_dir cwd;
     if (size < sizeof(tr_header))
         return 0;
     const size_t len = data[11] | data[12] << 8;  // the length field, low byte first
