@@ -33,6 +33,19 @@ static void remove_comments()
     char* in = line_buf;
     char* out = line_buf;
     while (*in) {
+        // A run of characters that start nothing goes in one tight loop:
+        // outside comments it is copied, inside them dropped. Outside, only
+        // quotes, '/' and '*' start something; inside, only '/' and '*'. (A
+        // depth that has wrapped below 0 takes the rules below one by one.)
+        if (comment_depth == 0) {
+            while (*in && *in != '"' && *in != '\'' && *in != '/' && *in != '*')
+                *out++ = *in++;
+        } else if (comment_depth > 0) {
+            while (*in && *in != '/' && *in != '*')
+                ++in;
+        }
+        if (!*in)
+            break;
         if (comment_depth == 0 && (*in == '"' || *in == '\'')) {
             // A literal is text: comment markers inside it do not count.
             int16_t length = quoted_len(in);
