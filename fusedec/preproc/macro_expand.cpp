@@ -220,23 +220,33 @@ static char collect_argument(text_scanner* s, arg_buffer* arg)
     }
 }
 
-macro_def* invoke_macro(text_scanner* s)
+// Reads the word at s, moving past the whole of it, into name: its first 32
+// characters and a terminator. Gives the length of the whole word.
+static size_t read_lookup_name(text_scanner* s, char (&name)[LOOKUP_LENGTH + 1])
 {
-    const text_scanner start = *s;
-    char name[LOOKUP_LENGTH + 1];
-    size_t name_length = 0;
+    size_t length = 0;
     while (is_ident_char(peek_char(s))) {
         const char c = next_char(s);
-        if (name_length < LOOKUP_LENGTH)
-            name[name_length++] = c;
+        if (length < LOOKUP_LENGTH)
+            name[length] = c;
+        ++length;
     }
-    name[name_length] = '\0';
+    name[length < LOOKUP_LENGTH ? length : LOOKUP_LENGTH] = '\0';
+    return length;
+}
 
+// The idle macro that the lookup name names, or null.
+static macro_def* idle_macro(const char* name)
+{
     macro_def* m = static_cast<macro_def*>(*find_link(&macro_table, name));
-    if (!m || m->arg_slots[0]) {
-        *s = start;
-        return nullptr;
-    }
+    return m && !m->arg_slots[0] ? m : nullptr;
+}
+
+// The rest of an invocation of m, whose name the scanner has just passed:
+// m made busy with its arguments collected, or null, with the scanner back
+// at start, when a function-like macro has no argument list.
+static macro_def* invoke_idle(text_scanner* s, const text_scanner& start, macro_def* m)
+{
     if (m->param_count == 0) {
         m->arg_slots[0] = empty_text;
         return m;
@@ -266,6 +276,19 @@ macro_def* invoke_macro(text_scanner* s)
             m->arg_slots[slot] = empty_text;
     }
     return m;
+}
+
+macro_def* invoke_macro(text_scanner* s)
+{
+    const text_scanner start = *s;
+    char name[LOOKUP_LENGTH + 1];
+    read_lookup_name(s, name);
+    macro_def* m = idle_macro(name);
+    if (!m) {
+        *s = start;
+        return nullptr;
+    }
+    return invoke_idle(s, start, m);
 }
 
 // In the #if mode: whether the word at text is "defined" used as the operator.
@@ -315,12 +338,24 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
         } else if (if_mode && at_defined_operator(s->cur)) {
             copy_defined_operator(s);
         } else {
+            // As invoke_macro, but a word that invokes nothing is written
+            // from its lookup name, not read a second time.
             const arg_store::mark before = arguments.top;
-            if (macro_def* invoked = invoke_macro(s)) {
+            const text_scanner start = *s;
+            char name[LOOKUP_LENGTH + 1];
+            const size_t length = read_lookup_name(s, name);
+            macro_def* found = idle_macro(name);
+            macro_def* invoked = found ? invoke_idle(s, start, found) : nullptr;
+            if (invoked) {
                 // The body is read next, as a frame of its own; s stands
                 // after the invocation for when it has ended.
                 expansions.push(text_scanner{invoked->body, nullptr, invoked}, before);
+            } else if (!found && length <= LOOKUP_LENGTH) {
+                // s stands after the word, as the copy below would leave it.
+                for (size_t i = 0; i < length; ++i)
+                    put_char(name[i]);
             } else {
+                *s = start;
                 while (is_ident_char(peek_char(s)))
                     put_char(next_char(s));
             }
