@@ -52,18 +52,30 @@ struct arg_store {
         std::free(blocks);
     }
 
-    // Room for size bytes, in the first block from the top on that has it.
+    // Room for size bytes: in the block being filled, else in the next one,
+    // which is all free. A free block too small for the request is freed with
+    // those after it and a block large enough takes its place, so the store
+    // grows to the largest need of a line rather than adding up over lines.
+    // Block sizes are powers of two, so growing arguments replace a block only
+    // a few times.
     char* take(size_t size)
     {
-        for (; top.block < block_count; ++top.block, top.used = 0) {
-            block& b = blocks[top.block];
-            if (b.size - top.used >= size) {
-                char* text = b.text + top.used;
-                top.used += size;
-                return text;
-            }
+        if (top.block < block_count && blocks[top.block].size - top.used >= size) {
+            char* text = blocks[top.block].text + top.used;
+            top.used += size;
+            return text;
         }
-        const size_t block_size = size > BLOCK_SIZE ? size : BLOCK_SIZE;
+        const size_t next = block_count == 0 ? 0 : top.block + 1;
+        if (next < block_count && blocks[next].size >= size) {
+            top = mark{next, size};
+            return blocks[next].text;
+        }
+        for (size_t i = next; i < block_count; ++i)
+            std::free(blocks[i].text);
+        block_count = next;
+        size_t block_size = BLOCK_SIZE;
+        while (block_size < size)
+            block_size *= 2;
         blocks = check_mem(static_cast<block*>(std::realloc(blocks, (block_count + 1) * sizeof(block))));
         blocks[block_count] = block{check_mem(static_cast<char*>(std::malloc(block_size))), block_size};
         top = mark{block_count++, size};
