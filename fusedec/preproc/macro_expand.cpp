@@ -184,6 +184,29 @@ static inline char next_char(text_scanner* s)
     return static_cast<char>(byte);
 }
 
+static void put_char(char c);
+
+// Reads the literal whose quote the scanner stands at and hands each of its
+// characters to sink: the characters scan_literal_len counts, in one pass
+// instead of counting them first and reading them after.
+template <typename Sink>
+static void read_literal(text_scanner* s, Sink sink)
+{
+    const char quote = next_char(s);
+    sink(quote);
+    for (;;) {
+        const char c = peek_char(s);
+        if (c == '\0')
+            return;
+        sink(next_char(s));
+        if (c == quote)
+            return;
+        // A backslash escapes the one character after it, if there is one.
+        if (c == '\\' && peek_char(s) != '\0')
+            sink(next_char(s));
+    }
+}
+
 static void put_char(char c)
 {
     if (out_room == 0)
@@ -213,8 +236,7 @@ static char collect_argument(text_scanner* s, arg_buffer* arg)
             return '\0';
         if (c == '"' || c == '\'') {
             // Commas and brackets inside a literal count for nothing.
-            for (size_t n = scan_literal_len(s); n > 0; --n)
-                arg->append(next_char(s));
+            read_literal(s, [arg](char lc) { arg->append(lc); });
             continue;
         }
         if (c == '(' || c == '[' || c == '{') {
@@ -343,8 +365,7 @@ void expand_text(const char* text, macro_def* m, int16_t if_mode)
             arguments.give_back(expansions.marks[expansions.count]);
         } else if (c == '"' || c == '\'') {
             // A literal goes out unchanged; nothing in it is looked up.
-            for (size_t n = scan_literal_len(s); n > 0; --n)
-                put_char(next_char(s));
+            read_literal(s, put_char);
         } else if (!is_ident_char(c)) {
             put_char(next_char(s));
         } else if (if_mode && at_defined_operator(s->cur)) {
