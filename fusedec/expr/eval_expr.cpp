@@ -296,7 +296,7 @@ uint16_t parse_operand(bool report)
     if (is_ident_char(c)) {
         read_word();
         const char c1 = pending_char;
-        if (std::strcmp(expr_word, "defined") == 0)
+        if (expr_word[0] == 'd' && std::strcmp(expr_word, "defined") == 0)
             return read_defined(c1, report);
         if (is_digit(expr_word[0]))
             return read_number(report);

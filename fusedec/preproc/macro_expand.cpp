@@ -328,7 +328,7 @@ macro_def* invoke_macro(text_scanner* s)
 // In the #if mode: whether the word at text is "defined" used as the operator.
 static bool at_defined_operator(const char* text)
 {
-    if (std::strncmp(text, "defined", 7) != 0)
+    if (text[0] != 'd' || std::strncmp(text, "defined", 7) != 0)
         return false;
     const char after = text[7];
     return after == '(' || after == ' ' || after == '\t' || after == '\0';
