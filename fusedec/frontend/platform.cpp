@@ -2,7 +2,6 @@
 // machine as on the platform its formats come from.
 #include "fusedec/frontend/platform.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -84,10 +83,19 @@ static int digit_value(int c)
     return 99;
 }
 
+// The blanks strtol skips in the "C" locale, which fusedec never leaves:
+// space, tab, line feed, vertical tab, form feed and carriage return. Tested
+// here rather than through the library's locale tables, since every number
+// of an #if line and every pin-number body comes this way.
+static bool is_c_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 int32_t str_to_long(const char* text, const char** end, int base)
 {
     const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p)))
+    while (is_c_space(*p))
         ++p;
     bool negative = false;
     if (*p == '+' || *p == '-')
