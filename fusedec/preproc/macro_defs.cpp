@@ -82,10 +82,37 @@ static void split_params(const char* open, const char* close, param_list* params
     *out = '\0';
 }
 
+namespace {
+
+// Where a stored body is built before it is copied to a heap text of its own
+// length; kept from one definition to the next and grown to the longest
+// definition text, so no heap text is taken for the whole text and shrunk.
+struct body_buffer {
+    char* text = nullptr;
+    size_t size = 0;
+
+    ~body_buffer() { std::free(text); }
+
+    // Room for at least size bytes.
+    char* room(size_t needed)
+    {
+        if (needed > size) {
+            text = check_mem(static_cast<char*>(std::realloc(text, needed)));
+            size = needed;
+        }
+        return text;
+    }
+};
+
+body_buffer body_scratch;
+
+}  // namespace
+
 // Converts the definition text into the stored form of a body (heap text).
 static char* store_body(const char* text, const param_list& params)
 {
-    char* body = check_mem(static_cast<char*>(std::malloc(std::strlen(text) + 1)));
+    // The stored form is never longer than the text.
+    char* const body = body_scratch.room(std::strlen(text) + 1);
     char* out = body;
     const char* p = text;
     while (*p) {
@@ -118,7 +145,10 @@ static char* store_body(const char* text, const param_list& params)
         }
     }
     *out = '\0';
-    return check_mem(static_cast<char*>(std::realloc(body, out - body + 1)));
+    const size_t stored_size = static_cast<size_t>(out - body) + 1;
+    char* stored = check_mem(static_cast<char*>(std::malloc(stored_size)));
+    std::memcpy(stored, body, stored_size);
+    return stored;
 }
 
 void define_macro(char* operand)
