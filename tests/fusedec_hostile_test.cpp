@@ -9,6 +9,9 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/fuse_terms.h"
@@ -55,6 +58,54 @@ run_result run_header(const std::string& header)
     return run_program(FUSEDEC_PATH, {"-h.h", "map.bin"}, dir.path());
 }
 
+// run_header from a child process of the test, so that the peak memory of
+// that one run can be read: the largest resident size among the child's own
+// children, in kilobytes.
+struct measured_run {
+    std::string output;
+    int status;
+    long peak_kb;
+};
+
+measured_run run_header_measured(const std::string& header)
+{
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        return {"", -1, -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        const run_result result = run_header(header);
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const std::string report =
+            std::to_string(usage.ru_maxrss) + " " + std::to_string(result.status) + " " + result.output;
+        size_t written = 0;
+        while (written < report.size()) {
+            const ssize_t put = write(pipe_fds[1], report.data() + written, report.size() - written);
+            if (put <= 0)
+                break;
+            written += static_cast<size_t>(put);
+        }
+        _exit(0);
+    }
+    close(pipe_fds[1]);
+    std::string report;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(pipe_fds[0], chunk, sizeof chunk)) > 0)
+        report.append(chunk, static_cast<size_t>(got));
+    close(pipe_fds[0]);
+    waitpid(child, nullptr, 0);
+    measured_run run{"", -1, -1};
+    size_t used = 0;
+    run.peak_kb = std::stol(report, &used);
+    report = report.substr(used + 1);
+    run.status = std::stoi(report, &used);
+    run.output = report.substr(used + 1);
+    return run;
+}
+
 std::vector<int> shuffled(int count)
 {
     std::vector<int> order(count);
@@ -68,6 +119,31 @@ std::string numbered(const char* prefix, int i)
     char name[16];
     std::snprintf(name, sizeof name, "%s%05d", prefix, i);
     return name;
+}
+
+// Arguments that double at each of twelve levels of invocation, one line
+// after another, each line's longest argument longer than any before (4096
+// times the line's own text). The memory a run holds must follow the largest
+// line, not add up over the lines: argument room kept for later lines but
+// too small for them was once never given back, and these 300 lines held
+// about 200 MB where 17 MB do (under the sanitizers). The peak of a run also
+// counts the test process it was forked from, so the run is compared with one
+// of an empty header.
+TEST(fusedec_hostile, GrowingArgumentsDoNotAddUpInMemory)
+{
+    constexpr int levels = 12;
+    std::string header;
+    for (int level = 0; level < levels; ++level)
+        header += "#define D" + std::to_string(level) + "(a) D" + std::to_string(level + 1) + "(a a)\n";
+    header += "#define D" + std::to_string(levels) + "(a)\n";
+    for (int length = 1; length <= 300; ++length)
+        header += "D0(" + std::string(static_cast<size_t>(length), 'x') + ")\n";
+    const measured_run empty = run_header_measured("");
+    const measured_run run = run_header_measured(header);
+    EXPECT_EQ(run.output, equations(pin_names{}));
+    EXPECT_EQ(run.status, 0);
+    ASSERT_GT(empty.peak_kb, 0);
+    EXPECT_LT(run.peak_kb, empty.peak_kb + 48 * 1024) << "kilobytes at the peak of the run";
 }
 
 constexpr int MANY = 100000;
