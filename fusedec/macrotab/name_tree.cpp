@@ -5,6 +5,7 @@
 #include "fusedec/macrotab/name_tree.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "fusedec/preproc/text_helpers.h"
 
@@ -21,15 +22,12 @@ tree_node::tree_node(name_tree* owner_table, char* key_text)
 
 int16_t tree_node::compare(const char* text) const
 {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(key);
-    while (*a == *b && *a != '\0') {
-        ++a;
-        ++b;
-    }
-    if (*a == *b)
-        return 0;
-    return *a < *b ? -1 : 1;
+    // strcmp orders by the first differing byte taken as unsigned, a prefix
+    // first, and the library's version compares many bytes a step: names
+    // that share long prefixes (BLOCK0001_REG02, BLOCK0001_REG03, ...) are
+    // the rule in generated headers.
+    const int order = std::strcmp(text, key);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 tree_node::~tree_node()
