@@ -37,7 +37,12 @@ static void remove_comments()
         // outside comments it is copied, inside them dropped. Outside, only
         // quotes, '/' and '*' start something; inside, only '/' and '*'. (A
         // depth that has wrapped below 0 takes the rules below one by one.)
-        if (comment_depth == 0) {
+        if (comment_depth == 0 && out == in) {
+            // Nothing removed yet: the run stays where it is, and the
+            // library finds its end many bytes a step.
+            in += std::strcspn(in, "\"'/*");
+            out = in;
+        } else if (comment_depth == 0) {
             while (*in && *in != '"' && *in != '\'' && *in != '/' && *in != '*')
                 *out++ = *in++;
         } else if (comment_depth > 0) {
