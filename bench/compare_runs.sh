@@ -11,7 +11,9 @@
 #
 # Usage: bench/compare_runs.sh [build-dir] [repetitions]
 # The build directory (default: build) must hold bin/fusedec and
-# bin/make_bench_header, as a Release build with Google Benchmark gives.
+# bin/make_bench_header; a Release build times what users run:
+#   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+#   ninja -C build fusedec make_bench_header
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
