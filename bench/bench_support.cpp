@@ -45,6 +45,17 @@ struct bench_dir {
     }
 };
 
+// The reset frees every record of the table. The C library's allocator
+// merges such freed pieces on the next large request, which in the timed run
+// would be the walk's stack: a cost a fresh process never pays. One large
+// request here, outside the timing, has it done.
+void settle_heap()
+{
+    void* large = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
+}
+
 size_t macros_seen = 0;
 
 int16_t count_macro(const char*, const char*, int16_t)
@@ -101,6 +112,7 @@ void run_timed(benchmark::State& state, const checked_input& input, int64_t n)
         load_define_file(name);
         state.PauseTiming();
         reset_fusedec();
+        settle_heap();
         state.ResumeTiming();
     }
     const auto iterations = static_cast<int64_t>(state.iterations());
