@@ -108,6 +108,7 @@ void run_timed(benchmark::State& state, const checked_input& input, int64_t n)
         state.SkipWithError(input.fault.c_str());
         return;
     }
+    settle_heap();  // after the check run's reset
     for (auto _ : state) {
         load_define_file(name);
         state.PauseTiming();
