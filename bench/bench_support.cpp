@@ -51,9 +51,11 @@ struct bench_dir {
 // request here, outside the timing, has it done.
 void settle_heap()
 {
-    void* large = std::malloc(64 * 1024);
-    benchmark::DoNotOptimize(large);
-    std::free(large);
+    // Written through, so that the request is not optimised away.
+    volatile char* large = static_cast<volatile char*>(std::malloc(64 * 1024));
+    if (large)
+        large[0] = 0;
+    std::free(const_cast<char*>(large));
 }
 
 size_t macros_seen = 0;
