@@ -7,17 +7,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdarg>
 #include <cstring>
 #include <random>
 
 namespace {
 
 // printf into a std::string; the generators' lines are short.
-template <typename... Args>
-void append(std::string* text, const char* format, Args... args)
+__attribute__((format(printf, 2, 3))) void append(std::string* text, const char* format, ...)
 {
     char line[1100];
-    const int length = std::snprintf(line, sizeof line, format, args...);
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
     text->append(line, static_cast<size_t>(std::min<int>(length, sizeof line - 1)));
 }
 
