@@ -17,15 +17,6 @@ namespace {
 
 const std::string ADDHEAD = ADDHEAD_PATH;
 
-// size bytes of data that hold every byte value, line ends and Ctrl-Z included.
-std::string data_of(size_t size)
-{
-    std::string data(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        data[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-    return data;
-}
-
 unsigned byte_at(const std::string& bytes, size_t at)
 {
     return static_cast<unsigned char>(bytes.at(at));

@@ -134,6 +134,14 @@ run_result run_program_with_file_limit(const std::string& program, const std::ve
     return result;
 }
 
+std::string data_of(size_t size)
+{
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    return data;
+}
+
 scratch_dir::scratch_dir()
 {
     const char* base = std::getenv("TMPDIR");

@@ -22,6 +22,10 @@ run_result run_program(const std::string& program, const std::vector<std::string
 run_result run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& dir, long limit);
 
+// size bytes of data that hold every byte value, line ends and Ctrl-Z
+// included, for files whose bytes must come through unchanged.
+std::string data_of(size_t size);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class scratch_dir {

@@ -17,15 +17,6 @@ namespace {
 const std::string ADDHEAD = ADDHEAD_PATH;
 const std::string STRIPHEAD = STRIPHEAD_PATH;
 
-// size bytes of data that hold every byte value, line ends and Ctrl-Z included.
-std::string data_of(size_t size)
-{
-    std::string data(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        data[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-    return data;
-}
-
 std::string le16(unsigned value)
 {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
