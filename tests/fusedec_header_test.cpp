@@ -1,7 +1,9 @@
 // fusedec -<header> end to end: the header's directives, conditionals,
 // includes and definitions, the pin names they give, and the position every
 // message shows.
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,18 @@ TEST(fusedec_example, DecoderPrintsNamedEquations)
                              "WAIT = ~MREQ_N ~M1_N\n"
                              "WAIT = ~IORQ_N M1_N\n\n");
     EXPECT_EQ(result.status, 0);
+}
+
+// The shipped map is what its equations build, so the example can be changed
+// by editing the equations and rebuilding the map.
+TEST(fusedec_example, MapIsBuiltFromItsEquations)
+{
+    std::ifstream equations(SOURCE_DIR "/examples/decoder.eqn");
+    std::ifstream map(SOURCE_DIR "/examples/decoder.bin", std::ios::binary);
+    std::ostringstream equations_text, map_bytes;
+    equations_text << equations.rdbuf();
+    map_bytes << map.rdbuf();
+    EXPECT_EQ(build_fuse_map(equations_text.str()), map_bytes.str());
 }
 
 }  // namespace
