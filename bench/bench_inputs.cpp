@@ -24,6 +24,16 @@ __attribute__((format(printf, 2, 3))) void append(std::string* text, const char*
     text->append(line, static_cast<size_t>(std::min<int>(length, sizeof line - 1)));
 }
 
+// count copies of line, each ended by a line feed.
+void append_lines(std::string* text, const std::string& line, size_t count)
+{
+    text->reserve(text->size() + count * (line.size() + 1));
+    for (size_t i = 0; i < count; ++i) {
+        *text += line;
+        *text += '\n';
+    }
+}
+
 // A distinct 8-digit hexadecimal tag for each index, in no useful order.
 unsigned scrambled(size_t index)
 {
@@ -194,11 +204,7 @@ generated_header commented_lines(size_t count, size_t length)
     const std::string line =
         filled_line("value /* a /* nested */ comment */ + \"s/*x*/\" * ", "1; // tail", length);
     std::string text;
-    text.reserve(count * (line.size() + 1));
-    for (size_t i = 0; i < count; ++i) {
-        text += line;
-        text += '\n';
-    }
+    append_lines(&text, line, count);
     return finish(std::move(text), 0);
 }
 
@@ -207,11 +213,7 @@ generated_header macro_call_lines(size_t count, size_t length)
     // The expansion is shorter than the call, so every line fits the output.
     const std::string line = filled_line("ADD(left, right) + ", "0;", length);
     std::string text = "#define ADD(a, b) a+b\n";
-    text.reserve(count * (line.size() + 1));
-    for (size_t i = 0; i < count; ++i) {
-        text += line;
-        text += '\n';
-    }
+    append_lines(&text, line, count);
     return finish(std::move(text), 1);
 }
 

@@ -31,6 +31,13 @@ void reset_preprocessor()
     clear_macro_table();
 }
 
+struct directive_case {
+    const char* what;
+    std::string header;
+    std::vector<std::string> lines;
+    std::string output;
+};
+
 class DirectivesTest : public testing::Test {
 protected:
     void SetUp() override { reset_preprocessor(); }
@@ -54,6 +61,19 @@ protected:
         return result;
     }
 
+    // Runs each case alone and compares the lines returned and the messages
+    // whole; after every run the conditional state must agree with its depth.
+    void check(const std::vector<directive_case>& cases)
+    {
+        for (const directive_case& c : cases) {
+            SCOPED_TRACE(c.what);
+            header_run result = run(c.header);
+            EXPECT_EQ(result.lines, c.lines);
+            EXPECT_EQ(result.output, c.output);
+            EXPECT_EQ(cond_state == COND_OUTSIDE, cond_depth == 0);
+        }
+    }
+
     scratch_cwd dir;
 };
 
@@ -64,13 +84,6 @@ std::string repeat(const std::string& text, int times)
         result += text;
     return result;
 }
-
-struct directive_case {
-    const char* what;
-    std::string header;
-    std::vector<std::string> lines;
-    std::string output;
-};
 
 const std::vector<directive_case>& line_cases()
 {
@@ -99,12 +112,7 @@ const std::vector<directive_case>& line_cases()
 
 TEST_F(DirectivesTest, LinesAndDirectiveWords)
 {
-    for (const directive_case& c : line_cases()) {
-        SCOPED_TRACE(c.what);
-        header_run result = run(c.header);
-        EXPECT_EQ(result.lines, c.lines);
-        EXPECT_EQ(result.output, c.output);
-    }
+    check(line_cases());
 }
 
 TEST_F(DirectivesTest, ConditionalStates)
@@ -150,13 +158,7 @@ TEST_F(DirectivesTest, ConditionalStates)
         {"nesting inside a skipped group has no limit",
          "#if 0\n" + repeat("#if 1\n", 100) + repeat("#endif\n", 100) + "#endif\nz\n", {"z"}, ""},
     };
-    for (const directive_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        header_run result = run(c.header);
-        EXPECT_EQ(result.lines, c.lines);
-        EXPECT_EQ(result.output, c.output);
-        EXPECT_EQ(cond_state == COND_OUTSIDE, cond_depth == 0);
-    }
+    check(cases);
 }
 
 TEST_F(DirectivesTest, ThirtyTwoNestedConditionalsAccepted)
@@ -248,12 +250,7 @@ TEST_F(DirectivesTest, LineDirective)
          "*Warning* main.h(2): Missing line number in 'line' directive\n\a"
          "**Error** main.h(3): here\n\a"},
     };
-    for (const directive_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        header_run result = run(c.header);
-        EXPECT_EQ(result.lines, c.lines);
-        EXPECT_EQ(result.output, c.output);
-    }
+    check(cases);
 }
 
 TEST_F(DirectivesTest, ErrorDirective)
@@ -267,12 +264,7 @@ TEST_F(DirectivesTest, ErrorDirective)
         {"the text is expanded", "#define E boom\n#error E went off\n", {}, "**Error** main.h(2): boom went off\n\a"},
         {"processing goes on", "#error one\nx\n", {"x"}, "**Error** main.h(1): one\n\a"},
     };
-    for (const directive_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        header_run result = run(c.header);
-        EXPECT_EQ(result.lines, c.lines);
-        EXPECT_EQ(result.output, c.output);
-    }
+    check(cases);
 }
 
 }  // namespace
