@@ -1,0 +1,36 @@
+// A program for the output library's tests: starts an output over the target
+// named by its first argument, writes half of it, then ends as its second
+// argument says, so the test can look at what is left. Run as a fresh
+// process, it sets up the library's handlers on its own first start.
+//   exit         ends by exit(1) before the commit
+//   INT TERM HUP raises that signal
+//   nohup        ignores SIGHUP first, raises it, then commits
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "safe_output/safe_output.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    const char* way = argv[2];
+    const bool nohup = std::strcmp(way, "nohup") == 0;
+    if (nohup)
+        signal(SIGHUP, SIG_IGN);
+    safe_output out;
+    if (safe_output_start(&out, argv[1]) != 0 || safe_output_write(&out, "half", 4) != 0)
+        return 3;
+    if (std::strcmp(way, "exit") == 0)
+        std::exit(1);
+    if (nohup) {
+        raise(SIGHUP);
+        return safe_output_commit(&out) == 0 ? 0 : 5;
+    }
+    const int sig = std::strcmp(way, "INT") == 0 ? SIGINT : std::strcmp(way, "TERM") == 0 ? SIGTERM
+                                                                                        : SIGHUP;
+    raise(sig);
+    return 4;  // the signal did not end the program
+}
