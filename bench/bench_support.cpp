@@ -13,14 +13,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "fusedec/expr/eval_expr.h"
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/signal_names.h"
-#include "fusedec/macrotab/macro_table.h"
 #include "fusedec/preproc/directives.h"
-#include "fusedec/preproc/include_files.h"
 #include "fusedec/preproc/macro_defs.h"
-#include "fusedec/preproc/source_reader.h"
 
 namespace {
 
@@ -136,12 +132,11 @@ void enter_bench_dir()
 void reset_fusedec()
 {
     free_signal_names();
-    clear_macro_table();
-    reader_reset();
-    cond_reset();
-    include_reset();
-    reset_expr_state();
+    pp_reset();
 }
+
+// fusedec's own hook does nothing with a pragma; neither does the benchmark's.
+void pp_pragma(const char*) {}
 
 std::string check_header_run(const std::string& name, size_t* macros)
 {

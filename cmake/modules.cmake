@@ -1,24 +1,24 @@
-# One static library per source folder: every .cpp in the folder but its tests
-# (and the files named in EXCLUDE). The folder's *_test.cpp files form one test
-# program that links the library and the libraries named in DEPS.
-function(fusekit_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
-  foreach(excluded IN LISTS ARG_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
-  endforeach()
-  add_library(${name} STATIC ${sources})
+# One static library per layer of fusedec. A layer lists in DEPS only the
+# layers right beneath it; those further down come with them. No layer is
+# listed by one below it, so the link graph has no cycle, and a call that goes
+# up a layer (or across to a layer not listed) fails to link.
+#
+#   fusekit_layer(<target> SOURCES <file>... [TESTS <file>...]
+#                 [DEPS <layer>...] [TEST_DEPS <library>...])
+#
+# SOURCES and TESTS are paths relative to the folder of the calling
+# CMakeLists.txt. The TESTS form one test program, <target>_tests, that links
+# the layer (and so what lies below it) and TEST_DEPS, which are test helpers
+# only, never another layer of fusedec.
+function(fusekit_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;DEPS;TEST_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
 
-  if(FUSEKIT_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-    if(tests)
-      add_executable(${name}_tests ${tests})
-      target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest_main)
-      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
-    endif()
+  if(FUSEKIT_TESTS AND ARG_TESTS)
+    add_executable(${name}_tests ${ARG_TESTS})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest_main)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
 endfunction()

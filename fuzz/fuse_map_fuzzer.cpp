@@ -12,7 +12,12 @@
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/signal_names.h"
+#include "fusedec/preproc/directives.h"
 #include "fuzz/fuzz_support.h"
+
+// The front end brings the preprocessor, whose #pragma hook the program
+// gives; this target reads no header, so it is never called.
+void pp_pragma(const char*) {}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

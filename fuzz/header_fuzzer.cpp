@@ -10,12 +10,10 @@
 // working directory hold no conditional, so no line is read twice.
 #include <cstring>
 
-#include "fusedec/expr/eval_expr.h"
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/macrotab/macro_table.h"
 #include "fusedec/preproc/directives.h"
-#include "fusedec/preproc/include_files.h"
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/source_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -37,12 +35,8 @@ bool may_nest_too_deeply(const uint8_t* data, size_t size)
 // Every piece of program-wide state back to its program-start value.
 void reset_all()
 {
-    reader_reset();
-    cond_reset();
-    include_reset();
-    clear_macro_table();
+    pp_reset();
     free_signal_names();
-    reset_expr_state();
 }
 
 int16_t check_idle(tree_node* node)
@@ -53,6 +47,14 @@ int16_t check_idle(tree_node* node)
 }
 
 }  // namespace
+
+// The hook of this target: a pragma's text is an expanded operand, which
+// must fit the capacity of a line.
+void pp_pragma(const char* text)
+{
+    if (std::strlen(text) >= static_cast<size_t>(LINE_CAPACITY))
+        property_failed("a #pragma text longer than its capacity");
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

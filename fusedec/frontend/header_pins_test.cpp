@@ -5,6 +5,11 @@
 #include <string>
 
 #include "fusedec/frontend/signal_names.h"
+#include "fusedec/preproc/directives.h"
+
+// The front end is linked here without the program, which gives the #pragma
+// hook; these tests read no header, so the hook is never called.
+void pp_pragma(const char*) {}
 
 namespace {
 

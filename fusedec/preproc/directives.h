@@ -8,8 +8,16 @@
 // characters and a terminator): 0 a line, 1 the input has ended.
 int16_t pp_get_line(char* output, int16_t capacity);
 
-// Receives the expanded text of each #pragma line; the application's own.
+// Receives the expanded text of each #pragma line in an active group. The
+// program that links the preprocessor gives it (fusedec's does nothing), so
+// a test or a fuzz target can give its own and see what arrives.
 void pp_pragma(const char* text);
+
+// Returns the whole preprocessor to its program-start state: every source
+// closed, src_name empty and src_line 0, no conditional open, no include
+// directory, the macro table empty, the #if evaluator cleared. For tests,
+// fuzz targets and benchmarks that read many headers in one process.
+void pp_reset();
 
 // States of the innermost open conditional. Lines are passed on and all
 // directives obeyed in COND_OUTSIDE, COND_TAKING and COND_ELSE (the active

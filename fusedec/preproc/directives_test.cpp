@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "fusedec/frontend/diagnostics.h"
-#include "fusedec/macrotab/macro_table.h"
-#include "fusedec/preproc/include_files.h"
 #include "fusedec/preproc/reader_test_support.h"
 #include "fusedec/preproc/source_reader.h"
 
@@ -23,12 +21,20 @@ struct header_run {
     std::string output;              // messages, whole
 };
 
+// The texts that pp_pragma received, in order.
+std::vector<std::string> pragmas;
+
+}  // namespace
+
+// The hook of this test program: it keeps what arrives.
+void pp_pragma(const char* text) { pragmas.push_back(text); }
+
+namespace {
+
 void reset_preprocessor()
 {
-    reader_reset();
-    include_reset();
-    cond_reset();
-    clear_macro_table();
+    pp_reset();
+    pragmas.clear();
 }
 
 struct directive_case {
@@ -104,7 +110,6 @@ const std::vector<directive_case>& line_cases()
          {"yes"}, ""},
         {"#ifndef of an undefined name is true", "#ifndef U\nyes\n#else\nno\n#endif\n", {"yes"}, ""},
         {"#undef removes the macro", "#define A 1\n#undef A\n#ifdef A\nyes\n#endif\nA\n", {"A"}, ""},
-        {"#pragma is passed on and returns nothing", "#pragma anything at all\nx\n", {"x"}, ""},
         {"text after #else and #endif is ignored", "#if 0\n#else junk\nx\n#endif junk\n", {"x"}, ""},
     };
     return cases;
@@ -159,6 +164,38 @@ TEST_F(DirectivesTest, ConditionalStates)
          "#if 0\n" + repeat("#if 1\n", 100) + repeat("#endif\n", 100) + "#endif\nz\n", {"z"}, ""},
     };
     check(cases);
+}
+
+TEST_F(DirectivesTest, PragmaTextArrivesExpandedAndReturnsNoLine)
+{
+    const struct {
+        const char* what;
+        std::string header;
+        std::vector<std::string> pragmas;
+    } cases[] = {
+        {"the text after the word and its blanks", "#pragma anything  at all\nx\n", {"anything  at all"}},
+        {"macros are expanded, tabs dropped", "#define P once\n#pragma P(\tP)\n", {"once(once)"}},
+        {"an empty pragma", "#pragma\n#pragma  \t\n", {"", ""}},
+        {"one call per line, in order", "#pragma a\n#pragma b\n", {"a", "b"}},
+        {"nothing from a skipped group", "#if 0\n#pragma no\n#else\n#pragma yes\n#endif\n", {"yes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        header_run result = run(c.header);
+        EXPECT_EQ(pragmas, c.pragmas);
+        EXPECT_EQ(result.output, "");
+        for (const std::string& line : result.lines)
+            EXPECT_EQ(line.rfind("#pragma", 0), std::string::npos) << line;
+    }
+}
+
+TEST_F(DirectivesTest, PragmaTooLongAfterExpansionArrivesCut)
+{
+    const std::string long_body(600, 'b');
+    header_run result = run("#define B " + long_body + "\n#pragma B B\n");
+    ASSERT_EQ(pragmas.size(), 1u);
+    EXPECT_EQ(pragmas[0], (long_body + " " + long_body).substr(0, 1022));
+    EXPECT_EQ(result.output, "**Error** main.h(2): Line after macro expansion too long\n\a");
 }
 
 TEST_F(DirectivesTest, ThirtyTwoNestedConditionalsAccepted)
