@@ -118,6 +118,15 @@ int main(int argc, char** argv)
         std::puts("Usage: addhead <code file>");
         return 1;
     }
+    // Asked for, the usage line is an answer, not a complaint: status 0.
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::puts("Usage: addhead <code file>");
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("addhead (fusekit) %s\n", FUSEKIT_VERSION);
+        return 0;
+    }
     const char* input = argv[1];
     f = open_input(input);
     if (f < 0) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,14 @@ static int open_input(const char* name)
 
 int striphead_main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::puts("Usage: striphead <in file> <out file>");
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("striphead (fusekit) %s\n", FUSEKIT_VERSION);
+        return 0;
+    }
     if (argc < 3) {
         std::puts("Usage: striphead <in file> <out file>");
         return 0;

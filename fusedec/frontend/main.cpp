@@ -1,6 +1,7 @@
 // fusedec: prints the equations of a programmable logic array's fuse map,
 // naming the pins from a C header when one is given.
 #include <cstdio>
+#include <cstring>
 
 #include "fusedec/frontend/equations.h"
 #include "fusedec/frontend/fuse_map.h"
@@ -19,6 +20,14 @@ int main(int argc, char** argv)
     int count = argc - 1;
     if (count == 0)
         return print_usage();
+    // The two options are whole first words; any other word that begins with
+    // "-", "-help" and "--helpx" among them, names a header as it always did.
+    if (std::strcmp(args[0], "--help") == 0)
+        return print_usage();
+    if (std::strcmp(args[0], "--version") == 0) {
+        std::printf("fusedec (fusekit) %s\n", FUSEKIT_VERSION);
+        return 0;
+    }
 
     // Only the first word can name the header; the header is read before
     // anything else, so its messages come first.

@@ -1,0 +1,102 @@
+// --help and --version of every program, end to end: each is an option only
+// as the whole first word, and a word that merely looks like one keeps the
+// meaning it has always had (for fusedec, a header name).
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/fuse_terms.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+struct option_case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> files;  // made before the run
+    std::string stdout_text;
+    int status;
+};
+
+std::set<std::string> files_in(const std::string& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class command_options : public ::testing::TestWithParam<option_case> {};
+
+// The whole standard output and the status; nothing on standard error, and
+// no file created or removed in the working directory.
+TEST_P(command_options, PrintsExactlyAndCreatesNothing)
+{
+    const option_case& c = GetParam();
+    scratch_dir dir;
+    for (const auto& [name, bytes] : c.files)
+        dir.write(name, bytes);
+    const std::set<std::string> before = files_in(dir.path());
+    run_result result = run_program(c.program, c.args, dir.path());
+    EXPECT_EQ(result.output, c.stdout_text);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(files_in(dir.path()), before);
+}
+
+const std::string FUSEDEC_USAGE = "Usage: fusedec [-<header>] <input> [<output>]\n";
+const std::string ADDHEAD_USAGE = "Usage: addhead <code file>\n";
+const std::string STRIPHEAD_USAGE = "Usage: striphead <in file> <out file>\n";
+
+// A map whose only product is input 1 alone, and a header that names input 1.
+const std::string INPUT_1_MAP = build_fuse_map("1 = 1\n");
+const std::string CLK_HEADER = "#define CLK 1\n";
+std::string input_1_equations(const std::string& header)
+{
+    std::string text = "#include \"" + header + "\"\n\n1 = CLK\n\n";
+    for (int output = 2; output <= 8; ++output)
+        text += std::to_string(output) + " cs = true\n\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, command_options,
+    ::testing::Values(
+        option_case{"fusedec_help", FUSEDEC_PATH, {"--help"}, {}, FUSEDEC_USAGE, 0},
+        option_case{"fusedec_version", FUSEDEC_PATH, {"--version"}, {},
+                    "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
+        // Words after the option are not looked at: no map is read.
+        option_case{"fusedec_version_before_a_map", FUSEDEC_PATH, {"--version", "map.bin", "eq.txt"},
+                    {{"map.bin", INPUT_1_MAP}}, "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
+        // Any other first word that begins with "-" names a header.
+        option_case{"fusedec_single_dash_help_is_a_header", FUSEDEC_PATH, {"-help", "map.bin"},
+                    {{"help", CLK_HEADER}, {"map.bin", INPUT_1_MAP}}, input_1_equations("help"), 0},
+        option_case{"fusedec_longer_word_is_a_header", FUSEDEC_PATH, {"--helpx", "map.bin"},
+                    {{"-helpx", CLK_HEADER}, {"map.bin", INPUT_1_MAP}}, input_1_equations("-helpx"), 0},
+        // Only the first word can be an option: after a header it is the map.
+        option_case{"fusedec_help_after_a_header_is_the_map", FUSEDEC_PATH, {"-pins.h", "--help"},
+                    {{"pins.h", CLK_HEADER}},
+                    "**Fatal** pins.h(2): Can't open input file --help\n\a", 1},
+
+        option_case{"addhead_help", ADDHEAD_PATH, {"--help"}, {}, ADDHEAD_USAGE, 0},
+        option_case{"addhead_version", ADDHEAD_PATH, {"--version"}, {},
+                    "addhead (fusekit) " FUSEKIT_VERSION "\n", 0},
+        // Only the exact word: anything else is the file to wrap.
+        option_case{"addhead_other_case_is_a_file", ADDHEAD_PATH, {"--HELP"}, {},
+                    "Unable to open input file --HELP\n", 1},
+
+        option_case{"striphead_help", STRIPHEAD_PATH, {"--help"}, {}, STRIPHEAD_USAGE, 0},
+        // Alone, the word would otherwise draw the usage line.
+        option_case{"striphead_version", STRIPHEAD_PATH, {"--version"}, {},
+                    "striphead (fusekit) " FUSEKIT_VERSION "\n", 0},
+        option_case{"striphead_version_before_files", STRIPHEAD_PATH, {"--version", "in.$", "out.bin"},
+                    {{"in.$", "not an image"}}, "striphead (fusekit) " FUSEKIT_VERSION "\n", 0},
+        option_case{"striphead_near_miss_is_the_input", STRIPHEAD_PATH, {"--versions", "out.bin"}, {},
+                    "Unable to open input file --versions\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
