@@ -5,13 +5,14 @@
 # program targets exist.
 include(GNUInstallDirs)
 
-install(TARGETS fusedec addhead striphead
+# The programs of the kit; each has its manual page man/<program>.1.
+set(FUSEKIT_PROGRAMS fusedec addhead striphead)
+
+install(TARGETS ${FUSEKIT_PROGRAMS}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES
-          ${PROJECT_SOURCE_DIR}/man/fusedec.1
-          ${PROJECT_SOURCE_DIR}/man/addhead.1
-          ${PROJECT_SOURCE_DIR}/man/striphead.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+list(TRANSFORM FUSEKIT_PROGRAMS PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE man_pages)
+list(TRANSFORM man_pages APPEND .1)
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME fusekit)
 set(CPACK_PACKAGE_VENDOR "fusekit")
