@@ -1,22 +1,36 @@
-# Installation and packaging of the kit: the three programs go to bin/ and
-# their manual pages to share/man/man1/ under the install prefix, and CPack
-# makes a Debian package of the same files (cpack -G DEB in a build
-# directory). The top-level CMakeLists.txt includes this file last, once the
-# program targets exist.
+# Installation and packaging of the kit: the programs go to bin/ and their
+# manual pages to share/man/man1/ under the install prefix, and CPack makes a
+# Debian package of the same files (cpack -G DEB in a build directory), with
+# the pages compressed and the copyright and changelog files Debian asks for.
+# The top-level CMakeLists.txt includes this file last, once the program
+# targets exist.
 include(GNUInstallDirs)
 
-# The programs of the kit; each has its manual page man/<program>.1.
+# The programs of the kit; each has its manual page man/<program>.1.in.
 set(FUSEKIT_PROGRAMS fusedec addhead striphead)
+
+# The pages, with the version and release date put into their .TH lines.
+set(man_pages)
+foreach(program IN LISTS FUSEKIT_PROGRAMS)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${program}.1.in ${PROJECT_BINARY_DIR}/man/${program}.1 @ONLY)
+  list(APPEND man_pages ${PROJECT_BINARY_DIR}/man/${program}.1)
+endforeach()
 
 install(TARGETS ${FUSEKIT_PROGRAMS}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-list(TRANSFORM FUSEKIT_PROGRAMS PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE man_pages)
-list(TRANSFORM man_pages APPEND .1)
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# Whoever builds the package for others puts their own name and address here.
+set(FUSEKIT_MAINTAINER "fusekit packager <packager@example.org>" CACHE STRING
+    "Maintainer field of the Debian package: name <address>")
+# The Debian revision of the package: the first packaging of each release is 1.
+set(FUSEKIT_DEBIAN_REVISION 1)
+
 set(CPACK_PACKAGE_NAME fusekit)
-set(CPACK_PACKAGE_VENDOR "fusekit")
-set(CPACK_PACKAGE_CONTACT "fusekit maintainers")
+set(CPACK_PACKAGE_VENDOR "the fusekit authors")
+set(CPACK_PACKAGE_CONTACT "${FUSEKIT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FUSEKIT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${FUSEKIT_DEBIAN_REVISION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "fuse-map to equation converter and disk-file image tools")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -27,6 +41,7 @@ image with a 17-byte header and checksum; striphead takes the data back out.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The package ships the programs without their debugging information.
 set(CPACK_STRIP_FILES ON)
 # The package's dependencies (the C and C++ runtime libraries) are read off
@@ -35,6 +50,85 @@ find_program(FUSEKIT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(FUSEKIT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
+
+# The files only the package carries, made here and put in place by
+# cmake/debian_files.cmake once CPack has installed the kit into its staging
+# directory: the copyright file (the licence in Debian's machine-readable
+# form) and the Debian changelog, both under usr/share/doc/fusekit/, and
+# lintian's overrides for the package.
+set(debian_dir ${PROJECT_BINARY_DIR}/debian)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+# The licence's own text, after its title and copyright line, indented by one
+# blank with " ." for each empty line, as a copyright file holds it.
+string(REGEX REPLACE "^.*Copyright [^\n]*\n\n" "" licence "${licence}")
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence " ${licence}")
+string(SUBSTRING ${FUSEKIT_RELEASE_DATE} 0 4 release_year)
+file(WRITE ${debian_dir}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: fusekit
+
+Files: *
+Copyright: ${release_year} the fusekit authors
+License: Expat
+Comment: The MIT licence, which Debian names Expat.
+
+License: Expat
+${licence}
+")
+
+# The changelog's date line, in the form Debian's changelog asks for, from the
+# release date; the day of the week by counting days in the civil calendar.
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date_ok ${FUSEKIT_RELEASE_DATE})
+if(NOT date_ok)
+  message(FATAL_ERROR "FUSEKIT_RELEASE_DATE must be YYYY-MM-DD, not ${FUSEKIT_RELEASE_DATE}")
+endif()
+math(EXPR year "${CMAKE_MATCH_1}")
+math(EXPR month "1${CMAKE_MATCH_2} - 100")
+math(EXPR day "1${CMAKE_MATCH_3} - 100")
+# Years counted from March, from 1600 on (a multiple of 400, so the leap rules
+# stay the same): January and February count as months 10 and 11 of the year
+# before.
+if(month LESS_EQUAL 2)
+  math(EXPR march_year "${year} - 1 - 1600")
+  math(EXPR march_month "${month} + 9")
+else()
+  math(EXPR march_year "${year} - 1600")
+  math(EXPR march_month "${month} - 3")
+endif()
+math(EXPR days "${march_year} * 365 + ${march_year} / 4 - ${march_year} / 100 + ${march_year} / 400
+                + (153 * ${march_month} + 2) / 5 + ${day} - 1")
+# 135080 days from 1600-03-01 to 1970-01-01, a Thursday.
+math(EXPR weekday "(${days} - 135080 + 4 + 7 * 100000) % 7")
+set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+list(GET weekday_names ${weekday} weekday_name)
+math(EXPR month_index "${month} - 1")
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET month_names ${month_index} month_name)
+set(changelog_date "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${year} 00:00:00 +0000")
+file(WRITE ${debian_dir}/changelog.Debian
+"fusekit (${PROJECT_VERSION}-${FUSEKIT_DEBIAN_REVISION}) unstable; urgency=medium
+
+  * Package of the fusekit ${PROJECT_VERSION} release.
+
+ -- ${FUSEKIT_MAINTAINER}  ${changelog_date}
+")
+
+# lintian takes a first Debian revision that closes no bug for a package
+# about to enter Debian without closing its "intent to package" bug. This
+# package is built from the kit's sources for its users, not uploaded to
+# Debian, so that warning does not apply to it.
+file(WRITE ${debian_dir}/lintian-overrides
+"# Built from the upstream sources for direct use, not uploaded to Debian:
+# there is no intent-to-package bug to close.
+fusekit: initial-upload-closes-no-bugs
+")
+
+set(CPACK_FUSEKIT_DEBIAN_DIR ${debian_dir})
+set(CPACK_FUSEKIT_PROGRAMS ${FUSEKIT_PROGRAMS})
+set(CPACK_FUSEKIT_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_files.cmake)
 include(CPack)
 
 if(FUSEKIT_TESTS)

@@ -1,20 +1,42 @@
 #!/bin/sh
-# Checks the kit as a user gets it from the install step. One script with one
-# step per test, so that the tests share one staged prefix:
+# Checks the kit as a user gets it from the install step and as a Debian
+# package. One script with one step per test, so that the tests share one
+# staged prefix and one package:
 #   stage PREFIX CMAKE BUILD_DIR [CONFIG]  install the build into PREFIX
-#   programs PREFIX                        the installed layout, and each
-#                                          program's usage line and status
-#   man_pages PREFIX                       groff reads every page without a
-#                                          warning; each page's synopsis is
-#                                          the program's usage line
-#   cleanup PREFIX                         remove PREFIX
-# The man_pages step exits 77 (skipped) when groff is not installed.
+#   programs PREFIX VERSION PROGRAM...     the installed layout, and each
+#                                          program's usage line, --help and
+#                                          --version
+#   man_pages PREFIX VERSION DATE PROGRAM...
+#                                          groff reads every page without a
+#                                          warning; each page's .TH line
+#                                          shows the version and date, and
+#                                          its synopsis the usage line
+#   package DIR CPACK BUILD_DIR CONFIG VERSION REVISION MAINTAINER PROGRAM...
+#                                          build the Debian package into DIR
+#                                          and check what it holds
+#   lintian DIR                            lintian finds no error and no
+#                                          warning in the package in DIR
+#   cleanup DIR                            remove DIR
+# The man_pages step exits 77 (skipped) when groff is not installed, the
+# package step when dpkg-deb is not, the lintian step when lintian is not.
 set -u
 
-# The usage lines, byte for byte, as the programs print them.
-usage_fusedec='Usage: fusedec [-<header>] <input> [<output>]'
-usage_addhead='Usage: addhead <code file>'
-usage_striphead='Usage: striphead <in file> <out file>'
+# The usage line of each program, byte for byte as it prints it, and the
+# status with which it ends when it prints it for want of arguments.
+usage_of() {
+    case $1 in
+        fusedec) echo 'Usage: fusedec [-<header>] <input> [<output>]' ;;
+        addhead) echo 'Usage: addhead <code file>' ;;
+        striphead) echo 'Usage: striphead <in file> <out file>' ;;
+        *) return 1 ;;
+    esac
+}
+bare_usage_status() {
+    case $1 in
+        addhead) echo 1 ;;
+        *) echo 0 ;;
+    esac
+}
 
 failures=0
 fail() {
@@ -35,47 +57,54 @@ stage() {
     fi || fail "cmake --install into $prefix"
 }
 
-# Runs an installed program with no arguments in an empty directory and
-# compares its whole standard output and its status with what is expected.
-check_usage() {
-    program=$1 expected_line=$2 expected_status=$3
-    run_dir=$scratch/run-$(basename "$program")
+# Runs an installed program with the given arguments in an empty directory
+# and compares its whole standard output and its status with what is
+# expected.
+check_run() {
+    expected_line=$1 expected_status=$2 program=$3
+    shift 3
+    run_dir=$scratch/run
+    rm -rf "$run_dir"
     mkdir "$run_dir"
-    (cd "$run_dir" && "$program" </dev/null >"$scratch/out" 2>"$scratch/err")
+    (cd "$run_dir" && "$program" "$@" </dev/null >"$scratch/out" 2>"$scratch/err")
     status=$?
     printf '%s\n' "$expected_line" >"$scratch/expected"
     if ! cmp -s "$scratch/out" "$scratch/expected"; then
-        fail "$program printed, in bytes:"
+        fail "$program $* printed, in bytes:"
         od -c "$scratch/out"
         echo "expected:"
         od -c "$scratch/expected"
     fi
     [ "$status" -eq "$expected_status" ] ||
-        fail "$program ended with status $status, expected $expected_status"
+        fail "$program $* ended with status $status, expected $expected_status"
     [ -s "$scratch/err" ] && {
-        fail "$program wrote on standard error:"
+        fail "$program $* wrote on standard error:"
         cat "$scratch/err"
     }
     [ -z "$(ls -A "$run_dir")" ] ||
-        fail "$program left files in its working directory: $(ls -A "$run_dir")"
+        fail "$program $* left files in its working directory: $(ls -A "$run_dir")"
 }
 
 programs() {
-    prefix=$1
-    printf '%s\n' bin/addhead bin/fusedec bin/striphead \
-        share/man/man1/addhead.1 share/man/man1/fusedec.1 share/man/man1/striphead.1 \
-        >"$scratch/expected-files"
+    prefix=$1 version=$2
+    shift 2
+    for name in "$@"; do
+        echo "bin/$name"
+        echo "share/man/man1/$name.1"
+    done | LC_ALL=C sort >"$scratch/expected-files"
     (cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files"
     if ! cmp -s "$scratch/files" "$scratch/expected-files"; then
         fail "the installed files under $prefix differ from the expected list:"
         diff "$scratch/expected-files" "$scratch/files"
     fi
-    for name in fusedec addhead striphead; do
-        [ -x "$prefix/bin/$name" ] || fail "$prefix/bin/$name is not executable"
+    for name in "$@"; do
+        program=$prefix/bin/$name
+        [ -x "$program" ] || { fail "$program is not executable"; continue; }
+        usage=$(usage_of "$name") || { fail "no usage line is known for $name"; continue; }
+        check_run "$usage" "$(bare_usage_status "$name")" "$program"
+        check_run "$usage" 0 "$program" --help
+        check_run "$name (fusekit) $version" 0 "$program" --version
     done
-    check_usage "$prefix/bin/fusedec" "$usage_fusedec" 0
-    check_usage "$prefix/bin/addhead" "$usage_addhead" 1
-    check_usage "$prefix/bin/striphead" "$usage_striphead" 0
 }
 
 # Plain text of a page as a terminal shows it, without bold or underlining.
@@ -84,13 +113,14 @@ render() {
 }
 
 man_pages() {
-    prefix=$1
+    prefix=$1 version=$2 date=$3
+    shift 3
     if ! command -v groff >/dev/null 2>&1; then
         echo "SKIP: groff is not installed, so the manual pages are not checked" \
              "(Debian: apt-get install groff-base)"
         exit 77
     fi
-    for name in fusedec addhead striphead; do
+    for name in "$@"; do
         page=$prefix/share/man/man1/$name.1
         [ -f "$page" ] || { fail "$page is not installed"; continue; }
         # Warnings of every kind, for the printer and the terminal devices.
@@ -102,23 +132,130 @@ man_pages() {
                 cat "$scratch/warnings"
             fi
         done
-        eval "usage=\$usage_$name"
+        title=$(echo "$name" | tr a-z A-Z)
+        expected_th=".TH $title 1 $date \"fusekit $version\" \"User Commands\""
+        th=$(grep '^\.TH ' "$page")
+        [ "$th" = "$expected_th" ] || fail "$page: the title line is '$th', expected '$expected_th'"
+
+        usage=$(usage_of "$name") || { fail "no usage line is known for $name"; continue; }
+        # The synopsis, as a terminal shows it: the usage line without its
+        # "Usage: ", then the two options, each on a line of its own.
         render "$page" >"$scratch/page.txt" 2>/dev/null
-        synopsis=$(sed -n '/^SYNOPSIS$/{n;s/^ *//;p;q;}' "$scratch/page.txt")
-        [ "Usage: $synopsis" = "$usage" ] ||
-            fail "$page: synopsis '$synopsis' does not match the usage line '$usage'"
+        sed -n '/^SYNOPSIS$/,/^[A-Z]/{/^ /s/^ *//p;}' "$scratch/page.txt" >"$scratch/synopsis"
+        printf '%s\n%s --help\n%s --version\n' "${usage#Usage: }" "$name" "$name" >"$scratch/expected"
+        cmp -s "$scratch/synopsis" "$scratch/expected" || {
+            fail "$page: the synopsis differs from the usage line and the two options:"
+            diff "$scratch/expected" "$scratch/synopsis"
+        }
         sed 's/^ *//' "$scratch/page.txt" | grep -qxF "$usage" ||
             fail "$page does not show the usage line '$usage' on a line of its own"
     done
 }
 
+# Lists the package's entries as "mode owner path", one a line, sorted.
+package_entries() {
+    dpkg-deb -c "$1" | awk '{ print $1, $2, $NF }' | LC_ALL=C sort -k3
+}
+
+# True when the gzip file holds neither a file name nor a time stamp, as
+# gzip -n writes it: the flag byte (3) is 0 and the four time bytes (4-7) too.
+gzip_without_name_or_time() {
+    [ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' \n')" = "0000000000" ]
+}
+
+package() {
+    dir=$1 cpack=$2 build_dir=$3 config=$4 version=$5 revision=$6 maintainer=$7
+    shift 7
+    if ! command -v dpkg-deb >/dev/null 2>&1; then
+        echo "SKIP: dpkg-deb is not installed, so the package is not checked (Debian: dpkg)"
+        exit 77
+    fi
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$dir" ${config:+-C "$config"} \
+        >"$scratch/cpack.log" 2>&1 || {
+        cat "$scratch/cpack.log"
+        fail "cpack -G DEB failed"
+        return
+    }
+    deb=$dir/fusekit_$version-${revision}_$(dpkg --print-architecture).deb
+    [ -f "$deb" ] || { fail "cpack did not write $deb:"; ls "$dir"; return; }
+
+    # The whole list of entries, with their modes and owners.
+    {
+        for folder in / /bin/ /share/ /share/doc/ /share/doc/fusekit/ /share/lintian/ \
+            /share/lintian/overrides/ /share/man/ /share/man/man1/; do
+            echo "drwxr-xr-x root/root ./usr$folder"
+        done
+        echo "-rw-r--r-- root/root ./usr/share/doc/fusekit/changelog.Debian.gz"
+        echo "-rw-r--r-- root/root ./usr/share/doc/fusekit/copyright"
+        echo "-rw-r--r-- root/root ./usr/share/lintian/overrides/fusekit"
+        for name in "$@"; do
+            echo "-rwxr-xr-x root/root ./usr/bin/$name"
+            echo "-rw-r--r-- root/root ./usr/share/man/man1/$name.1.gz"
+        done
+    } | LC_ALL=C sort -k3 >"$scratch/expected-entries"
+    package_entries "$deb" >"$scratch/entries"
+    echo "the package $deb holds:"
+    cat "$scratch/entries"
+    cmp -s "$scratch/entries" "$scratch/expected-entries" || {
+        fail "the package's entries differ from the expected list:"
+        diff "$scratch/expected-entries" "$scratch/entries"
+    }
+
+    for field in "Package fusekit" "Version $version-$revision" "Maintainer $maintainer" \
+        "Section utils" "Priority optional"; do
+        name=${field%% *} expected=${field#* }
+        value=$(dpkg-deb -f "$deb" "$name")
+        [ "$value" = "$expected" ] || fail "the package's $name is '$value', expected '$expected'"
+    done
+
+    unpacked=$scratch/unpacked
+    dpkg-deb -x "$deb" "$unpacked" || { fail "dpkg-deb -x $deb"; return; }
+    # Each page as the build made it, compressed without a name or time stamp.
+    for name in "$@"; do
+        packed=$unpacked/usr/share/man/man1/$name.1.gz
+        gzip_without_name_or_time "$packed" || fail "$packed holds a file name or a time stamp"
+        gzip -dc "$packed" | cmp -s - "$build_dir/man/$name.1" ||
+            fail "$packed is not the page $build_dir/man/$name.1"
+    done
+    changelog=$unpacked/usr/share/doc/fusekit/changelog.Debian.gz
+    gzip_without_name_or_time "$changelog" || fail "$changelog holds a file name or a time stamp"
+    first=$(gzip -dc "$changelog" | head -n 1)
+    [ "$first" = "fusekit ($version-$revision) unstable; urgency=medium" ] ||
+        fail "the changelog begins with '$first'"
+}
+
+lintian_step() {
+    dir=$1
+    if ! command -v lintian >/dev/null 2>&1; then
+        echo "SKIP: lintian is not installed, so the package is not checked (Debian: lintian)"
+        exit 77
+    fi
+    set -- "$dir"/fusekit_*.deb
+    [ -f "$1" ] || { fail "no package in $dir"; return; }
+    # The Debian profile whatever the host's vendor; information tags are
+    # shown but only errors and warnings fail. (--show-overrides is left out:
+    # with it, lintian 2.116 fails on the overridden tags as well.)
+    lintian --profile debian --fail-on error,warning --display-info "$1" \
+        >"$scratch/lintian.log" 2>&1
+    status=$?
+    cat "$scratch/lintian.log"
+    [ "$status" -eq 0 ] || fail "lintian ended with status $status"
+    if grep -q '^[EW]: ' "$scratch/lintian.log"; then
+        fail "lintian reports errors or warnings"
+    fi
+}
+
 step=${1:-}
-[ $# -ge 2 ] || { echo "usage: $0 stage|programs|man_pages|cleanup PREFIX ..."; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 stage|programs|man_pages|package|lintian|cleanup DIR ..."; exit 2; }
 shift
 case $step in
     stage) stage "$@" ;;
-    programs) programs "$1" ;;
-    man_pages) man_pages "$1" ;;
+    programs) programs "$@" ;;
+    man_pages) man_pages "$@" ;;
+    package) package "$@" ;;
+    lintian) lintian_step "$1" ;;
     cleanup) rm -rf "$1" ;;
     *) echo "unknown step $step"; exit 2 ;;
 esac
