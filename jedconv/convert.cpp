@@ -1,0 +1,49 @@
+// The conversion both ways, from the kind of input to the bytes of output.
+#include "jedconv/convert.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "jedconv/fuse_map_form.h"
+#include "jedconv/gal16v8.h"
+#include "jedconv/jedec_read.h"
+#include "jedconv/jedec_write.h"
+
+static int map_to_jedec(const std::string& map, bool to_gal, std::string* output, conv_error* error)
+{
+    std::vector<uint8_t> fuses;
+    if (fuses_from_map(map, &fuses, error) != 0)
+        return 1;
+    if (to_gal)
+        *output = write_jedec("GAL16V8", gal16v8_from_pal16l8(fuses), gal16v8_lines());
+    else
+        *output = write_jedec("PAL16L8", fuses, pal16l8_lines());
+    return 0;
+}
+
+static int jedec_to_map(const std::string& text, std::string* output, conv_error* error)
+{
+    jedec_fuses read;
+    if (read_jedec(text, &read, error) != 0)
+        return 1;
+    std::vector<uint8_t> pal = read.fuses;
+    if (read.count == static_cast<int>(GAL16V8_FUSES) && pal16l8_from_gal16v8(read.fuses, &pal, error) != 0)
+        return 1;
+    *output = map_from_fuses(pal);
+    return 0;
+}
+
+int convert(const std::string& input, bool to_gal, std::string* output, conv_error* error)
+{
+    switch (kind_of_input(input)) {
+    case INPUT_FUSE_MAP:
+        return map_to_jedec(input, to_gal, output, error);
+    case INPUT_JEDEC:
+        return jedec_to_map(input, output, error);
+    case INPUT_UNKNOWN:
+        break;
+    }
+    error->line = 0;
+    error->what = "neither a 2048-byte fuse map nor a JEDEC file";
+    return 1;
+}

@@ -1,0 +1,19 @@
+// The files jedconv reads and writes: the whole input at once, and an output
+// that replaces its target only when it is complete.
+#pragma once
+
+#include <string>
+
+// Reads the whole of the named file, or of standard input for "-", into
+// *bytes. 0 on success; 1 with *what saying why ("cannot open: ...").
+int read_input(const char* name, std::string* bytes, std::string* what);
+
+// Whether output names the file that input names (the same device and inode,
+// through any name or link); false for "-" and for files that do not exist.
+bool output_is_input(const char* input, const char* output);
+
+// Writes bytes as the whole content of the named file, or to standard output
+// for "-". A file is written under a temporary name beside it and renamed
+// onto it once complete. 0 on success; 1 with *what saying why, the file left
+// as it was.
+int write_output(const char* name, const std::string& bytes, std::string* what);

@@ -1,0 +1,40 @@
+// Between the fuse map's bytes and a JEDEC fuse list, and telling a map from
+// a JEDEC file: JEDEC text never holds the control bytes 0 and 1, which make
+// up a map.
+#include "jedconv/fuse_map_form.h"
+
+input_kind kind_of_input(const std::string& bytes)
+{
+    bool binary = bytes.find('\0') != std::string::npos || bytes.find('\1') != std::string::npos;
+    if (binary)
+        return bytes.size() == FUSE_MAP_BYTES ? INPUT_FUSE_MAP : INPUT_UNKNOWN;
+    return bytes.find('*') != std::string::npos ? INPUT_JEDEC : INPUT_UNKNOWN;
+}
+
+int output_pin(int output)
+{
+    return 19 - output;
+}
+
+int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error)
+{
+    fuses->assign(map.size(), 0);
+    for (size_t i = 0; i < map.size(); ++i) {
+        unsigned byte = static_cast<unsigned char>(map[i]);
+        if (byte > 1) {
+            error->line = 0;
+            error->what = "byte " + std::to_string(i) + " of the fuse map is " + std::to_string(byte) + ", not 0 or 1";
+            return 1;
+        }
+        (*fuses)[i] = static_cast<uint8_t>(byte ^ 1);
+    }
+    return 0;
+}
+
+std::string map_from_fuses(const std::vector<uint8_t>& fuses)
+{
+    std::string map(FUSE_MAP_BYTES, '\0');
+    for (size_t i = 0; i < FUSE_MAP_BYTES && i < fuses.size(); ++i)
+        map[i] = static_cast<char>(fuses[i] ^ 1);
+    return map;
+}

@@ -1,0 +1,33 @@
+// The JEDEC writer. Every fuse is given by an L line (F0 only states the
+// default the standard asks for), so the file reads the same whatever a
+// reader makes of the default.
+#include "jedconv/jedec_write.h"
+
+#include <cstdio>
+
+#include "jedconv/jedec_checksums.h"
+#include "jedconv/jedec_read.h"
+
+std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
+                        const std::vector<jedec_line>& lines)
+{
+    std::string text;
+    text += JEDEC_STX;
+    text += "Written by jedconv for a " + device + "*\n";
+    text += "QP20*\n";
+    text += "QF" + std::to_string(fuses.size()) + "*\n";
+    text += "F0*\n";
+    for (const jedec_line& line : lines) {
+        char number[16];
+        std::snprintf(number, sizeof number, "L%04zu ", line.first);
+        text += number;
+        for (size_t i = line.first; i < line.first + line.length; ++i)
+            text += static_cast<char>('0' + fuses[i]);
+        text += "*\n";
+    }
+    text += "C" + hex4(fuse_checksum(fuses)) + "*\n";
+    text += JEDEC_ETX;
+    text += hex4(transmission_checksum(text, 0, text.size() - 1));
+    text += "\n";
+    return text;
+}

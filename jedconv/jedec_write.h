@@ -1,0 +1,20 @@
+// Writing a JEDEC fuse file in the form device programmers and jedutil read:
+// STX, a design line naming jedconv and the device, QP20, QF, F0, the fuses
+// in L lines, the fuse checksum C, ETX and the transmission checksum.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A run of fuses written as one L line: its first fuse and its length.
+struct jedec_line {
+    size_t first;
+    size_t length;
+};
+
+// The JEDEC text of fuses (one entry per fuse, 0 intact, 1 blown) for the
+// named device, one L line for each entry of lines, in the order given; the
+// lines must cover every fuse. Lines end with LF.
+std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
+                        const std::vector<jedec_line>& lines);
