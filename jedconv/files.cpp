@@ -75,16 +75,30 @@ int write_output(const char* name, const std::string& bytes, std::string* what)
             return failed(what, "cannot write");
         return 0;
     }
+    // A link stands for the file it names; a device or a pipe is written directly.
     std::string target = name;
+    char* resolved = realpath(name, nullptr);
+    if (resolved) {
+        target = resolved;
+        std::free(resolved);
+    }
+    struct stat old;
+    bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        int fd = open(target.c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0)
+            return failed(what, "cannot create");
+        if (write_all(fd, bytes) != 0 || close(fd) != 0)
+            return failed(what, "cannot write");
+        return 0;
+    }
     size_t slash = target.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".jedconv-XXXXXX";
     int fd = mkstemp(&temp[0]);
     if (fd < 0)
         return failed(what, "cannot create");
-    struct stat old;
-    if (stat(name, &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
-    if (write_all(fd, bytes) != 0 || close(fd) != 0 || rename(temp.c_str(), name) != 0) {
+    fchmod(fd, exists ? old.st_mode & 07777 : 0644);
+    if (write_all(fd, bytes) != 0 || close(fd) != 0 || rename(temp.c_str(), target.c_str()) != 0) {
         int saved = errno;
         unlink(temp.c_str());
         errno = saved;
