@@ -3,11 +3,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "safe_output/safe_output.h"
 
 static int failed(std::string* what, const char* doing)
 {
@@ -47,18 +47,15 @@ bool output_is_input(const char* input, const char* output)
 {
     if (std::strcmp(input, "-") == 0 || std::strcmp(output, "-") == 0)
         return false;
-    struct stat in_stat;
-    struct stat out_stat;
-    if (stat(input, &in_stat) != 0 || stat(output, &out_stat) != 0)
-        return false;
-    return in_stat.st_dev == out_stat.st_dev && in_stat.st_ino == out_stat.st_ino;
+    return safe_output_same_file(input, output);
 }
 
-static int write_all(int fd, const std::string& bytes)
+// Standard output takes the bytes as they come, since it cannot be replaced.
+static int write_stdout(const std::string& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t put = write(1, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
@@ -70,39 +67,18 @@ static int write_all(int fd, const std::string& bytes)
 
 int write_output(const char* name, const std::string& bytes, std::string* what)
 {
-    if (std::strcmp(name, "-") == 0) {
-        if (write_all(1, bytes) != 0)
-            return failed(what, "cannot write");
-        return 0;
-    }
-    // A link stands for the file it names; a device or a pipe is written directly.
-    std::string target = name;
-    char* resolved = realpath(name, nullptr);
-    if (resolved) {
-        target = resolved;
-        std::free(resolved);
-    }
-    struct stat old;
-    bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        int fd = open(target.c_str(), O_WRONLY | O_TRUNC);
-        if (fd < 0)
-            return failed(what, "cannot create");
-        if (write_all(fd, bytes) != 0 || close(fd) != 0)
-            return failed(what, "cannot write");
-        return 0;
-    }
-    size_t slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".jedconv-XXXXXX";
-    int fd = mkstemp(&temp[0]);
-    if (fd < 0)
+    if (std::strcmp(name, "-") == 0)
+        return write_stdout(bytes) == 0 ? 0 : failed(what, "cannot write");
+    safe_output out;
+    if (safe_output_start(&out, name) != 0)
         return failed(what, "cannot create");
-    fchmod(fd, exists ? old.st_mode & 07777 : 0644);
-    if (write_all(fd, bytes) != 0 || close(fd) != 0 || rename(temp.c_str(), target.c_str()) != 0) {
+    if (safe_output_write(&out, bytes.data(), bytes.size()) != 0) {
         int saved = errno;
-        unlink(temp.c_str());
+        safe_output_abandon(&out);
         errno = saved;
         return failed(what, "cannot write");
     }
+    if (safe_output_commit(&out) != 0)
+        return failed(what, "cannot write");
     return 0;
 }

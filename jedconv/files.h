@@ -13,7 +13,7 @@ int read_input(const char* name, std::string* bytes, std::string* what);
 bool output_is_input(const char* input, const char* output);
 
 // Writes bytes as the whole content of the named file, or to standard output
-// for "-". A file is written under a temporary name beside it and renamed
-// onto it once complete. 0 on success; 1 with *what saying why, the file left
-// as it was.
+// for "-", through the kit's output library: a file is replaced only once
+// the whole of it is written. 0 on success; 1 with *what saying why
+// ("cannot write: ..."), the file left as it was.
 int write_output(const char* name, const std::string& bytes, std::string* what);

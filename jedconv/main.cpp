@@ -1,12 +1,12 @@
 // jedconv: JEDEC fuse files to fuse maps and back. The whole input is read,
 // converted in memory and only then written, so a failure writes nothing.
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "jedconv/command_line.h"
 #include "jedconv/convert.h"
 #include "jedconv/files.h"
+#include "safe_output/safe_output.h"
 
 // One message on standard error, "jedconv: <file>: <what>".
 static int report(const char* file, const std::string& what)
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         break;
     }
     // A write past the file-size limit fails and is reported, not a silent death.
-    std::signal(SIGXFSZ, SIG_IGN);
+    safe_output_ignore_file_size_signal();
 
     if (output_is_input(run.input, run.output))
         return report(run.output, "output file is the input file");
