@@ -7,7 +7,7 @@
 include(GNUInstallDirs)
 
 # The programs of the kit; each has its manual page man/<program>.1.in.
-set(FUSEKIT_PROGRAMS fusedec addhead striphead)
+set(FUSEKIT_PROGRAMS fusedec addhead striphead jedconv)
 
 # The pages, with the version and release date put into their .TH lines.
 set(man_pages)
@@ -32,12 +32,14 @@ set(CPACK_PACKAGE_CONTACT "${FUSEKIT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FUSEKIT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${FUSEKIT_DEBIAN_REVISION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "fuse-map to equation converter and disk-file image tools")
+    "fuse-map to equation converter, JEDEC converter and disk-file image tools")
 set(CPACK_PACKAGE_DESCRIPTION
     "fusedec turns the 2048-byte fuse map of a programmable logic array into
 sum-of-products equations, naming the pins from a C header that it reads
 through its own small C preprocessor. addhead wraps a file into a disk-file
-image with a 17-byte header and checksum; striphead takes the data back out.")
+image with a 17-byte header and checksum; striphead takes the data back out.
+jedconv converts JEDEC fuse files of the PAL16L8 to fuse maps and back, and
+writes a GAL16V8 JEDEC file that does what a PAL16L8 fuse map does.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -28,14 +28,20 @@ usage_of() {
         fusedec) echo 'Usage: fusedec [-<header>] <input> [<output>]' ;;
         addhead) echo 'Usage: addhead <code file>' ;;
         striphead) echo 'Usage: striphead <in file> <out file>' ;;
+        jedconv) echo 'Usage: jedconv [-g] <input> <output>' ;;
         *) return 1 ;;
     esac
 }
 bare_usage_status() {
     case $1 in
         addhead) echo 1 ;;
+        jedconv) echo 2 ;;
         *) echo 0 ;;
     esac
+}
+# jedconv prints the usage line for a wrong command line on standard error.
+bare_usage_on_stderr() {
+    [ "$1" = jedconv ]
 }
 
 failures=0
@@ -85,6 +91,28 @@ check_run() {
         fail "$program $* left files in its working directory: $(ls -A "$run_dir")"
 }
 
+# Runs an installed program with no arguments in an empty directory and
+# checks that it prints the usage line on standard error alone and ends with
+# the expected status.
+check_usage_on_stderr() {
+    expected_line=$1 expected_status=$2 program=$3
+    run_dir=$scratch/run
+    rm -rf "$run_dir"
+    mkdir "$run_dir"
+    (cd "$run_dir" && "$program" </dev/null >"$scratch/out" 2>"$scratch/err")
+    status=$?
+    printf '%s\n' "$expected_line" >"$scratch/expected"
+    cmp -s "$scratch/err" "$scratch/expected" || {
+        fail "$program printed on standard error, in bytes:"
+        od -c "$scratch/err"
+    }
+    [ -s "$scratch/out" ] && fail "$program wrote on standard output: $(cat "$scratch/out")"
+    [ "$status" -eq "$expected_status" ] ||
+        fail "$program ended with status $status, expected $expected_status"
+    [ -z "$(ls -A "$run_dir")" ] ||
+        fail "$program left files in its working directory: $(ls -A "$run_dir")"
+}
+
 programs() {
     prefix=$1 version=$2
     shift 2
@@ -101,7 +129,11 @@ programs() {
         program=$prefix/bin/$name
         [ -x "$program" ] || { fail "$program is not executable"; continue; }
         usage=$(usage_of "$name") || { fail "no usage line is known for $name"; continue; }
-        check_run "$usage" "$(bare_usage_status "$name")" "$program"
+        if bare_usage_on_stderr "$name"; then
+            check_usage_on_stderr "$usage" "$(bare_usage_status "$name")" "$program"
+        else
+            check_run "$usage" "$(bare_usage_status "$name")" "$program"
+        fi
         check_run "$usage" 0 "$program" --help
         check_run "$name (fusekit) $version" 0 "$program" --version
     done
