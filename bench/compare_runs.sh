@@ -5,7 +5,10 @@
 #     generator) against GCC's preprocessor listing the same header's macros
 #     (cpp -dM on the same file);
 #   - fusedec on the shipped example with its header against fusedec on the
-#     same fuse map without it.
+#     same fuse map without it;
+#   - one conversion by jedconv, the shipped example's fuse map to a JEDEC
+#     file, against a run of /bin/true (the cost of starting a program),
+#     when bin/jedconv is built.
 # The two commands of a pair run alternately, so a change in the machine's
 # load falls on both; each time shown is the median of the repetitions.
 #
@@ -80,9 +83,9 @@ compare() {
         'BEGIN { printf "| %-38s | %10.2f | %-26s | %10.2f | %6.2f |\n", l, a / 1000, o, b / 1000, a / b }'
 }
 
-echo "Whole runs, median of $repetitions each, times in ms; ratio = fusedec / reference"
+echo "Whole runs, median of $repetitions each, times in ms; ratio = run / reference"
 echo
-printf '| %-38s | %10s | %-26s | %10s | %6s |\n' "fusedec run" "ms" "reference" "ms" "ratio"
+printf '| %-38s | %10s | %-26s | %10s | %6s |\n' "run" "ms" "reference" "ms" "ratio"
 printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' {1..12})" \
     "$(printf -- '-%.0s' {1..28})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..8})"
 
@@ -99,3 +102,9 @@ done
 check_quiet decoder.h
 compare "fusedec -decoder.h decoder.bin" "fusedec decoder.bin" -- \
     "$fusedec" -decoder.h decoder.bin -- "$fusedec" decoder.bin
+
+jedconv=$build_dir/bin/jedconv
+if [[ -x $jedconv ]]; then
+    compare "jedconv decoder.bin decoder.jed" "/bin/true" -- \
+        "$jedconv" decoder.bin decoder.jed -- /bin/true
+fi
