@@ -210,6 +210,27 @@ TEST_F(MacroExpandTest, LongArgumentsAreKeptWhole)
     EXPECT_EQ(spliced.messages, "");
 }
 
+// A literal of 65,538 characters, made as a header would make it, from short
+// lines: the apostrophe that opens it is the last argument on the line, so it
+// runs to the line's end; fifteen levels of "x x" double the other argument
+// to 65,535 characters; L joins the two, and its ")T" after them is inside the
+// literal too. So M's argument list never closes and T is part of the
+// literal. Were the literal's length cut to 16 bits, only 2 of its characters
+// would count: the ")" would end M's list and T would be looked up.
+TEST_F(MacroExpandTest, LiteralOf65538CharactersBuiltFromArgumentsStaysWhole)
+{
+    constexpr int LEVELS = 15;
+    for (int i = 0; i < LEVELS; ++i)
+        define({"D" + std::to_string(i) + "(x,q) " +
+                (i + 1 < LEVELS ? "D" + std::to_string(i + 1) : std::string("L")) + "(x x,q"});
+    define({"L(x,q) M(q##x)T", "M(a) ok", "T looked_up"});
+    const expansion e = expand("D0(a,'");
+    EXPECT_EQ(e.text, "ok");
+    EXPECT_EQ(e.result, 0);
+    EXPECT_EQ(e.messages, "");
+    expect_all_idle();
+}
+
 // A header of many names, each defined as the next: the expansion is as deep
 // as the chain is long.
 constexpr int CHAIN_LENGTH = 100000;

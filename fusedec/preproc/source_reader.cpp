@@ -14,7 +14,7 @@
 
 FILE* src_file = nullptr;
 char line_buf[LINE_BUF_SIZE];
-int16_t comment_depth = 0;
+int64_t comment_depth = 0;
 include_frame include_stack[INCLUDE_LIMIT];
 uint8_t include_depth = 0;
 
@@ -35,8 +35,7 @@ static void remove_comments()
     while (*in) {
         // A run of characters that start nothing goes in one tight loop:
         // outside comments it is copied, inside them dropped. Outside, only
-        // quotes, '/' and '*' start something; inside, only '/' and '*'. (A
-        // depth that has wrapped below 0 takes the rules below one by one.)
+        // quotes, '/' and '*' start something; inside, only '/' and '*'.
         if (comment_depth == 0 && out == in) {
             // Nothing removed yet: the run stays where it is, and the
             // library finds its end many bytes a step.
@@ -45,7 +44,7 @@ static void remove_comments()
         } else if (comment_depth == 0) {
             while (*in && *in != '"' && *in != '\'' && *in != '/' && *in != '*')
                 *out++ = *in++;
-        } else if (comment_depth > 0) {
+        } else {
             while (*in && *in != '/' && *in != '*')
                 ++in;
         }
@@ -59,12 +58,12 @@ static void remove_comments()
             in += length;
             out += length;
         } else if (in[0] == '/' && in[1] == '*') {
-            comment_depth = add16(comment_depth, 1);
+            ++comment_depth;
             in += 2;
         } else if (in[0] == '*' && in[1] == '/') {
             // A closer with no comment open vanishes without a message.
             if (comment_depth > 0)
-                comment_depth = add16(comment_depth, -1);
+                --comment_depth;
             in += 2;
         } else if (comment_depth > 0) {
             ++in;

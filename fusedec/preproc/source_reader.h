@@ -17,7 +17,7 @@ constexpr int LINE_BUF_SIZE = 1024;  // a logical line: 1023 characters and a te
 
 extern FILE* src_file;            // the innermost file being read
 extern char line_buf[LINE_BUF_SIZE];  // the current logical line
-extern int16_t comment_depth;     // comments open at the reading point
+extern int64_t comment_depth;     // comments open at the reading point; never wraps
 extern include_frame include_stack[INCLUDE_LIMIT];
 extern uint8_t include_depth;     // entries of include_stack in use
 

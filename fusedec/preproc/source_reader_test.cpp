@@ -115,6 +115,45 @@ TEST_F(SourceReaderTest, LogicalLinesOfOneFile)
     }
 }
 
+// Past 32,767 open comments the count goes on: the text after them stays
+// inside them until as many closers have come, and a file that ends
+// inside them still draws the warning.
+TEST_F(SourceReaderTest, CommentsNestedPast16BitsStayOpen)
+{
+    constexpr int DEPTH = 32768;
+    constexpr int PER_LINE = 256;  // 512 characters, well within one piece
+    std::string openers;  // lines of "/*" only
+    std::string closers;  // as many lines of "*/"
+    for (int i = 0; i < DEPTH / PER_LINE; ++i) {
+        for (int j = 0; j < PER_LINE; ++j) {
+            openers += "/*";
+            closers += "*/";
+        }
+        openers += "\n";
+        closers += "\n";
+    }
+    const int opener_lines = DEPTH / PER_LINE;
+
+    dir.write("h.h", openers + "hidden\n");
+    start_capture();
+    ASSERT_EQ(pp_open("h.h"), 0);
+    std::vector<logical_line> lines = read_all();
+    EXPECT_EQ(end_capture(), "*Warning* h.h(" + std::to_string(opener_lines + 2) +
+                                 "): Unexpected EOF in comment\n\a");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(opener_lines + 1));
+    EXPECT_EQ(lines.back(), (logical_line{"", opener_lines + 1}));
+
+    reader_reset();
+    dir.write("h.h", openers + "hidden\n" + closers + "shown\n");
+    start_capture();
+    ASSERT_EQ(pp_open("h.h"), 0);
+    lines = read_all();
+    EXPECT_EQ(end_capture(), "");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(2 * opener_lines + 2));
+    EXPECT_EQ(lines[opener_lines], (logical_line{"", opener_lines + 1}));
+    EXPECT_EQ(lines.back(), (logical_line{"shown", 2 * opener_lines + 2}));
+}
+
 TEST_F(SourceReaderTest, EndOfFileMetAgainDoesNotAdvance)
 {
     dir.write("h.h", "a\n/* open\n");
