@@ -3,6 +3,7 @@
 // zeros to whole 256-byte sectors; it is written beside the input under the
 // input's name up to its first ".", upper-cased, with the extension "$".
 #include "imagetools/tr_header.h"
+#include "safe_output/safe_output.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,11 @@ constexpr unsigned MAX_DATA = 255 * SECTOR_SIZE;
 
 static int f = -1;     // the handle in use: first the input's, then the output's
 static tr_header hdr;  // the header being built
+
+// The image: written under a temporary name and put in place of its target
+// only once complete, so a failed write leaves an existing file (the input
+// itself, for an input named X.$) as it was.
+static safe_output image;
 
 // Reads exactly size bytes from f. A short read or a failure ends the run.
 static void rd(void* buf, uint16_t size)
@@ -40,9 +46,10 @@ static void rd(void* buf, uint16_t size)
 }
 
 // Writes exactly size bytes to f. A short write or a failure is reported and
-// closes f, and the run goes on: a later write then fails too and is reported
-// again, and the final close fails. f is marked closed, so no later write can
-// land in a file that happens to get the same handle number.
+// drops the image (its temporary file goes), and the run goes on: a later
+// write then fails too and is reported again, and the image is not put in
+// place. f is marked closed, so no later write can land in a file that
+// happens to get the same handle number.
 static void wr(const void* buf, uint16_t size)
 {
     const uint8_t* at = static_cast<const uint8_t*>(buf);
@@ -53,7 +60,7 @@ static void wr(const void* buf, uint16_t size)
             continue;
         if (put <= 0) {
             std::puts("Error writing file");
-            close(f);
+            safe_output_abandon(&image);
             f = -1;
             return;
         }
@@ -114,6 +121,8 @@ static std::string output_name(const char* argument)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails and is reported like any other.
+    safe_output_ignore_file_size_signal();
     if (argc < 2) {
         std::puts("Usage: addhead <code file>");
         return 1;
@@ -170,14 +179,15 @@ int main(int argc, char** argv)
     close(f);
 
     std::string output = output_name(input);
-    f = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (f < 0) {
+    if (safe_output_start(&image, output.c_str()) != 0) {
         std::printf("Unable to create output file %s\n", output.c_str());
         std::free(buf);
         return 1;
     }
+    f = image.fd;
     wr(&hdr, sizeof hdr);
     wr(buf, image_data);
     std::free(buf);
-    return close(f) == 0 ? 0 : 255;
+    // After a failed write the image is already dropped.
+    return f >= 0 && safe_output_commit(&image) == 0 ? 0 : 255;
 }

@@ -5,6 +5,7 @@
 #include "imagetools/strip_image.h"
 
 #include "imagetools/tr_header.h"
+#include "safe_output/safe_output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,8 @@ static int open_input(const char* name)
 
 int striphead_main(int argc, char** argv)
 {
+    // A write past the file-size limit fails and is reported like any other.
+    safe_output_ignore_file_size_signal();
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
         std::puts("Usage: striphead <in file> <out file>");
         return 0;
@@ -81,21 +84,29 @@ int striphead_main(int argc, char** argv)
     rd(buf, len);
     close(f);
 
-    int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out < 0) {
+    // Written over its input, the output would leave only the bare data.
+    if (safe_output_same_file(argv[1], argv[2])) {
+        std::puts("Input and output are the same file");
+        std::free(buf);
+        return 1;
+    }
+    // The output replaces its target only once complete: a failed write
+    // leaves an existing file as it was.
+    safe_output out;
+    if (safe_output_start(&out, argv[2]) != 0) {
         std::printf("Unable to create output file %s\n", argv[2]);
         std::free(buf);
         return 1;
     }
-    ssize_t put = write(out, buf, len);
+    ssize_t put = write(out.fd, buf, len);
     std::free(buf);
     if (put != static_cast<ssize_t>(len)) {
         std::puts("Error writing file");
-        close(out);
+        safe_output_abandon(&out);
         return 1;
     }
     // A write error that the system reports only at the close counts as well.
-    if (close(out) != 0) {
+    if (safe_output_commit(&out) != 0) {
         std::puts("Error writing file");
         return 1;
     }

@@ -3,7 +3,6 @@
 // can fail, each with its exact output and exit status.
 #include "tests/program_runner.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -25,24 +24,6 @@ unsigned byte_at(const std::string& bytes, size_t at)
 unsigned le16_at(const std::string& bytes, size_t at)
 {
     return byte_at(bytes, at) | byte_at(bytes, at + 1) << 8;
-}
-
-// Every entry under dir, sorted: directories end in "/", symbolic links show
-// where they point.
-std::vector<std::string> list_files(const std::string& dir)
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
-        std::string name = entry.path().lexically_relative(dir).string();
-        if (entry.is_symlink())
-            name += " -> " + fs::read_symlink(entry.path()).string();
-        else if (entry.is_directory())
-            name += "/";
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The sizes of data that an image can hold, around the sector boundaries and
@@ -255,7 +236,9 @@ TEST(Addhead, InputReadShort)
     EXPECT_EQ(std::vector<std::string>{std::string("cpus.bin -> ") + short_file}, list_files(dir.path()));
 }
 
-// Writes that stop at a file size limit: the image keeps what went out before.
+// Writes that stop at a file size limit: the image is not put in place, so
+// an image made before keeps its bytes and its mode, and none appears where
+// there was none. The limit also raises SIGXFSZ, which must not end addhead.
 struct short_write_case {
     const char* what;
     long limit;
@@ -264,20 +247,31 @@ struct short_write_case {
 
 class AddheadShortWrites : public ::testing::TestWithParam<short_write_case> {};
 
-TEST_P(AddheadShortWrites, KeepWhatWasWrittenAndEndWith255)
+TEST_P(AddheadShortWrites, LeaveNoPartImageAndEndWith255)
 {
     const short_write_case& c = GetParam();
-    scratch_dir whole;
-    whole.write("prog.bin", data_of(300));
-    ASSERT_EQ(0, run_program(ADDHEAD, {"prog.bin"}, whole.path()).status);
-
-    scratch_dir dir;
-    dir.write("prog.bin", data_of(300));
-    run_result run = run_program_with_file_limit(ADDHEAD, {"prog.bin"}, dir.path(), c.limit);
-    EXPECT_EQ(c.output, run.output) << c.what;
-    EXPECT_EQ(255, run.status) << c.what;
-    EXPECT_EQ("", run.errors) << c.what;
-    EXPECT_EQ(whole.read("PROG.$").substr(0, c.limit), dir.read("PROG.$")) << c.what;
+    for (bool image_before : {false, true}) {
+        SCOPED_TRACE(image_before ? "over an image made before" : "with no image before");
+        scratch_dir dir;
+        dir.write("prog.bin", data_of(300));
+        const std::string old_image = "an older image\n";
+        if (image_before) {
+            dir.write("PROG.$", old_image);
+            chmod(dir.file("PROG.$").c_str(), 0640);
+        }
+        run_result run = run_program_with_file_limit(ADDHEAD, {"prog.bin"}, dir.path(), c.limit);
+        EXPECT_EQ(c.output, run.output) << c.what;
+        EXPECT_EQ(255, run.status) << c.what;
+        EXPECT_EQ("", run.errors) << c.what;
+        EXPECT_EQ(data_of(300), dir.read("prog.bin")) << c.what;
+        if (image_before) {
+            EXPECT_EQ(old_image, dir.read("PROG.$")) << c.what;
+            EXPECT_EQ(0640u, mode_of(dir.file("PROG.$"))) << c.what;
+            EXPECT_EQ((std::vector<std::string>{"PROG.$", "prog.bin"}), list_files(dir.path())) << c.what;
+        } else {
+            EXPECT_EQ(std::vector<std::string>{"prog.bin"}, list_files(dir.path())) << c.what;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -143,19 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // An output device that is full: the loss shows only when the buffered
-// equations are flushed, and it is reported, the status staying 0.
+// equations are flushed; it is reported, and the status is 1.
 TEST(fusedec_output, FullDeviceIsReported)
 {
     scratch_dir dir;
     dir.write("map.bin", ZEROS);
     run_result to_file = run_program(FUSEDEC_PATH, {"map.bin", "/dev/full"}, dir.path());
     EXPECT_EQ(to_file.output, message("*Error*", "(0)", "Error writing output file"));
-    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.status, 1);
 
     // With the equations on a full standard output, the report is lost too,
-    // but the run must neither hang nor crash.
+    // but the status still tells.
     run_result to_stdout = run_program(FUSEDEC_PATH, {"map.bin"}, dir.path(), "/dev/full");
-    EXPECT_EQ(to_stdout.status, 0);
+    EXPECT_EQ(to_stdout.status, 1);
+    EXPECT_EQ((std::vector<std::string>{"map.bin"}), list_files(dir.path()));
 }
 
 // A file whose length is 2048 or more but whose read gives less: the size of

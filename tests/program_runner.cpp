@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <csignal>
+#include <algorithm>
+#include <filesystem>
 #include <ftw.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,7 +117,6 @@ run_result run_program_with_file_limit(const std::string& program, const std::ve
         getrlimit(RLIMIT_FSIZE, &smaller);
         smaller.rlim_cur = static_cast<rlim_t>(limit);
         setrlimit(RLIMIT_FSIZE, &smaller);
-        std::signal(SIGXFSZ, SIG_IGN);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
         close(out_pipe[0]);
@@ -140,6 +142,28 @@ std::string data_of(size_t size)
     for (size_t i = 0; i < size; ++i)
         data[i] = static_cast<char>((i * 7 + 3) & 0xFF);
     return data;
+}
+
+std::vector<std::string> list_files(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+        std::string name = entry.path().lexically_relative(dir).string();
+        if (entry.is_symlink())
+            name += " -> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            name += "/";
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned mode_of(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 scratch_dir::scratch_dir()
@@ -183,4 +207,40 @@ bool scratch_dir::exists(const std::string& name) const
 {
     struct stat info;
     return lstat(file(name).c_str(), &info) == 0;
+}
+
+small_disk::small_disk(size_t size)
+{
+    const std::string options = "size=" + std::to_string(size) + ",mode=0755";
+    mounted_ = mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+small_disk::~small_disk()
+{
+    if (mounted_)
+        umount2(dir_.path().c_str(), MNT_DETACH);
+}
+
+void small_disk::fill_leaving(const std::string& filler, size_t free_bytes) const
+{
+    int fd = open(dir_.file(filler).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot make the filler file");
+    const std::string block(4096, 'f');
+    off_t written = 0;
+    for (;;) {
+        ssize_t put = write(fd, block.data(), block.size());
+        if (put <= 0)
+            break;
+        written += put;
+    }
+    // Give back whole pages until the room asked for is free.
+    struct statfs info;
+    while (fstatfs(fd, &info) == 0 && info.f_bavail * static_cast<size_t>(info.f_bsize) < free_bytes &&
+           written > 0) {
+        written -= std::min<off_t>(written, 4096);
+        if (ftruncate(fd, written) != 0)
+            break;
+    }
+    close(fd);
 }

@@ -17,14 +17,23 @@ run_result run_program(const std::string& program, const std::vector<std::string
                        const std::string& dir, const std::string& stdout_path = "");
 
 // Runs program as run_program does, but with every file it writes limited to
-// limit bytes, so a write past that fails (the signal it would raise is
-// ignored). Standard output goes through a pipe, which the limit does not cut.
+// limit bytes, so a write past that fails; the program must ignore the signal
+// such a write raises, or it dies of it. Standard output goes through a pipe,
+// which the limit does not cut.
 run_result run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& dir, long limit);
 
 // size bytes of data that hold every byte value, line ends and Ctrl-Z
 // included, for files whose bytes must come through unchanged.
 std::string data_of(size_t size);
+
+// Every entry under dir, sorted: directories end in "/", symbolic links show
+// where they point. Hidden files are listed too.
+std::vector<std::string> list_files(const std::string& dir);
+
+// The permission bits (and set-id and sticky bits) of the file at path, links
+// followed; 0 when there is none.
+unsigned mode_of(const std::string& path);
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -43,4 +52,26 @@ public:
 
 private:
     std::string path_;
+};
+
+// A small file system of its own (a tmpfs of size bytes) mounted on a scratch
+// directory, for a disk that fills up. Mounting needs root: when it fails,
+// mounted() is false and the caller skips. Unmounted when the object goes.
+class small_disk {
+public:
+    explicit small_disk(size_t size);
+    ~small_disk();
+    small_disk(const small_disk&) = delete;
+    small_disk& operator=(const small_disk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const scratch_dir& dir() const { return dir_; }
+
+    // Takes all the room left on the disk but free_bytes (rounded to pages)
+    // with a file named by filler.
+    void fill_leaving(const std::string& filler, size_t free_bytes) const;
+
+private:
+    scratch_dir dir_;
+    bool mounted_;
 };

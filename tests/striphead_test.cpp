@@ -187,15 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"an output on a full device", output_link("/dev/full"), {"in.$", "out.bin"},
                      "Error writing file\n", 1}));
 
-TEST(Striphead, ShortWriteKeepsWhatWentOut)
+// A write cut short by the file size limit (whose signal must not end
+// striphead): an output made before keeps its bytes, and nothing else is left.
+TEST(Striphead, ShortWriteLeavesTheOldOutput)
 {
     scratch_dir dir;
     dir.write("in.$", good_header(300) + data_of(300));
+    dir.write("out.bin", "older output");
     run_result run = run_program_with_file_limit(STRIPHEAD, {"in.$", "out.bin"}, dir.path(), 100);
     EXPECT_EQ("Error writing file\n", run.output);
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.errors);
-    EXPECT_EQ(data_of(100), dir.read("out.bin"));
+    EXPECT_EQ("older output", dir.read("out.bin"));
+    EXPECT_EQ(good_header(300) + data_of(300), dir.read("in.$"));
+    EXPECT_EQ((std::vector<std::string>{"in.$", "out.bin"}), list_files(dir.path()));
 }
 
 }  // namespace

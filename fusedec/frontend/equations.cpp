@@ -9,8 +9,21 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/signal_names.h"
+#include "safe_output/safe_output.h"
 
 FILE* out_stream;
+bool out_failed = false;
+
+// The named output file: written under a temporary name and put in place of
+// the target only when every write has gone through, so a failure leaves the
+// old file as it was.
+static safe_output out_file;
+
+static void report_write_error()
+{
+    out_failed = true;
+    report_msg(SEV_ERROR, "Error writing output file");
+}
 
 void out_printf(const char* format, ...)
 {
@@ -19,7 +32,7 @@ void out_printf(const char* format, ...)
     int written = std::vfprintf(out_stream, format, args);
     va_end(args);
     if (written < 0)
-        report_msg(SEV_ERROR, "Error writing output file");
+        report_write_error();
 }
 
 void print_term(const unsigned char* term)
@@ -67,26 +80,44 @@ static void write_output(int i)
 }
 
 // A full disk may refuse the last buffered text only when it is flushed or
-// closed; that loss is reported like any other failed write.
+// closed; that loss is reported like any other failed write. An output file
+// that lost any of its text is dropped, and its target keeps what it held.
 static void close_output()
 {
     if (out_stream == stdout) {
         if (std::fflush(stdout) != 0)
-            report_msg(SEV_ERROR, "Error writing output file");
+            report_write_error();
         std::fclose(stdout);
-    } else if (std::fclose(out_stream) != 0) {
-        report_msg(SEV_ERROR, "Error writing output file");
+    } else {
+        if (std::fflush(out_stream) != 0)
+            report_write_error();
+        if (out_failed)
+            safe_output_abandon(&out_file);
+        else if (safe_output_commit(&out_file) != 0)
+            report_write_error();
     }
     out_stream = nullptr;
+}
+
+void refuse_output_over_input(const char* output_name, const char* input_name, const char* header_name)
+{
+    if (output_name && (safe_output_same_file(output_name, input_name) ||
+                        (header_name && safe_output_same_file(output_name, header_name))))
+        report_msg(SEV_FATAL, "Output file %s is an input file", output_name);
 }
 
 void write_equations(const char* output_name, const char* header_name)
 {
     out_stream = stdout;
     if (output_name) {
-        out_stream = std::fopen(output_name, "w");
-        if (!out_stream)
+        if (safe_output_start(&out_file, output_name) == 0)
+            out_stream = safe_output_stream(&out_file);
+        else
+            out_stream = nullptr;
+        if (!out_stream) {
+            safe_output_abandon(&out_file);
             report_msg(SEV_FATAL, "Can't create output file %s", output_name);
+        }
     }
     if (header_name)
         out_printf("#include \"%s\"\n\n", header_name);

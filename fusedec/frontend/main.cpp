@@ -7,6 +7,7 @@
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/signal_names.h"
+#include "safe_output/safe_output.h"
 
 static int print_usage()
 {
@@ -16,6 +17,8 @@ static int print_usage()
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails and is reported like any other.
+    safe_output_ignore_file_size_signal();
     char** args = argv + 1;
     int count = argc - 1;
     if (count == 0)
@@ -42,7 +45,10 @@ int main(int argc, char** argv)
         return print_usage();
 
     read_fuse_map(args[0]);
-    write_equations(count > 1 ? args[1] : nullptr, header_name);
+    const char* output_name = count > 1 ? args[1] : nullptr;
+    refuse_output_over_input(output_name, args[0], header_name);
+    write_equations(output_name, header_name);
     free_signal_names();
-    return 0;
+    // Lost equations must not pass for success.
+    return out_failed ? 1 : 0;
 }
