@@ -1,9 +1,12 @@
 // Scratch directory and file helpers of the fuzz targets.
 #include "fuzz/fuzz_support.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -14,15 +17,54 @@
 namespace {
 
 std::string scratch_path;
+std::string scratch_prefix;  // "fusekit_<purpose>_": the name up to the owner's pid
 int scratch_fd = -1;
 int previous_fd = -1;
 std::set<std::string> scratch_files;
+
+// Removes a scratch directory with the files in it (the targets write no
+// folders), whatever their names.
+void remove_dir_and_files(const std::string& path)
+{
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                unlinkat(dirfd(dir), entry->d_name, 0);
+        closedir(dir);
+    }
+    rmdir(path.c_str());
+}
+
+// A process that ends without its exit handlers (a timeout, a crash, a job
+// of -fork stopped by its parent) leaves its scratch directory behind. Each
+// directory is named after the process that made it, so the next process of
+// the same target removes those whose owner is gone.
+void remove_abandoned_scratch_dirs()
+{
+    DIR* tmp = opendir("/tmp");
+    if (!tmp)
+        return;
+    while (dirent* entry = readdir(tmp)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, scratch_prefix.size(), scratch_prefix) != 0)
+            continue;
+        char* end = nullptr;
+        const long owner = std::strtol(name.c_str() + scratch_prefix.size(), &end, 10);
+        if (owner <= 0 || *end != '_' || std::strlen(end) != 7 || owner == getpid())
+            continue;
+        if (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
+            remove_dir_and_files("/tmp/" + name);
+    }
+    closedir(tmp);
+}
 
 void remove_scratch()
 {
     for (const std::string& name : scratch_files)
         unlink((scratch_path + "/" + name).c_str());
     rmdir(scratch_path.c_str());
+    // The parent of -fork jobs ends after them: what they left goes now.
+    remove_abandoned_scratch_dirs();
 }
 
 // The arguments as rewritten; they live as long as the process, since
@@ -69,7 +111,9 @@ void make_artifact_paths_absolute(int* argc, char*** argv)
 void prepare_scratch_dir(const char* purpose, int* argc, char*** argv)
 {
     make_artifact_paths_absolute(argc, argv);
-    std::string pattern = std::string("/tmp/fusekit_") + purpose + "_XXXXXX";
+    scratch_prefix = std::string("fusekit_") + purpose + "_";
+    remove_abandoned_scratch_dirs();
+    std::string pattern = "/tmp/" + scratch_prefix + std::to_string(getpid()) + "_XXXXXX";
     if (!mkdtemp(&pattern[0])) {
         std::perror("scratch directory");
         std::abort();

@@ -9,7 +9,9 @@
 // Makes a fresh directory under /tmp for the files a target writes and sends
 // standard output (where the programs print their messages) to /dev/null.
 // The directory and the files written with write_scratch_file are removed
-// when the process exits normally.
+// when the process exits normally; the directories of processes of the same
+// target that ended otherwise (timeouts, crashes, stopped -fork jobs) are
+// removed when the next one starts or exits.
 //
 // Called from LLVMFuzzerInitialize with its arguments, before libFuzzer reads
 // them. Since each input runs in the scratch directory, and a crash or a
