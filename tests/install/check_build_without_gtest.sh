@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks that the kit configures and its programs build and run on a machine
 # without GoogleTest: configures a second build tree of the same sources with
-# GoogleTest hidden from CMake, builds only the programs there, and runs them.
+# GoogleTest (and Google Benchmark) hidden from CMake, builds only the
+# programs there, and runs them.
 #   check_build_without_gtest.sh CMAKE SOURCE_DIR BUILD_DIR GENERATOR CXX BUILD_TYPE
 #                                REFERENCE_FUSEDEC VERSION PROGRAM...
 # REFERENCE_FUSEDEC is the fusedec of the main build, whose output on the
@@ -24,6 +25,7 @@ trap 'rm -rf "$scratch"' EXIT
 rm -rf "$build_dir"
 if ! "$cmake" -S "$source_dir" -B "$build_dir" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
         -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
         >"$scratch/configure.log" 2>&1; then
     cat "$scratch/configure.log"
     echo "FAIL: the configure step without GoogleTest failed"
