@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const int16_t if_mode = data[0] & 1;
-    const int16_t capacity = (data[0] & 2) ? 255 : 1023;
+    const int16_t capacity = (data[0] & 2) ? INCLUDE_OPERAND_CAPACITY : LINE_CAPACITY;
     std::vector<std::string> lines = split_lines(data + 1, size - 1);
 
     clear_macro_table();

@@ -21,7 +21,6 @@
 namespace {
 
 const char HEADER_NAME[] = "h\"";
-constexpr int16_t LINE_CAPACITY = 1023;  // as the header loader reads
 
 bool may_nest_too_deeply(const uint8_t* data, size_t size)
 {

@@ -8,22 +8,10 @@
 #include <vector>
 
 #include "tests/fuse_terms.h"
+#include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
 namespace {
-
-std::string message(const char* severity, const std::string& position, const std::string& text)
-{
-    return std::string("*") + severity + "* " + position + ": " + text + "\n\a";
-}
-std::string warning(const std::string& position, const std::string& text)
-{
-    return message("Warning", position, text);
-}
-std::string error(const std::string& position, const std::string& text)
-{
-    return message("*Error*", position, text);
-}
 
 // The map every case decodes: output 1 is input 1 and not input 2; output 3
 // is input 5 and not input 16; the other outputs are constantly off.
@@ -100,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         header_case{"undefined_before_the_end_names_nothing",
                     "#define Y >1\n#define B 2\n#undef Y\n", {}, equations("1", "1", "B")},
         header_case{"redefinition_warns_and_replaces", "#define Y >3\n#define Y >1\n", {},
-                    warning("h.h(2)", "Redefinition of 'Y' is not identical") + equations("Y")},
+                    warning_line("h.h(2)", "Redefinition of 'Y' is not identical") + equations("Y")},
         header_case{"misplaced_directives",
                     "#else\n#elif 1\n#endif\n#if 1\n#else\n#else\n#elif 1\n#endif\n", {},
-                    error("h.h(1)", "Misplaced else directive") +
-                        error("h.h(2)", "Misplaced elif directive") +
-                        error("h.h(3)", "Misplaced endif directive") +
-                        error("h.h(6)", "Misplaced else directive") +
-                        error("h.h(7)", "Misplaced elif directive") + equations()},
+                    error_line("h.h(1)", "Misplaced else directive") +
+                        error_line("h.h(2)", "Misplaced elif directive") +
+                        error_line("h.h(3)", "Misplaced endif directive") +
+                        error_line("h.h(6)", "Misplaced else directive") +
+                        error_line("h.h(7)", "Misplaced elif directive") + equations()},
         // After a taken branch, later #elif lines and the #else pass in silence.
         header_case{"taken_branch_then_elif_and_else",
                     "#if 1\n#define Y >1\n#elif 0\n#define AA >1\n#elif 1\n#define AB >1\n"
@@ -133,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     equations("Y")},
         // A faulty #if inside a skipped group is still evaluated.
         header_case{"faulty_if_in_skipped_group", "#if 0\n#if 1 = 2\n#endif\n#endif\n", {},
-                    error("h.h(2)", "Unknown op-code '='") + equations()},
+                    error_line("h.h(2)", "Unknown op-code '='") + equations()},
         header_case{"eof_inside_conditional", "#if 1\n#define Y >1\n", {},
-                    error("h.h(3)", "Unexpected EOF in conditional") + equations("Y")},
+                    error_line("h.h(3)", "Unexpected EOF in conditional") + equations("Y")},
         header_case{"eof_while_skipping_a_nest", "#if 0\n#if 1\n#define Y >1\n", {},
-                    error("h.h(4)", "Unexpected EOF in conditional") + equations()},
+                    error_line("h.h(4)", "Unexpected EOF in conditional") + equations()},
         header_case{"eof_without_final_line_feed", "#if 1\n#define Y >1", {},
-                    error("h.h(2)", "Unexpected EOF in conditional") + equations("Y")},
+                    error_line("h.h(2)", "Unexpected EOF in conditional") + equations("Y")},
         // Directive words are case-sensitive, and a word must end in a blank
         // or the line: such lines are ordinary text.
         header_case{"lines_that_are_not_directives",
@@ -149,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     repeat("#if 1\n", 32) + "#define Y >1\n" + repeat("#endif\n", 32), {},
                     equations("Y")},
         header_case{"thirty_three_nested_conditionals", repeat("#if 1\n", 33), {},
-                    message("*Fatal*", "h.h(33)", "Conditional nested too deeply"), 1},
+                    fatal_line("h.h(33)", "Conditional nested too deeply"), 1},
         header_case{"conditional_closed_in_including_file",
                     "#include \"open.h\"\n#define AA >1\n#endif\n#define B 2\n",
                     {{"open.h", "#if 0\n"}},
@@ -158,16 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "#error one\n#line 100 \"other.h\"\n#error two\n#line\n#line abc\n#error three\n"
                     "#error 100% sure %s\n#error\n",
                     {},
-                    error("h.h(1)", "one") + error("other.h(100)", "two") +
-                        warning("other.h(101)", "Missing line number in 'line' directive") +
-                        error("other.h(0)", "three") + error("other.h(1)", "100% sure %s") +
-                        error("other.h(2)", "User error") + equations()},
+                    error_line("h.h(1)", "one") + error_line("other.h(100)", "two") +
+                        warning_line("other.h(101)", "Missing line number in 'line' directive") +
+                        error_line("other.h(0)", "three") + error_line("other.h(1)", "100% sure %s") +
+                        error_line("other.h(2)", "User error") + equations()},
         header_case{"line_with_bracketed_name", "#line 7 <gen.h>\n#error here\n", {},
-                    error("gen.h(7)", "here") + equations()},
+                    error_line("gen.h(7)", "here") + equations()},
         header_case{"error_text_is_expanded", "#define WHAT pin 3\n#error WHAT is wrong\n", {},
-                    error("h.h(2)", "pin 3 is wrong") + equations()},
+                    error_line("h.h(2)", "pin 3 is wrong") + equations()},
         header_case{"comment_open_at_end", "#define Y >1 /* never\n closed\n", {},
-                    warning("h.h(3)", "Unexpected EOF in comment") + equations("Y")},
+                    warning_line("h.h(3)", "Unexpected EOF in comment") + equations("Y")},
         header_case{"crlf_lines", "#define A 1\r\n#if 1\r\n#define Y >1\r\n#endif\r\n", {},
                     equations("Y", "A")},
         header_case{"continued_and_commented_lines",
@@ -185,32 +173,32 @@ INSTANTIATE_TEST_SUITE_P(
         header_case{"positions_inside_and_after",
                     "#define A 1\n#include \"inc.h\"\n#error after\n",
                     {{"inc.h", "\n#error inside\n"}},
-                    error("inc.h(2)", "inside") + error("h.h(3)", "after") + equations("1", "A")},
+                    error_line("inc.h(2)", "inside") + error_line("h.h(3)", "after") + equations("1", "A")},
         header_case{"sixteen_deep_and_one_more", "#include \"n1.h\"\n", include_chain(),
-                    error("n16.h(1)", "Include files nested too deeply") + equations("Y")},
+                    error_line("n16.h(1)", "Include files nested too deeply") + equations("Y")},
         header_case{"missing_file", "#include \"missing.h\"\n", {},
-                    error("h.h(1)", "Unable to open include file missing.h") + equations()},
+                    error_line("h.h(1)", "Unable to open include file missing.h") + equations()},
         // Angle brackets search only the include directories, and there are none.
         header_case{"angle_brackets", "#include <pins.h>\n", {{"pins.h", "#define Y >1\n"}},
-                    error("h.h(1)", "Unable to open include file pins.h") + equations()},
+                    error_line("h.h(1)", "Unable to open include file pins.h") + equations()},
         header_case{"macro_names_the_file", "#define PINS \"pins.h\"\n#include PINS\n",
                     {{"pins.h", "#define Y >1\n"}}, equations("Y")},
         header_case{"name_without_closing_quote", "#include \"pins.h\n",
                     {{"pins.h", "#define Y >1\n"}},
-                    error("h.h(1)", "No file name ending") + equations("Y")},
+                    error_line("h.h(1)", "No file name ending") + equations("Y")},
         header_case{"blanks_around_the_name", "#include \"  pins.h\" trailing words\n",
                     {{"pins.h", "#define Y >1\n"}}, equations("Y")},
         header_case{"bad_name_format", "#include pins.h\n", {{"pins.h", "#define Y >1\n"}},
-                    error("h.h(1)", "Bad file name format in include directive") + equations()},
+                    error_line("h.h(1)", "Bad file name format in include directive") + equations()},
         header_case{"directory", "#include \".\"\n", {},
-                    error("h.h(1)", "Can't open include file .") + equations()},
+                    error_line("h.h(1)", "Can't open include file .") + equations()},
         header_case{"include_in_skipped_group", "#if 0\n#include nonsense\n#endif\n", {},
                     equations()},
         // A comment left open at the end of an included file runs on into the
         // including file until it is closed.
         header_case{"comment_across_files", "#include \"open.h\"\n#define AA >1 */\n#define Y >1\n",
                     {{"open.h", "/* open\n"}},
-                    warning("open.h(2)", "Unexpected EOF in comment") + equations("Y")}),
+                    warning_line("open.h(2)", "Unexpected EOF in comment") + equations("Y")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(fusedec_header_file, HeaderThatIsADirectoryIsReportedAndTheRunGoesOn)
@@ -218,8 +206,8 @@ TEST(fusedec_header_file, HeaderThatIsADirectoryIsReportedAndTheRunGoesOn)
     scratch_dir dir;
     dir.write("map.bin", MAP);
     run_result result = run_program(FUSEDEC_PATH, {"-.", "map.bin"}, dir.path());
-    EXPECT_EQ(result.output, error(".(0)", "Unable to open input file .") +
-                                 error(".(0)", "Can't open define file .") + "#include \".\"\n\n" +
+    EXPECT_EQ(result.output, error_line(".(0)", "Unable to open input file .") +
+                                 error_line(".(0)", "Can't open define file .") + "#include \".\"\n\n" +
                                  equations().substr(std::string("#include \"h.h\"\n\n").size()));
     EXPECT_EQ(result.status, 0);
 }

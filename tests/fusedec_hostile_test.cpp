@@ -15,14 +15,10 @@
 #include <vector>
 
 #include "tests/fuse_terms.h"
+#include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
 namespace {
-
-std::string error(const std::string& position, const std::string& text)
-{
-    return "**Error** " + position + ": " + text + "\n\a";
-}
 
 // Output 1 is input 1 and not input 2; output 3 is input 5 and not input 16;
 // output 8 is enabled by input 3 and is input 4; the others are off.
@@ -185,7 +181,7 @@ TEST(fusedec_hostile, HundredThousandMacrosInRandomNameOrder)
     for (int i = 0; i < 8; ++i)
         names.out[i] = numbered("N", 16 + i);
     const run_result result = run_header(header);
-    EXPECT_EQ(result.output, error(at_line(lines + 7),
+    EXPECT_EQ(result.output, error_line(at_line(lines + 7),
                                    body(25) + " " + body(99998) + " N50001") +
                                  equations(names));
     EXPECT_EQ(result.status, 0);
@@ -205,7 +201,7 @@ TEST(fusedec_hostile, ChainOfHundredThousandMacrosEachExpandingIntoTheNext)
     pin_names names;
     names.out[0] = "Y";
     const run_result result = run_header(header);
-    EXPECT_EQ(result.output, error(at_line(MANY + 4), "7 7(7)") + equations(names));
+    EXPECT_EQ(result.output, error_line(at_line(MANY + 4), "7 7(7)") + equations(names));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
 }
@@ -225,8 +221,8 @@ TEST(fusedec_hostile, LineOfTenMegabytes)
     const size_t full_pieces = (length + 1) / 1023;  // the line feed is read with the last piece
     std::string expected;
     for (size_t piece = 0; piece < full_pieces; ++piece)
-        expected += error("h.h(" + std::to_string(piece + 2) + ")", "Line after macro expansion too long");
-    expected += error("h.h(" + std::to_string(full_pieces + 3) + ")", "after 2");
+        expected += error_line("h.h(" + std::to_string(piece + 2) + ")", "Line after macro expansion too long");
+    expected += error_line("h.h(" + std::to_string(full_pieces + 3) + ")", "after 2");
     pin_names names;
     names.in2 = "B";
     const run_result result = run_header(header);
@@ -244,15 +240,15 @@ TEST(fusedec_hostile, HeaderThatIncludesItself)
     const run_result plain = run_header("#define Y >1\n#include \"h.h\"\n#error depth\n");
     std::string depth_errors;
     for (int copy = 0; copy < 17; ++copy)
-        depth_errors += error("h.h(3)", "depth");
+        depth_errors += error_line("h.h(3)", "depth");
     EXPECT_EQ(plain.output,
-              error("h.h(2)", "Include files nested too deeply") + depth_errors + equations(names));
+              error_line("h.h(2)", "Include files nested too deeply") + depth_errors + equations(names));
     EXPECT_EQ(plain.status, 0);
 
     // With an include guard, the second reading skips the whole file.
     const run_result guarded =
         run_header("#ifndef H_H\n#define H_H\n#define Y >1\n#include \"h.h\"\n#error once\n#endif\n");
-    EXPECT_EQ(guarded.output, error("h.h(5)", "once") + equations(names));
+    EXPECT_EQ(guarded.output, error_line("h.h(5)", "once") + equations(names));
     EXPECT_EQ(guarded.status, 0);
 }
 
@@ -275,7 +271,7 @@ TEST(fusedec_hostile, NulBytesAndBytesAbove0x7F)
     names.in5 = "\xb0\xb7";
     names.out[2] = "\xb0\xb7";
     const run_result result = run_header(header);
-    EXPECT_EQ(result.output, error("h.h(6)", "\xfe\xffx \xff 3") + equations(names));
+    EXPECT_EQ(result.output, error_line("h.h(6)", "\xfe\xffx \xff 3") + equations(names));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
 }

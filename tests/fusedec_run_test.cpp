@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "tests/fuse_terms.h"
+#include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
 namespace {
-
-const std::string BEL_LINE = "\n\a";
-
-std::string message(const char* severity, const std::string& position, const std::string& text)
-{
-    return std::string("*") + severity + "* " + position + ": " + text + BEL_LINE;
-}
 
 // What every output of an all-zero map prints: seven always-true products.
 std::string all_true_text()
@@ -105,39 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"map.bin", ONES}, {"eq.txt", std::string(10000, 'x')}}, "", 0, "eq.txt",
                  all_false_text()},
         run_case{"map_one_byte_long", {"map.bin"}, {{"map.bin", ONES + "x"}},
-                 message("Warning", "(0)", "File map.bin too long. Extra data ignored.") +
+                 warning_line("(0)", "File map.bin too long. Extra data ignored.") +
                      all_false_text(),
                  0},
         run_case{"map_one_byte_short", {"map.bin", "eq.txt"}, {{"map.bin", ONES.substr(1)}},
-                 message("*Fatal*", "(0)", "File map.bin too short"), 1, "", "", "eq.txt"},
+                 fatal_line("(0)", "File map.bin too short"), 1, "", "", "eq.txt"},
         run_case{"map_empty", {"map.bin", "eq.txt"}, {{"map.bin", ""}},
-                 message("*Fatal*", "(0)", "File map.bin too short"), 1, "", "", "eq.txt"},
+                 fatal_line("(0)", "File map.bin too short"), 1, "", "", "eq.txt"},
         run_case{"map_missing", {"nomap.bin", "eq.txt"}, {},
-                 message("*Fatal*", "(0)", "Can't open input file nomap.bin"), 1, "", "", "eq.txt"},
+                 fatal_line("(0)", "Can't open input file nomap.bin"), 1, "", "", "eq.txt"},
         run_case{"map_is_a_directory", {".", "eq.txt"}, {},
-                 message("*Fatal*", "(0)", "Can't open input file ."), 1, "", "", "eq.txt"},
+                 fatal_line("(0)", "Can't open input file ."), 1, "", "", "eq.txt"},
         run_case{"map_is_an_empty_device", {"/dev/null", "eq.txt"}, {},
-                 message("*Fatal*", "(0)", "File /dev/null too short"), 1, "", "", "eq.txt"},
+                 fatal_line("(0)", "File /dev/null too short"), 1, "", "", "eq.txt"},
         run_case{"output_cannot_be_created", {"map.bin", "nodir/eq.txt"}, {{"map.bin", ONES}},
-                 message("*Fatal*", "(0)", "Can't create output file nodir/eq.txt"), 1},
+                 fatal_line("(0)", "Can't create output file nodir/eq.txt"), 1},
         // A later word that begins with "-" is a file name, not a header.
         run_case{"dash_input_without_header", {"-", "-map.bin"}, {{"-map.bin", ONES}},
-                 message("*Error*", "(0)", "Unable to open input file ") +
-                     message("*Error*", "(0)", "Can't open define file ") + "#include \"\"\n\n" +
+                 error_line("(0)", "Unable to open input file ") +
+                     error_line("(0)", "Can't open define file ") + "#include \"\"\n\n" +
                      all_false_text(),
                  0},
         run_case{"missing_header_still_named", {"-nope.h", "map.bin"}, {{"map.bin", ONES}},
-                 message("*Error*", "nope.h(0)", "Unable to open input file nope.h") +
-                     message("*Error*", "nope.h(0)", "Can't open define file nope.h") +
+                 error_line("nope.h(0)", "Unable to open input file nope.h") +
+                     error_line("nope.h(0)", "Can't open define file nope.h") +
                      "#include \"nope.h\"\n\n" + all_false_text(),
                  0},
         // The header is read before the usage line; no map is read.
         run_case{"lone_header_word", {"-pins.h"}, {{"pins.h", "#error stop here\n"}},
-                 message("*Error*", "pins.h(1)", "stop here") + USAGE, 0},
+                 error_line("pins.h(1)", "stop here") + USAGE, 0},
         // Later messages keep the header's name and last line.
         run_case{"position_stays_after_header", {"-pins.h", "map.bin"},
                  {{"pins.h", "#define X 1\n\n"}, {"map.bin", ONES + "xx"}},
-                 message("Warning", "pins.h(3)", "File map.bin too long. Extra data ignored.") +
+                 warning_line("pins.h(3)", "File map.bin too long. Extra data ignored.") +
                      "#include \"pins.h\"\n\n" + all_false_text(),
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -149,7 +143,7 @@ TEST(fusedec_output, FullDeviceIsReported)
     scratch_dir dir;
     dir.write("map.bin", ZEROS);
     run_result to_file = run_program(FUSEDEC_PATH, {"map.bin", "/dev/full"}, dir.path());
-    EXPECT_EQ(to_file.output, message("*Error*", "(0)", "Error writing output file"));
+    EXPECT_EQ(to_file.output, error_line("(0)", "Error writing output file"));
     EXPECT_EQ(to_file.status, 1);
 
     // With the equations on a full standard output, the report is lost too,
@@ -172,10 +166,10 @@ TEST(fusedec_output, ShortReadOfALongFileIsFatal)
         scratch_dir dir;
         run_result result = run_program(FUSEDEC_PATH, {path, "eq.txt"}, dir.path());
         std::string too_long = info.st_size > 2048
-                                   ? message("Warning", "(0)",
+                                   ? warning_line("(0)",
                                              std::string("File ") + path + " too long. Extra data ignored.")
                                    : "";
-        EXPECT_EQ(result.output, too_long + message("*Fatal*", "(0)", "Can't read input file!!!"));
+        EXPECT_EQ(result.output, too_long + fatal_line("(0)", "Can't read input file!!!"));
         EXPECT_EQ(result.status, 1);
         EXPECT_FALSE(dir.exists("eq.txt"));
         return;

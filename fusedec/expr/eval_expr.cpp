@@ -9,6 +9,7 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/macro_defs.h"
+#include "fusedec/preproc/pp_limits.h"
 #include "fusedec/preproc/text_helpers.h"
 
 namespace {
@@ -42,8 +43,6 @@ struct expr_result {
     uint16_t value;
     expr_op op;
 };
-
-constexpr int EXPR_WORD_MAX = 79;
 
 // The next character to read; the text itself is never changed.
 const char* expr_pos = nullptr;

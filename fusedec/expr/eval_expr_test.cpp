@@ -11,6 +11,8 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/macrotab/macro_table.h"
 #include "fusedec/preproc/macro_defs.h"
+#include "tests/captured_stdout.h"
+#include "tests/message_lines.h"
 
 namespace {
 
@@ -26,17 +28,12 @@ void PrintTo(const expr_case& c, std::ostream* out)
     *out << '"' << c.text << '"';
 }
 
-// An error line exactly as the reporter prints it at the fixture's position.
-std::string error_line(const std::string& message)
-{
-    return "**Error** pins.h(7): " + message + "\n\a";
-}
-
+// The error lines exactly as the reporter prints them at the fixture's position.
 std::string error_lines(const std::vector<std::string>& messages)
 {
     std::string lines;
     for (const std::string& message : messages)
-        lines += error_line(message);
+        lines += error_line("pins.h(7)", message);
     return lines;
 }
 
@@ -60,9 +57,9 @@ protected:
     // Evaluates the text and checks its value and its whole output.
     static void check(const expr_case& c)
     {
-        testing::internal::CaptureStdout();
+        start_capture();
         const uint16_t value = eval_expr(c.text.c_str());
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = end_capture();
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(output, error_lines(c.messages));
     }

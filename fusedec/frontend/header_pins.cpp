@@ -48,8 +48,8 @@ void load_define_file(const char* header_name)
         report_msg(SEV_ERROR, "Can't open define file %s", header_name);
         return;
     }
-    static char line[1024];
-    while (pp_get_line(line, 1023) == 0) {
+    static char line[LINE_CAPACITY];
+    while (pp_get_line(line, LINE_CAPACITY) == 0) {
     }
     pp_for_each_macro(pin_callback);
     pp_close();

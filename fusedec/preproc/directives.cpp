@@ -19,9 +19,6 @@ int16_t cond_state = COND_OUTSIDE;
 int16_t cond_stack[COND_LIMIT];
 uint8_t cond_depth = 0;
 
-// Expanded operands of #if, #elif, #pragma, #error and #line.
-static constexpr int16_t WORK_CAPACITY = LINE_BUF_SIZE - 1;
-
 // The directive words in the order they are compared. The first six are
 // obeyed in every state, the rest only in active ones.
 enum directive_kind {
@@ -120,7 +117,7 @@ void cond_reset()
 // Whether the expression of an #if or #elif operand is nonzero.
 static int16_t condition_truth(char* work_buf, const char* operand)
 {
-    expand_line(work_buf, WORK_CAPACITY, operand, 1);
+    expand_line(work_buf, LINE_CAPACITY, operand, 1);
     return eval_expr(work_buf) != 0 ? 1 : 0;
 }
 
@@ -150,7 +147,7 @@ static void else_or_elif(int kind, char* work_buf, const char* operand)
 // and angle brackets falling away) the name shown in messages.
 static void line_directive(char* work_buf, const char* operand)
 {
-    expand_line(work_buf, WORK_CAPACITY, operand, 0);
+    expand_line(work_buf, LINE_CAPACITY, operand, 0);
     char* cursor = work_buf + std::strspn(work_buf, " \t");
     if (*cursor == '\0') {
         report_msg(SEV_WARNING, "Missing line number in 'line' directive");
@@ -174,7 +171,7 @@ static void line_directive(char* work_buf, const char* operand)
 
 static void error_directive(char* work_buf, const char* operand)
 {
-    expand_line(work_buf, WORK_CAPACITY, operand, 0);
+    expand_line(work_buf, LINE_CAPACITY, operand, 0);
     const char* text = work_buf;
     skip_blanks(&text);
     // The text is the user's: it is shown as written, never read as a format.
@@ -223,7 +220,7 @@ static int16_t run_directive(int kind, char* work_buf, char* operand)
         pp_include(operand);
         break;
     case DIR_PRAGMA:
-        expand_line(work_buf, WORK_CAPACITY, operand, 0);
+        expand_line(work_buf, LINE_CAPACITY, operand, 0);
         pp_pragma(work_buf);
         break;
     case DIR_ERROR:
@@ -240,7 +237,8 @@ static int16_t run_directive(int kind, char* work_buf, char* operand)
 
 int16_t pp_get_line(char* output, int16_t capacity)
 {
-    char work_buf[LINE_BUF_SIZE];
+    // Expanded operands of #if, #elif, #pragma, #error and #line.
+    char work_buf[LINE_CAPACITY];
     for (;;) {
         if (src_next_line() != 0) {
             if (cond_state != COND_OUTSIDE)

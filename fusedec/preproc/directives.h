@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "fusedec/preproc/pp_limits.h"
+
 // The next ordinary line, macros expanded, into output (at most capacity - 1
 // characters and a terminator): 0 a line, 1 the input has ended.
 int16_t pp_get_line(char* output, int16_t capacity);
@@ -30,8 +32,6 @@ constexpr int16_t COND_ELSE = 9;     // inside #else, every earlier branch false
 // A branch was taken and this conditional's #else has been met: the rest is
 // skipped, and a further #else or #elif is misplaced.
 constexpr int16_t COND_DONE_AFTER_ELSE = 10;
-
-constexpr int COND_LIMIT = 32;  // conditionals nested in active groups
 
 extern int16_t cond_state;                // the innermost open conditional
 extern int16_t cond_stack[COND_LIMIT];    // saved states, outermost at index 0

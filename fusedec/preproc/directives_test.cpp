@@ -11,6 +11,7 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/preproc/reader_test_support.h"
 #include "fusedec/preproc/source_reader.h"
+#include "tests/message_lines.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ protected:
         header_run result;
         start_capture();
         if (pp_open("main.h") == 0) {
-            char line[1024];
-            while (pp_get_line(line, 1023) == 0)
+            char line[LINE_CAPACITY];
+            while (pp_get_line(line, LINE_CAPACITY) == 0)
                 result.lines.push_back(line);
         }
         result.output = end_capture();
@@ -194,36 +195,38 @@ TEST_F(DirectivesTest, PragmaTooLongAfterExpansionArrivesCut)
     const std::string long_body(600, 'b');
     header_run result = run("#define B " + long_body + "\n#pragma B B\n");
     ASSERT_EQ(pragmas.size(), 1u);
-    EXPECT_EQ(pragmas[0], (long_body + " " + long_body).substr(0, 1022));
+    EXPECT_EQ(pragmas[0], (long_body + " " + long_body).substr(0, LINE_CAPACITY - 1));
     EXPECT_EQ(result.output, "**Error** main.h(2): Line after macro expansion too long\n\a");
 }
 
-TEST_F(DirectivesTest, ThirtyTwoNestedConditionalsAccepted)
+TEST_F(DirectivesTest, ConditionalsNestedToTheLimitAreAccepted)
 {
-    header_run result = run(repeat("#if 1\n", 31) + "#if 0\n#else\nin\n" + repeat("#endif\n", 32) + "ok\n");
+    header_run result = run(repeat("#if 1\n", COND_LIMIT - 1) + "#if 0\n#else\nin\n" +
+                            repeat("#endif\n", COND_LIMIT) + "ok\n");
     EXPECT_EQ(result.lines, (std::vector<std::string>{"in", "ok"}));
     EXPECT_EQ(result.output, "");
 }
 
-TEST_F(DirectivesTest, ThirtyThirdNestedConditionalIsFatal)
+TEST_F(DirectivesTest, OneConditionalPastTheLimitIsFatal)
 {
     const struct {
         std::string header;
-        std::string output;
+        int line;  // of the conditional past the limit
     } cases[] = {
-        {repeat("#if 1\n", 33), "**Fatal** main.h(33): Conditional nested too deeply\n\a"},
-        {repeat("#if 0\n#else\n", 32) + "#ifdef X\n", "**Fatal** main.h(65): Conditional nested too deeply\n\a"},
+        {repeat("#if 1\n", COND_LIMIT + 1), COND_LIMIT + 1},
+        {repeat("#if 0\n#else\n", COND_LIMIT) + "#ifdef X\n", 2 * COND_LIMIT + 1},
     };
     for (const auto& c : cases) {
         dir.write("main.h", c.header);
         EXPECT_FATAL_RUN({
             reset_preprocessor();
-            char line[1024];
+            char line[LINE_CAPACITY];
             if (pp_open("main.h") == 0)
-                while (pp_get_line(line, 1023) == 0) {
+                while (pp_get_line(line, LINE_CAPACITY) == 0) {
                 }
         });
-        EXPECT_EQ(read_fatal_output(), c.output);
+        EXPECT_EQ(read_fatal_output(),
+                  fatal_line("main.h(" + std::to_string(c.line) + ")", "Conditional nested too deeply"));
     }
 }
 

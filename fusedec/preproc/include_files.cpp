@@ -14,12 +14,7 @@
 
 std::string include_dirs;
 
-static constexpr size_t PATH_BUF_SIZE = 80;
 static char path_buf[PATH_BUF_SIZE];
-
-// An #include operand that needs macro expansion is expanded into a buffer of
-// this size: at most 254 characters.
-static constexpr int16_t INCLUDE_OPERAND_SIZE = 256;
 
 const char* search_include_dirs(const char* name)
 {
@@ -53,10 +48,10 @@ const char* search_include_dirs(const char* name)
 
 void pp_include(char* operand)
 {
-    char expanded[INCLUDE_OPERAND_SIZE];
+    char expanded[INCLUDE_OPERAND_CAPACITY];
     if (*operand != '"' && *operand != '<') {
         // A macro whose body is a quoted or bracketed name may name the file.
-        expand_line(expanded, INCLUDE_OPERAND_SIZE - 1, operand, 0);
+        expand_line(expanded, INCLUDE_OPERAND_CAPACITY, operand, 0);
         operand = expanded;
     }
     if (*operand != '"' && *operand != '<') {

@@ -13,6 +13,7 @@
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/reader_test_support.h"
 #include "fusedec/preproc/source_reader.h"
+#include "tests/message_lines.h"
 
 namespace {
 
@@ -155,13 +156,13 @@ TEST_F(IncludeTest, MacroNamesTheFile)
     EXPECT_EQ(next_line(), (positioned_line{"a.h", 1, "from a"}));
 }
 
-TEST_F(IncludeTest, SixteenNestedAcceptedOneMoreRefused)
+TEST_F(IncludeTest, NestedToTheLimitAcceptedOneMoreRefused)
 {
     dir.write("main.h", "top\nbottom\n");
     ASSERT_EQ(pp_open("main.h"), 0);
     ASSERT_EQ(next_line(), (positioned_line{"main.h", 1, "top"}));
     std::vector<positioned_line> expected_rest;
-    for (int level = 1; level <= 16; ++level) {
+    for (int level = 1; level <= INCLUDE_LIMIT; ++level) {
         const std::string name = "n" + std::to_string(level) + ".h";
         dir.write(name, "top" + std::to_string(level) + "\nbottom" + std::to_string(level) + "\n");
         ASSERT_EQ(include("\"" + name + "\""), "");
@@ -169,13 +170,15 @@ TEST_F(IncludeTest, SixteenNestedAcceptedOneMoreRefused)
         expected_rest.insert(expected_rest.begin(), {name, 2, "bottom" + std::to_string(level)});
     }
     expected_rest.push_back({"main.h", 2, "bottom"});
-    EXPECT_EQ(include_depth, 16);
+    EXPECT_EQ(include_depth, INCLUDE_LIMIT);
 
-    dir.write("n17.h", "never\n");
+    const std::string innermost = "n" + std::to_string(INCLUDE_LIMIT) + ".h(1)";
+    const std::string too_deep = error_line(innermost, "Include files nested too deeply");
+    dir.write("next.h", "never\n");
     // The depth is checked before the name, so a missing file draws the same.
-    EXPECT_EQ(include("\"n17.h\""), "**Error** n16.h(1): Include files nested too deeply\n\a");
-    EXPECT_EQ(include("\"missing.h\""), "**Error** n16.h(1): Include files nested too deeply\n\a");
-    EXPECT_EQ(include_depth, 16);
+    EXPECT_EQ(include("\"next.h\""), too_deep);
+    EXPECT_EQ(include("\"missing.h\""), too_deep);
+    EXPECT_EQ(include_depth, INCLUDE_LIMIT);
     EXPECT_EQ(read_rest(), expected_rest);
 }
 
@@ -241,10 +244,10 @@ protected:
 
 TEST_F(IncludeDirsTest, EntriesAreTriedInOrder)
 {
-    // Directory names of 75 and 76 characters: with "/w.h" the paths are 79
-    // and 80 characters, and only 79 fit the 80-byte path buffer.
-    const std::string fits(75, 'f');
-    const std::string too_long(76, 'l');
+    // With "/w.h" after them, the paths are one byte short of the path
+    // buffer (they fit with their terminator) and as long as the buffer.
+    const std::string fits(PATH_BUF_SIZE - 5, 'f');
+    const std::string too_long(PATH_BUF_SIZE - 4, 'l');
     mkdir(fits.c_str(), 0755);
     mkdir(too_long.c_str(), 0755);
     dir.write(fits + "/w.h", "");

@@ -208,9 +208,6 @@ void undef_macro(char* operand)
         delete *link;
 }
 
-// The lookup name of pp_defined: names are told apart by their first 32 characters.
-constexpr size_t LOOKUP_LENGTH = 32;
-
 const char* pp_defined(const char* text)
 {
     char name[LOOKUP_LENGTH + 1];

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "fusedec/macrotab/name_tree.h"
-
-// The largest number of parameters: a parameter is stored as a byte from 1 up.
-constexpr int16_t MAX_PARAMS = 31;
+#include "fusedec/preproc/pp_limits.h"
 
 // One macro. The node's key is its name.
 struct macro_def : tree_node {

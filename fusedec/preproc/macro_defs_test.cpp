@@ -1,6 +1,7 @@
 // Tests of #define and #undef: the stored form of bodies, the redefinition
 // rule, removal, the definedness test and the walk over all macros.
 #include "fusedec/preproc/macro_defs.h"
+#include "tests/captured_stdout.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,17 @@ protected:
     static std::string define(const std::string& operand)
     {
         std::string line = operand;
-        testing::internal::CaptureStdout();
+        start_capture();
         define_macro(&line[0]);
-        return testing::internal::GetCapturedStdout();
+        return end_capture();
     }
 
     static std::string undef(const std::string& operand)
     {
         std::string line = operand;
-        testing::internal::CaptureStdout();
+        start_capture();
         undef_macro(&line[0]);
-        return testing::internal::GetCapturedStdout();
+        return end_capture();
     }
 
     static const macro_def* record(const std::string& name)
@@ -97,7 +98,7 @@ TEST_F(MacroDefsTest, DefinitionsAreStoredInStoredForm)
         {"T(a) \"a  ##  a\"", "T", 1, "\"a  ##  a\""},
         {"F(x) x)(", "F", 1, "\x01)("},
         {"F(a)b", "F", 1, "b"},
-        {"F" + param_list(31) + " p31 p1", "F", 31, "\x1f \x01"},
+        {"F" + param_list(MAX_PARAMS) + " p31 p1", "F", MAX_PARAMS, "\x1f \x01"},
     };
     for (const row& r : rows) {
         clear_macro_table();
@@ -123,7 +124,7 @@ TEST_F(MacroDefsTest, UnclosedParameterListDefinesNothing)
 TEST_F(MacroDefsTest, MoreThan31ParametersDefinesNothing)
 {
     EXPECT_EQ(define("F 1"), "");
-    EXPECT_EQ(define("F" + param_list(32) + " p32"), TOO_MANY);
+    EXPECT_EQ(define("F" + param_list(MAX_PARAMS + 1) + " p32"), TOO_MANY);
     EXPECT_EQ(define("G(,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,) 1"), TOO_MANY);
     EXPECT_EQ(std::string(record("F")->body), "1");
     EXPECT_EQ(record("G"), nullptr);
@@ -174,9 +175,9 @@ TEST_F(MacroDefsTest, UndefRemovesTheNamedMacroOnly)
     define("Y 2");
     define(" empty");
     std::string line = "X trailing text";
-    testing::internal::CaptureStdout();
+    start_capture();
     undef_macro(&line[0]);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(end_capture(), "");
     EXPECT_EQ(std::string(line.c_str()), "X");
     EXPECT_EQ(record("X"), nullptr);
     EXPECT_NE(record("Y"), nullptr);
@@ -203,20 +204,20 @@ TEST_F(MacroDefsTest, PpDefinedLooksUpTheFirstWordOfThe32Characters)
     EXPECT_EQ(pp_defined("  \t "), nullptr);
     EXPECT_EQ(pp_defined("x"), nullptr);
     EXPECT_EQ(pp_defined("XY"), nullptr);
-    EXPECT_STREQ(pp_defined(std::string(31, ' ').append("X").c_str()), "1");
-    EXPECT_EQ(pp_defined(std::string(32, ' ').append("X").c_str()), nullptr);
+    EXPECT_STREQ(pp_defined(std::string(LOOKUP_LENGTH - 1, ' ').append("X").c_str()), "1");
+    EXPECT_EQ(pp_defined(std::string(LOOKUP_LENGTH, ' ').append("X").c_str()), nullptr);
     undef("X");
     EXPECT_EQ(pp_defined("X"), nullptr);
 }
 
 TEST_F(MacroDefsTest, LongNamesAreKeptWholeButNotFoundByTheirFirst32)
 {
-    const std::string long_name = std::string(40, 'L') + "_tail";
+    const std::string long_name = std::string(LOOKUP_LENGTH + 8, 'L') + "_tail";
     EXPECT_EQ(define(long_name + " 5"), "");
     ASSERT_NE(record(long_name), nullptr);
     EXPECT_STREQ(record(long_name)->key, long_name.c_str());
     EXPECT_EQ(pp_defined(long_name.c_str()), nullptr);
-    const std::string name_32 = std::string(32, 'L');
+    const std::string name_32 = std::string(LOOKUP_LENGTH, 'L');
     define(name_32 + " 6");
     // A longer word is looked up by its first 32 characters.
     EXPECT_STREQ(pp_defined(long_name.c_str()), "6");

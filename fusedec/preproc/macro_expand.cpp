@@ -158,9 +158,6 @@ struct arg_buffer {
 
 arg_buffer collected_arg;
 
-// Names are looked up by their first 32 characters.
-constexpr size_t LOOKUP_LENGTH = 32;
-
 }  // namespace
 
 // The scanner's common case, inline: a byte of 32 or above is the current

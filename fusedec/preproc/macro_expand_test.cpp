@@ -11,6 +11,7 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/macrotab/macro_table.h"
 #include "fusedec/preproc/macro_defs.h"
+#include "tests/captured_stdout.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ protected:
             define_macro(&operand[0]);
     }
 
-    static expansion expand(const std::string& text, int16_t capacity = 1023, int16_t if_mode = 0)
+    static expansion expand(const std::string& text, int16_t capacity = LINE_CAPACITY, int16_t if_mode = 0)
     {
         std::vector<char> out(capacity + 1, '#');
-        testing::internal::CaptureStdout();
+        start_capture();
         const int16_t result = expand_line(out.data(), capacity, text.c_str(), if_mode);
-        const std::string messages = testing::internal::GetCapturedStdout();
+        const std::string messages = end_capture();
         EXPECT_EQ(out[capacity], '#') << "wrote past the capacity";
         return {out.data(), result, messages};
     }
@@ -136,7 +137,7 @@ TEST_F(MacroExpandTest, ExpandsAsTheTableOfCasesSays)
     for (const row& r : rows) {
         clear_macro_table();
         define(r.definitions);
-        const expansion e = expand(r.text, 1023, r.if_mode);
+        const expansion e = expand(r.text, LINE_CAPACITY, r.if_mode);
         EXPECT_EQ(e.text, r.result) << r.text;
         EXPECT_EQ(e.result, 0) << r.text;
         EXPECT_EQ(e.messages, r.messages) << r.text;
@@ -146,8 +147,8 @@ TEST_F(MacroExpandTest, ExpandsAsTheTableOfCasesSays)
 
 TEST_F(MacroExpandTest, NamesAreLookedUpByTheirFirst32Characters)
 {
-    const std::string name_32(32, 'N');
-    const std::string name_40 = std::string(40, 'L');
+    const std::string name_32(LOOKUP_LENGTH, 'N');
+    const std::string name_40 = std::string(LOOKUP_LENGTH + 8, 'L');
     define({name_40 + " long", name_32 + " short"});
     EXPECT_EQ(expand(name_40).text, name_40);
     EXPECT_EQ(expand(name_32 + "MORE " + name_32).text, "short short");
@@ -248,7 +249,7 @@ TEST_F(MacroExpandTest, ChainOfMacrosEachNamingTheNextExpands)
 {
     define_chain("end");
     EXPECT_EQ(expand("M0+M99990").text, "end+end");
-    EXPECT_EQ(expand("M0", 1023, 1).text, "end");
+    EXPECT_EQ(expand("M0", LINE_CAPACITY, 1).text, "end");
     expect_all_idle();
 }
 

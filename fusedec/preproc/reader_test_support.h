@@ -1,6 +1,7 @@
 // Helpers shared by the tests of the source reader, include files and
 // directives: a scratch directory made the working directory, stdout capture
-// and the output of runs that end with a fatal message.
+// (tests/captured_stdout.h) and the output of runs that end with a fatal
+// message.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/captured_stdout.h"
 #include "tests/program_runner.h"
 
 // A scratch directory that is the working directory while the object lives,
@@ -40,13 +42,6 @@ private:
     scratch_dir dir_;
     std::string previous_;
 };
-
-inline void start_capture() { testing::internal::CaptureStdout(); }
-inline std::string end_capture()
-{
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 // Standard output of the child process of a death test goes to this file, so
 // the parent can compare the fatal message whole.

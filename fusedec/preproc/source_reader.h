@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fusedec/preproc/pp_limits.h"
+
 // One suspended file on the include stack.
 struct include_frame {
     FILE* stream;      // positioned after its #include line
     char* saved_name;  // its src_name; owned by the frame
     int16_t saved_line;  // its src_line
 };
-
-constexpr int INCLUDE_LIMIT = 16;  // files that can be suspended at once
-constexpr int LINE_BUF_SIZE = 1024;  // a logical line: 1023 characters and a terminator
 
 extern FILE* src_file;            // the innermost file being read
 extern char line_buf[LINE_BUF_SIZE];  // the current logical line

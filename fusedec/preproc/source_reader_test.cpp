@@ -51,9 +51,10 @@ struct reader_case {
 
 std::vector<reader_case> reader_cases()
 {
-    const std::string long_line(2500, 'a');
-    const std::string a1022(1022, 'a');
-    const std::string a1023(1023, 'a');
+    // The longest piece a read gives: the line buffer less its terminator.
+    const std::string a1023(LINE_BUF_SIZE - 1, 'a');
+    const std::string a1022(LINE_BUF_SIZE - 2, 'a');
+    const std::string long_line(2 * a1023.size() + 454, 'a');
     return {
         {"plain lines", "one\ntwo\n", {{"one", 1}, {"two", 2}}, 3, ""},
         {"last line without a line feed", "one\ntwo", {{"one", 1}, {"two", 2}}, 2, ""},
@@ -74,8 +75,8 @@ std::vector<reader_case> reader_cases()
          {{a1023, 1}, {a1023, 2}, {std::string(454, 'a'), 3}, {"z", 4}}, 5, ""},
         {"line of exactly 1023 characters leaves its line feed", a1023 + "\nz\n",
          {{a1023, 1}, {"", 2}, {"z", 3}}, 4, ""},
-        {"continuation read into the room left", std::string(1021, 'a') + "\\\nbcd\n",
-         {{std::string(1021, 'a') + "bc", 2}, {"d", 3}}, 4, ""},
+        {"continuation read into the room left", a1022.substr(1) + "\\\nbcd\n",
+         {{a1022.substr(1) + "bc", 2}, {"d", 3}}, 4, ""},
         {"backslash filling the room, its line feed read next", a1022 + "\\\nbcd\n",
          {{a1022, 2}, {"bcd", 3}}, 4, ""},
         {"CR of CRLF takes no room", a1022 + "\r\nz\r\n", {{a1022, 1}, {"z", 2}}, 3, ""},
