@@ -9,7 +9,7 @@ constexpr int16_t SEV_WARNING = 0;  // the run goes on
 constexpr int16_t SEV_ERROR = 1;    // the run goes on
 constexpr int16_t SEV_FATAL = 2;    // the run ends with exit status 1
 
-// The current source position. The header reader keeps them up to date; nothing
+// The current source position, program-wide. The header reader keeps them up to date; nothing
 // resets them after the header, so later messages show where the header ended.
 // The name is kept whole, however long.
 extern std::string src_name;

@@ -25,7 +25,8 @@ static void report_write_error()
     report_msg(SEV_ERROR, "Error writing output file");
 }
 
-void out_printf(const char* format, ...)
+// printf onto out_stream; a failed write is reported and the run goes on.
+static void __attribute__((format(printf, 1, 2))) out_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);

@@ -19,8 +19,5 @@ void refuse_output_over_input(const char* output_name, const char* input_name, c
 // when every write succeeded.
 void write_equations(const char* output_name, const char* header_name);
 
-// printf onto out_stream; a failed write is reported and the run goes on.
-void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // Writes the literals of one term (its 32 fuse bytes), then the line end.
 void print_term(const unsigned char* term);

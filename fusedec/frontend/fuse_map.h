@@ -9,6 +9,7 @@ constexpr int FUSE_MAP_SIZE = 2048;
 constexpr int TERM_FUSES = 32;
 constexpr int TERMS_PER_OUTPUT = 8;
 
+// The program-wide fuse map, as read.
 extern unsigned char fuse_map[FUSE_MAP_SIZE];
 
 // Reads the first 2048 bytes of the named file into fuse_map; a file that

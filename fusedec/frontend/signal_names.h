@@ -5,6 +5,7 @@
 constexpr int INPUT_COUNT = 16;
 constexpr int OUTPUT_COUNT = 8;
 
+// The program-wide name tables.
 // Entry k names input k + 1 (a heap copy owned by the table), or is null.
 extern char* in_names[INPUT_COUNT];
 // Entry i names output i + 1 (a heap copy owned by the table), or is null.

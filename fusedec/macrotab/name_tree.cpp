@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fusedec/preproc/text_helpers.h"
+#include "fusedec/preproc/grow_buffer.h"
 
 name_tree::~name_tree()
 {
@@ -129,27 +129,13 @@ struct walk_frame {
 
 // The walk's own stack, on the heap: it grows with the depth of the tree.
 struct walk_stack {
-    walk_frame* frames = nullptr;
-    size_t count = 0;
-    size_t capacity = 0;
-
-    ~walk_stack() { std::free(frames); }
-
-    void push(tree_node* node)
-    {
-        if (count == capacity) {
-            capacity = capacity ? capacity * 2 : 64;
-            frames = check_mem(static_cast<walk_frame*>(
-                std::realloc(frames, capacity * sizeof(walk_frame))));
-        }
-        frames[count++] = walk_frame{node, node->right};
-    }
+    grow_buffer<walk_frame> frames;
 
     // Pushes node and the left spine below it: the next nodes to visit.
     void push_left_spine(tree_node* node)
     {
         for (; node; node = node->left)
-            push(node);
+            frames.push(walk_frame{node, node->right});
     }
 };
 
@@ -159,8 +145,8 @@ int16_t walk(name_tree*, tree_node* node, visit_fn visit)
 {
     walk_stack pending;
     pending.push_left_spine(node);
-    while (pending.count > 0) {
-        const walk_frame frame = pending.frames[--pending.count];
+    while (pending.frames.count > 0) {
+        const walk_frame frame = pending.frames.pop();
         if (visit(frame.node))
             return 1;
         pending.push_left_spine(frame.right);

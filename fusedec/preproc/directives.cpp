@@ -85,7 +85,10 @@ static int16_t skip_nested_conditional()
     return 0;
 }
 
-int16_t cond_open(int16_t truth)
+// Opens a conditional whose condition gave truth (0 or 1). Inside a skipped
+// group the new conditional is skipped whole, up to its own #endif: 1 when
+// the input ended first, else 0. A 33rd level in an active group is fatal.
+static int16_t cond_open(int16_t truth)
 {
     switch (cond_state) {
     case COND_OUTSIDE:

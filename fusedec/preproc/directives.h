@@ -33,14 +33,10 @@ constexpr int16_t COND_ELSE = 9;     // inside #else, every earlier branch false
 // skipped, and a further #else or #elif is misplaced.
 constexpr int16_t COND_DONE_AFTER_ELSE = 10;
 
+// Program-wide state of the conditionals.
 extern int16_t cond_state;                // the innermost open conditional
 extern int16_t cond_stack[COND_LIMIT];    // saved states, outermost at index 0
 extern uint8_t cond_depth;                // entries of cond_stack in use
-
-// Opens a conditional whose condition gave truth (0 or 1). Inside a skipped
-// group the new conditional is skipped whole, up to its own #endif: 1 when
-// the input ended first, else 0. A 33rd level in an active group is fatal.
-int16_t cond_open(int16_t truth);
 
 // Returns the conditional state to its program-start value: no conditional
 // open (for tests and fuzz targets, between cases).

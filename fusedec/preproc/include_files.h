@@ -7,7 +7,8 @@
 // blanks; every failure is reported and leaves the current file in place.
 void pp_include(char* operand);
 
-// Directories searched for a name not found as written, separated by ';'.
+// Program-wide: the directories searched for a name not found as written,
+// separated by ';'.
 // Nothing in fusedec fills it: it is empty unless a test sets it.
 extern std::string include_dirs;
 

@@ -33,20 +33,19 @@ std::ostream& operator<<(std::ostream& out, const positioned_line& l)
     return out << l.name << "(" << l.line << "): \"" << l.text << "\"";
 }
 
+// The state of this layer and the layers it uses, as at program start (the
+// directive layer's pp_reset lies above these tests).
+void reset_state()
+{
+    reader_reset();
+    include_reset();
+    clear_macro_table();
+}
+
 class IncludeTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        reader_reset();
-        include_reset();
-        clear_macro_table();
-    }
-    void TearDown() override
-    {
-        reader_reset();
-        include_reset();
-        clear_macro_table();
-    }
+    void SetUp() override { reset_state(); }
+    void TearDown() override { reset_state(); }
 
     // Carries out an #include with this operand, returning its messages.
     std::string include(const std::string& operand)

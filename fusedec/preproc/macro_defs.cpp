@@ -9,6 +9,7 @@
 
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/macrotab/macro_table.h"
+#include "fusedec/preproc/grow_buffer.h"
 #include "fusedec/preproc/text_helpers.h"
 
 const char empty_text[1] = "";
@@ -82,37 +83,17 @@ static void split_params(const char* open, const char* close, param_list* params
     *out = '\0';
 }
 
-namespace {
-
 // Where a stored body is built before it is copied to a heap text of its own
 // length; kept from one definition to the next and grown to the longest
 // definition text, so no heap text is taken for the whole text and shrunk.
-struct body_buffer {
-    char* text = nullptr;
-    size_t size = 0;
-
-    ~body_buffer() { std::free(text); }
-
-    // Room for at least size bytes.
-    char* room(size_t needed)
-    {
-        if (needed > size) {
-            text = check_mem(static_cast<char*>(std::realloc(text, needed)));
-            size = needed;
-        }
-        return text;
-    }
-};
-
-body_buffer body_scratch;
-
-}  // namespace
+static grow_buffer<char> body_buffer;
 
 // Converts the definition text into the stored form of a body (heap text).
 static char* store_body(const char* text, const param_list& params)
 {
     // The stored form is never longer than the text.
-    char* const body = body_scratch.room(std::strlen(text) + 1);
+    body_buffer.reserve(std::strlen(text) + 1);
+    char* const body = body_buffer.items;
     char* out = body;
     const char* p = text;
     while (*p) {
@@ -151,6 +132,8 @@ static char* store_body(const char* text, const param_list& params)
     return stored;
 }
 
+static void enter_macro(macro_def* record);  // below: the redefinition rule
+
 void define_macro(char* operand)
 {
     const size_t name_length = word_length(operand);
@@ -187,7 +170,11 @@ void define_macro(char* operand)
     enter_macro(check_mem(new (std::nothrow) macro_def(name, body, param_count, slots)));
 }
 
-void enter_macro(macro_def* record)
+// Enters a complete record that is not in the table, taking ownership of it.
+// A record identical to an existing one (same parameter count, same stored
+// body) is dropped silently; a different one replaces it with the warning
+// "Redefinition of '%s' is not identical".
+static void enter_macro(macro_def* record)
 {
     if (insert(record, false) == 0)
         return;
@@ -227,7 +214,8 @@ const char* pp_defined(const char* text)
     return found ? static_cast<const macro_def*>(found)->body : nullptr;
 }
 
-int16_t visit_macro(tree_node* node)
+// The visit of the walk: hands one record to walk_callback and answers 0.
+static int16_t visit_macro(tree_node* node)
 {
     const macro_def* record = static_cast<const macro_def*>(node);
     walk_callback(record->key, record->body, record->param_count);

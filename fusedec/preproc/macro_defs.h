@@ -32,12 +32,6 @@ extern const char empty_text[1];
 // its blanks) and enters the macro, or reports why not.
 void define_macro(char* operand);
 
-// Enters a complete record that is not in the table, taking ownership of it.
-// A record identical to an existing one (same parameter count, same stored
-// body) is dropped silently; a different one replaces it with the warning
-// "Redefinition of '%s' is not identical".
-void enter_macro(macro_def* record);
-
 // Removes the macro named at the start of the operand of an #undef line, if
 // defined. May write a NUL byte into the operand just after the name.
 void undef_macro(char* operand);
@@ -50,11 +44,8 @@ const char* pp_defined(const char* text);
 // count (0 for an object-like macro). The result is not used.
 using macro_callback = int16_t (*)(const char* name, const char* body, int16_t kind);
 
-// The callback of the walk in progress; null outside a walk.
+// Program-wide state: the callback of the walk in progress; null outside a walk.
 extern macro_callback walk_callback;
-
-// The visit of that walk: hands one record to walk_callback and answers 0.
-int16_t visit_macro(tree_node* node);
 
 // Hands every macro of the table to the callback, in ascending name order.
 void pp_for_each_macro(macro_callback callback);

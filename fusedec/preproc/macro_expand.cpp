@@ -12,8 +12,11 @@
 
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/macrotab/macro_table.h"
+#include "fusedec/preproc/grow_buffer.h"
 #include "fusedec/preproc/macro_defs.h"
+#include "fusedec/preproc/pp_limits.h"
 #include "fusedec/preproc/text_helpers.h"
+#include "fusedec/preproc/text_scanner.h"
 
 char* out_pos = nullptr;
 uint16_t out_room = 0;
@@ -41,15 +44,13 @@ struct arg_store {
 
     static constexpr size_t BLOCK_SIZE = 4096;
 
-    block* blocks = nullptr;
-    size_t block_count = 0;
+    grow_buffer<block> blocks;
     mark top{0, 0};
 
     ~arg_store()
     {
-        for (size_t i = 0; i < block_count; ++i)
-            std::free(blocks[i].text);
-        std::free(blocks);
+        for (size_t i = 0; i < blocks.count; ++i)
+            std::free(blocks.items[i].text);
     }
 
     // Room for size bytes: in the block being filled, else in the next one,
@@ -60,26 +61,25 @@ struct arg_store {
     // a few times.
     char* take(size_t size)
     {
-        if (top.block < block_count && blocks[top.block].size - top.used >= size) {
-            char* text = blocks[top.block].text + top.used;
+        if (top.block < blocks.count && blocks.items[top.block].size - top.used >= size) {
+            char* text = blocks.items[top.block].text + top.used;
             top.used += size;
             return text;
         }
-        const size_t next = block_count == 0 ? 0 : top.block + 1;
-        if (next < block_count && blocks[next].size >= size) {
+        const size_t next = blocks.count == 0 ? 0 : top.block + 1;
+        if (next < blocks.count && blocks.items[next].size >= size) {
             top = mark{next, size};
-            return blocks[next].text;
+            return blocks.items[next].text;
         }
-        for (size_t i = next; i < block_count; ++i)
-            std::free(blocks[i].text);
-        block_count = next;
+        for (size_t i = next; i < blocks.count; ++i)
+            std::free(blocks.items[i].text);
+        blocks.count = next;
         size_t block_size = BLOCK_SIZE;
         while (block_size < size)
             block_size *= 2;
-        blocks = check_mem(static_cast<block*>(std::realloc(blocks, (block_count + 1) * sizeof(block))));
-        blocks[block_count] = block{check_mem(static_cast<char*>(std::malloc(block_size))), block_size};
-        top = mark{block_count++, size};
-        return blocks[top.block].text;
+        blocks.push(block{check_mem(static_cast<char*>(std::malloc(block_size))), block_size});
+        top = mark{blocks.count - 1, size};
+        return blocks.items[top.block].text;
     }
 
     // Gives back everything taken since the store stood at m.
@@ -92,115 +92,36 @@ arg_store arguments;
 // the body of each macro being expanded, each with the mark of the argument
 // store from before its invocation. Kept between lines, so a line costs no
 // allocation once the stack has grown to the deepest nesting seen.
-struct scanner_stack {
-    text_scanner* frames = nullptr;
-    arg_store::mark* marks = nullptr;
-    size_t count = 0;
-    size_t capacity = 0;
-
-    ~scanner_stack()
-    {
-        std::free(frames);
-        std::free(marks);
-    }
-
-    void push(const text_scanner& frame, arg_store::mark mark)
-    {
-        if (count == capacity) {
-            capacity = capacity ? capacity * 2 : 64;
-            frames = check_mem(static_cast<text_scanner*>(
-                std::realloc(frames, capacity * sizeof(text_scanner))));
-            marks = check_mem(static_cast<arg_store::mark*>(
-                std::realloc(marks, capacity * sizeof(arg_store::mark))));
-        }
-        frames[count] = frame;
-        marks[count] = mark;
-        ++count;
-    }
+struct expansion_frame {
+    text_scanner scanner;
+    arg_store::mark mark;
 };
-
-scanner_stack expansions;
+grow_buffer<expansion_frame> expansions;
 
 // Arguments are collected in one scratch buffer, kept from one invocation to
 // the next and grown as needed, so an argument of any length is kept whole;
-// each argument is then copied into the argument store. One buffer
-// serves every argument because collecting expands nothing: no other
-// argument is collected while one is.
-struct arg_buffer {
-    char* text = nullptr;
-    size_t length = 0;
-    size_t capacity = 0;
-
-    ~arg_buffer() { std::free(text); }
-
-    void append(char c)
-    {
-        if (length + 1 >= capacity) {
-            capacity = capacity ? capacity * 2 : 1024;
-            text = check_mem(static_cast<char*>(std::realloc(text, capacity)));
-        }
-        text[length++] = c;
-    }
-
-    // The collected text as a copy in the argument store, or empty_text;
-    // the buffer is empty again afterwards.
-    const char* take()
-    {
-        if (length == 0)
-            return empty_text;
-        char* kept = arguments.take(length + 1);
-        std::memcpy(kept, text, length);
-        kept[length] = '\0';
-        length = 0;
-        return kept;
-    }
-};
-
-arg_buffer collected_arg;
+// each argument is then copied into the argument store. One buffer serves
+// every argument because collecting expands nothing: no other argument is
+// collected while one is.
+grow_buffer<char> collected_arg;
 
 }  // namespace
 
-// The scanner's common case, inline: a byte of 32 or above is the current
-// character as it stands, and moving past it needs settling only when the
-// byte after it is below 32 (a marker, a dropped byte or the end). Every
-// other case goes through scan_peek and scan_next, with the same result.
-static inline char peek_char(text_scanner* s)
-{
-    const unsigned char byte = static_cast<unsigned char>(*s->cur);
-    return byte >= 32 ? static_cast<char>(byte) : scan_peek(s);
-}
+// The word last read by invoke_macro: its first 32 characters and a
+// terminator, the length of the whole word, and the scanner just after it.
+// A word that invokes nothing is written from here rather than read twice.
+static char lookup_name[LOOKUP_LENGTH + 1];
+static size_t lookup_word_length = 0;
+static text_scanner after_word;
 
-static inline char next_char(text_scanner* s)
-{
-    const unsigned char byte = static_cast<unsigned char>(*s->cur);
-    if (byte < 32)
-        return scan_next(s);
-    ++s->cur;
-    if (static_cast<unsigned char>(*s->cur) < 32)
-        scan_peek(s);
-    return static_cast<char>(byte);
-}
-
-static void put_char(char c);
-
-// Reads the literal whose quote the scanner stands at and hands each of its
-// characters to sink: the characters scan_literal_len counts, in one pass
-// instead of counting them first and reading them after.
+// Hands the next count characters to sink, moving past them.
 template <typename Sink>
-static void read_literal(text_scanner* s, Sink sink)
+static void read_chars(text_scanner* s, size_t count, Sink sink)
 {
-    const char quote = next_char(s);
-    sink(quote);
-    for (;;) {
+    for (; count > 0; --count) {
         const char c = peek_char(s);
-        if (c == '\0')
-            return;
-        sink(next_char(s));
-        if (c == quote)
-            return;
-        // A backslash escapes the one character after it, if there is one.
-        if (c == '\\' && peek_char(s) != '\0')
-            sink(next_char(s));
+        step_past(s);
+        sink(c);
     }
 }
 
@@ -210,6 +131,23 @@ static void put_char(char c)
         throw expansion_abandoned{};
     --out_room;
     *out_pos++ = c;
+}
+
+// Writes the literal whose quote the scanner stands at, moving past it. When
+// the room suffices for the whole literal it is checked once, not for each
+// character.
+static void write_literal(text_scanner* s)
+{
+    const size_t length = scan_literal_len(s);
+    if (length > out_room) {
+        read_chars(s, length, put_char);  // abandons the expansion when the room is gone
+        return;
+    }
+    out_room = static_cast<uint16_t>(out_room - length);
+    for (size_t n = length; n > 0; --n) {
+        *out_pos++ = peek_char(s);
+        step_past(s);
+    }
 }
 
 static void skip_blanks(text_scanner* s)
@@ -224,7 +162,7 @@ static void release_macro(macro_def* m) { m->arg_slots[0] = nullptr; }
 
 // Reads one argument up to the ',' or ')' that ends it at bracket depth 0,
 // which is left unread, or to the end of the text. Gives that delimiter, or 0.
-static char collect_argument(text_scanner* s, arg_buffer* arg)
+static char collect_argument(text_scanner* s, grow_buffer<char>* arg)
 {
     int depth = 0;
     for (;;) {
@@ -233,7 +171,7 @@ static char collect_argument(text_scanner* s, arg_buffer* arg)
             return '\0';
         if (c == '"' || c == '\'') {
             // Commas and brackets inside a literal count for nothing.
-            read_literal(s, [arg](char lc) { arg->append(lc); });
+            read_chars(s, scan_literal_len(s), [arg](char lc) { arg->push(lc); });
             continue;
         }
         if (c == '(' || c == '[' || c == '{') {
@@ -247,41 +185,46 @@ static char collect_argument(text_scanner* s, arg_buffer* arg)
         } else if (c == ',' && depth == 0) {
             return c;
         }
-        arg->append(next_char(s));
+        step_past(s);
+        arg->push(c);
     }
 }
 
-// Reads the word at s, moving past the whole of it, into name: its first 32
-// characters and a terminator. Gives the length of the whole word.
-static size_t read_lookup_name(text_scanner* s, char (&name)[LOOKUP_LENGTH + 1])
+// The collected argument as a copy in the argument store, or empty_text; the
+// buffer is empty again afterwards.
+static const char* keep_argument(grow_buffer<char>* arg)
+{
+    if (arg->count == 0)
+        return empty_text;
+    char* kept = arguments.take(arg->count + 1);
+    std::memcpy(kept, arg->items, arg->count);
+    kept[arg->count] = '\0';
+    arg->count = 0;
+    return kept;
+}
+
+// Reads the word at s into the lookup name, moving past the whole of it.
+static inline void read_lookup_name(text_scanner* s)
 {
     size_t length = 0;
-    while (is_ident_char(peek_char(s))) {
-        const char c = next_char(s);
+    for (char c; is_ident_char(c = peek_char(s)); step_past(s)) {
         if (length < LOOKUP_LENGTH)
-            name[length] = c;
+            lookup_name[length] = c;
         ++length;
     }
-    name[length < LOOKUP_LENGTH ? length : LOOKUP_LENGTH] = '\0';
-    return length;
+    lookup_name[length < LOOKUP_LENGTH ? length : LOOKUP_LENGTH] = '\0';
+    lookup_word_length = length;
+    after_word = *s;
 }
 
-// The idle macro that the lookup name names, or null.
-static macro_def* idle_macro(const char* name)
+// The rest of an invocation of the function-like macro m, whose name the
+// scanner has just passed: m made busy with its arguments collected, or null,
+// with the scanner back at start, when no argument list follows. Kept out of
+// line, so that the common case of invoke_macro (a word that names no macro)
+// stays small where expand_text inlines it.
+static macro_def* __attribute__((noinline))
+invoke_with_arguments(text_scanner* s, const text_scanner& start, macro_def* m)
 {
-    macro_def* m = static_cast<macro_def*>(*find_link(&macro_table, name));
-    return m && !m->arg_slots[0] ? m : nullptr;
-}
-
-// The rest of an invocation of m, whose name the scanner has just passed:
-// m made busy with its arguments collected, or null, with the scanner back
-// at start, when a function-like macro has no argument list.
-static macro_def* invoke_idle(text_scanner* s, const text_scanner& start, macro_def* m)
-{
-    if (m->param_count == 0) {
-        m->arg_slots[0] = empty_text;
-        return m;
-    }
     skip_blanks(s);
     if (peek_char(s) != '(') {
         *s = start;
@@ -291,10 +234,10 @@ static macro_def* invoke_idle(text_scanner* s, const text_scanner& start, macro_
     int arg_index = 0;
     for (;;) {
         next_char(s);  // the '(' before the first argument, the ',' before the others
-        collected_arg.length = 0;
+        collected_arg.count = 0;
         const char delimiter = collect_argument(s, &collected_arg);
         if (arg_index < m->param_count)
-            m->arg_slots[arg_index] = collected_arg.take();
+            m->arg_slots[arg_index] = keep_argument(&collected_arg);
         if (delimiter != ',')
             break;
         ++arg_index;
@@ -309,17 +252,24 @@ static macro_def* invoke_idle(text_scanner* s, const text_scanner& start, macro_
     return m;
 }
 
-macro_def* invoke_macro(text_scanner* s)
+// At the start of a word: the macro it invokes, made busy with its arguments
+// collected, the scanner then standing after the invocation. Null when the
+// word invokes nothing (no such macro, a busy one, or a function-like one
+// without an argument list); the scanner then stands where it stood.
+static inline macro_def* invoke_macro(text_scanner* s)
 {
     const text_scanner start = *s;
-    char name[LOOKUP_LENGTH + 1];
-    read_lookup_name(s, name);
-    macro_def* m = idle_macro(name);
-    if (!m) {
+    read_lookup_name(s);
+    macro_def* m = static_cast<macro_def*>(*find_link(&macro_table, lookup_name));
+    if (!m || m->arg_slots[0]) {
         *s = start;
         return nullptr;
     }
-    return invoke_idle(s, start, m);
+    if (m->param_count == 0) {
+        m->arg_slots[0] = empty_text;
+        return m;
+    }
+    return invoke_with_arguments(s, start, m);
 }
 
 // In the #if mode: whether the word at text is "defined" used as the operator.
@@ -348,44 +298,44 @@ static void copy_defined_operator(text_scanner* s)
         put_char(next_char(s));
 }
 
-void expand_text(const char* text, macro_def* m, int16_t if_mode)
+// Expands one text, nested macro bodies included, at out_pos. m is the macro
+// whose body text is (null for a source text); it is idle again when the
+// text has ended. A body is read as a frame of its own on the stack of
+// expansions rather than by a recursive call. Only expand_line calls it: it
+// sets up the output and catches the abandoning of an expansion that runs
+// out of room.
+static void expand_text(const char* text, macro_def* m, int16_t if_mode)
 {
     const size_t outer_count = expansions.count;
-    expansions.push(text_scanner{text, nullptr, m}, arguments.top);
+    expansions.push(expansion_frame{text_scanner{text, nullptr, m}, arguments.top});
     while (expansions.count > outer_count) {
-        text_scanner* s = &expansions.frames[expansions.count - 1];
+        text_scanner* s = &expansions.items[expansions.count - 1].scanner;
         const char c = peek_char(s);
         if (c == '\0') {
             if (s->macro)
                 release_macro(s->macro);
-            --expansions.count;
-            arguments.give_back(expansions.marks[expansions.count]);
+            arguments.give_back(expansions.pop().mark);
         } else if (c == '"' || c == '\'') {
             // A literal goes out unchanged; nothing in it is looked up.
-            read_literal(s, put_char);
+            write_literal(s);
         } else if (!is_ident_char(c)) {
-            put_char(next_char(s));
+            step_past(s);
+            put_char(c);
         } else if (if_mode && at_defined_operator(s->cur)) {
             copy_defined_operator(s);
         } else {
-            // As invoke_macro, but a word that invokes nothing is written
-            // from its lookup name, not read a second time.
             const arg_store::mark before = arguments.top;
-            const text_scanner start = *s;
-            char name[LOOKUP_LENGTH + 1];
-            const size_t length = read_lookup_name(s, name);
-            macro_def* found = idle_macro(name);
-            macro_def* invoked = found ? invoke_idle(s, start, found) : nullptr;
+            macro_def* invoked = invoke_macro(s);
             if (invoked) {
-                // The body is read next, as a frame of its own; s stands
-                // after the invocation for when it has ended.
-                expansions.push(text_scanner{invoked->body, nullptr, invoked}, before);
-            } else if (!found && length <= LOOKUP_LENGTH) {
-                // s stands after the word, as the copy below would leave it.
+                // The body is read next; s stands after the invocation for
+                // when it has ended.
+                expansions.push(expansion_frame{text_scanner{invoked->body, nullptr, invoked}, before});
+            } else if (const size_t length = lookup_word_length; length <= LOOKUP_LENGTH) {
+                // The word goes out unchanged, from its lookup name.
+                *s = after_word;
                 for (size_t i = 0; i < length; ++i)
-                    put_char(name[i]);
+                    put_char(lookup_name[i]);
             } else {
-                *s = start;
                 while (is_ident_char(peek_char(s)))
                     put_char(next_char(s));
             }
@@ -402,12 +352,13 @@ int16_t expand_line(char* out, int16_t capacity, const char* text, int16_t if_mo
         expand_text(text, nullptr, if_mode);
     } catch (const expansion_abandoned&) {
         // Every macro under way goes idle, so that later lines expand it.
+        const arg_store::mark before = expansions.items[outer_count].mark;
         while (expansions.count > outer_count) {
-            macro_def* m = expansions.frames[--expansions.count].macro;
+            macro_def* m = expansions.pop().scanner.macro;
             if (m)
                 release_macro(m);
         }
-        arguments.give_back(expansions.marks[outer_count]);
+        arguments.give_back(before);
         *out_pos = '\0';
         report_msg(SEV_ERROR, "Line after macro expansion too long");
         return 1;

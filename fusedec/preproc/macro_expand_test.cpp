@@ -170,6 +170,9 @@ TEST_F(MacroExpandTest, OutputStopsAtCapacityLessOne)
         {"A", 5, "1234", 1},
         {"x A", 7, "x 1234", 1},
         {"\"abcdefgh\"", 6, "\"abcd", 1},
+        // A literal that exactly fits, and one a character too long for the room.
+        {"x \"abcd\"", 9, "x \"abcd\"", 0},
+        {"x \"abcd\"", 8, "x \"abcd", 1},
         {"f(ab)", 9, "ab ab ab", 0},
         {"f(ab)", 8, "ab ab a", 1},
         {"", 1, "", 0},

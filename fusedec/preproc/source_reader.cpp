@@ -76,7 +76,8 @@ static void remove_comments()
     *out = '\0';
 }
 
-int16_t src_read_line()
+// The next logical line of the current file: 0 a line, 1 the file ended.
+static int16_t src_read_line()
 {
     line_buf[0] = '\0';
     if (!src_file)

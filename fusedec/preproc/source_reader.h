@@ -14,6 +14,7 @@ struct include_frame {
     int16_t saved_line;  // its src_line
 };
 
+// Program-wide state of the reader.
 extern FILE* src_file;            // the innermost file being read
 extern char line_buf[LINE_BUF_SIZE];  // the current logical line
 extern int64_t comment_depth;     // comments open at the reading point; never wraps
@@ -30,9 +31,6 @@ void pp_close();
 
 // The next logical line of the whole input into line_buf: 0 a line, 1 the end.
 int16_t src_next_line();
-
-// The next logical line of the current file: 0 a line, 1 the file ended.
-int16_t src_read_line();
 
 // Closes everything and returns the reader to its program-start state: no
 // current file, no comment open, no file suspended, src_name empty and

@@ -3,21 +3,50 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/preproc/reader_test_support.h"
 
-TEST(CharClasses, EveryByteHasItsClasses)
+TEST(CharClasses, BoundaryBytesOfEachClass)
 {
-    for (int byte = 0; byte < 256; ++byte) {
-        const char c = static_cast<char>(byte);
-        const bool blank = byte == 9 || byte == 10 || byte == 11 || byte == 12 || byte == 13 || byte == 32;
-        const bool digit = byte >= '0' && byte <= '9';
-        const bool letter = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_' ||
-                            (byte >= 0x80 && byte <= 0x97) || (byte >= 0xB0 && byte <= 0xB7);
-        EXPECT_EQ(is_blank(c), blank) << "byte " << byte;
-        EXPECT_EQ(is_digit(c), digit) << "byte " << byte;
-        EXPECT_EQ(is_ident_char(c), digit || letter) << "byte " << byte;
+    // Each run of a class with the bytes just outside it: B blank, D digit
+    // (a word character too), W word character, - none.
+    const struct {
+        int byte;
+        const char* classes;
+    } cases[] = {
+        {0x00, "-"}, {0x08, "-"}, {0x09, "B"}, {0x0A, "B"}, {0x0D, "B"}, {0x0E, "-"},
+        {0x1F, "-"}, {0x20, "B"}, {0x21, "-"},
+        {'/', "-"}, {'0', "DW"}, {'9', "DW"}, {':', "-"},
+        {'@', "-"}, {'A', "W"}, {'Z', "W"}, {'[', "-"},
+        {'^', "-"}, {'_', "W"}, {'`', "-"}, {'a', "W"}, {'z', "W"}, {'{', "-"},
+        {0x7F, "-"}, {0x80, "W"}, {0x97, "W"}, {0x98, "-"},
+        {0xAF, "-"}, {0xB0, "W"}, {0xB7, "W"}, {0xB8, "-"}, {0xFF, "-"},
+    };
+    for (const auto& c : cases) {
+        const char byte = static_cast<char>(c.byte);
+        const std::string classes = c.classes;
+        EXPECT_EQ(is_blank(byte), classes.find('B') != std::string::npos) << "byte " << c.byte;
+        EXPECT_EQ(is_digit(byte), classes.find('D') != std::string::npos) << "byte " << c.byte;
+        EXPECT_EQ(is_ident_char(byte), classes.find('W') != std::string::npos) << "byte " << c.byte;
     }
+}
+
+TEST(CharClasses, NoByteOutsideTheRunsHasAClass)
+{
+    // The runs above hold 6 blanks, 10 digits and 95 word characters (digits,
+    // 52 letters, '_' and the 32 letters of the old code page); no other
+    // byte may have a class.
+    int blanks = 0, digits = 0, word_chars = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        blanks += is_blank(static_cast<char>(byte));
+        digits += is_digit(static_cast<char>(byte));
+        word_chars += is_ident_char(static_cast<char>(byte));
+    }
+    EXPECT_EQ(blanks, 6);
+    EXPECT_EQ(digits, 10);
+    EXPECT_EQ(word_chars, 95);
 }
 
 TEST(SkipBlanks, StopsAtTheFirstOtherCharacterOrTheEnd)

@@ -1,8 +1,9 @@
 // Reading a macro body with its arguments in place: a marker byte leads the
 // scanner into the argument text and the end of that text back into the body,
 // so a body is never copied with its arguments put in.
+#include "fusedec/preproc/text_scanner.h"
+
 #include "fusedec/preproc/macro_defs.h"
-#include "fusedec/preproc/macro_expand.h"
 
 char scan_peek(text_scanner* s)
 {
@@ -42,19 +43,20 @@ char scan_next(text_scanner* s)
 size_t scan_literal_len(const text_scanner* s)
 {
     text_scanner reader = *s;
-    const char quote = scan_next(&reader);
+    const char quote = peek_char(&reader);
+    step_past(&reader);
     size_t count = 1;
     for (;;) {
-        const char c = scan_peek(&reader);
+        const char c = peek_char(&reader);
         if (c == '\0')
             break;
-        scan_next(&reader);
+        step_past(&reader);
         ++count;
         if (c == quote)
             break;
         // A backslash escapes the one character after it, if there is one.
-        if (c == '\\' && scan_peek(&reader) != '\0') {
-            scan_next(&reader);
+        if (c == '\\' && peek_char(&reader) != '\0') {
+            step_past(&reader);
             ++count;
         }
     }
