@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -19,11 +20,6 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 const std::string ZEROS(2048, '\0');
 const std::string PINS = "#define A 1\n";
 const std::string OLD_EQUATIONS = "older equations\n";
-
-std::string message(const char* severity, const std::string& position, const std::string& text)
-{
-    return std::string("*") + severity + "* " + position + ": " + text + "\n\a";
-}
 
 // What an all-zero map prints: seven always-true products per output.
 std::string all_true_text()
@@ -82,27 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FusedecOutputOverInput,
     ::testing::Values(
         input_case{"the map itself", no_more, {"map.bin", "map.bin"},
-                   message("*Fatal*", "(0)", "Output file map.bin is an input file")},
+                   fatal_line("(0)", "Output file map.bin is an input file")},
         input_case{"the map by another path", no_more, {"map.bin", "sub/../map.bin"},
-                   message("*Fatal*", "(0)", "Output file sub/../map.bin is an input file")},
+                   fatal_line("(0)", "Output file sub/../map.bin is an input file")},
         input_case{"a hard link to the map",
                    [](const scratch_dir& dir) {
                        ASSERT_EQ(0, link(dir.file("map.bin").c_str(), dir.file("sub/eq.txt").c_str()));
                    },
                    {"map.bin", "sub/eq.txt"},
-                   message("*Fatal*", "(0)", "Output file sub/eq.txt is an input file")},
+                   fatal_line("(0)", "Output file sub/eq.txt is an input file")},
         input_case{"a symbolic link to the map",
                    [](const scratch_dir& dir) {
                        std::filesystem::create_symlink("../map.bin", dir.file("sub/eq.txt"));
                    },
                    {"map.bin", "sub/eq.txt"},
-                   message("*Fatal*", "(0)", "Output file sub/eq.txt is an input file")},
+                   fatal_line("(0)", "Output file sub/eq.txt is an input file")},
         input_case{"the header", no_more, {"-pins.h", "map.bin", "pins.h"},
-                   message("*Fatal*", "pins.h(2)", "Output file pins.h is an input file")},
+                   fatal_line("pins.h(2)", "Output file pins.h is an input file")},
         input_case{"a link to the header",
                    [](const scratch_dir& dir) { std::filesystem::create_symlink("pins.h", dir.file("eq.txt")); },
                    {"-pins.h", "map.bin", "eq.txt"},
-                   message("*Fatal*", "pins.h(2)", "Output file eq.txt is an input file")}));
+                   fatal_line("pins.h(2)", "Output file eq.txt is an input file")}));
 
 // The equations take the place of an existing file only when whole: the file
 // keeps its own permission bits, and a link to it stays a link.
@@ -139,7 +135,7 @@ TEST(FusedecOutputFile, WritesThroughALinkToTheFileItNames)
 // and the old file (or none) exactly as before, with nothing left beside it.
 void expect_old_file_kept(const run_result& run, const scratch_dir& dir, bool had_old_file)
 {
-    EXPECT_EQ(message("*Error*", "(0)", "Error writing output file"), run.output);
+    EXPECT_EQ(error_line("(0)", "Error writing output file"), run.output);
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.errors);
     EXPECT_EQ(ZEROS, dir.read("map.bin"));
