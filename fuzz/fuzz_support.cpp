@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,8 +38,10 @@ void remove_dir_and_files(const std::string& path)
 
 // A process that ends without its exit handlers (a timeout, a crash, a job
 // of -fork stopped by its parent) leaves its scratch directory behind. Each
-// directory is named after the process that made it, so the next process of
-// the same target removes those whose owner is gone.
+// directory is named after the process that made it, which holds a lock on
+// it while it lives, so the next process of the same target removes those
+// whose owner is gone: no such process, and the lock free (a process of that
+// number in another pid namespace keeps its directory).
 void remove_abandoned_scratch_dirs()
 {
     DIR* tmp = opendir("/tmp");
@@ -52,8 +55,15 @@ void remove_abandoned_scratch_dirs()
         const long owner = std::strtol(name.c_str() + scratch_prefix.size(), &end, 10);
         if (owner <= 0 || *end != '_' || std::strlen(end) != 7 || owner == getpid())
             continue;
-        if (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
-            remove_dir_and_files("/tmp/" + name);
+        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = "/tmp/" + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            remove_dir_and_files(path);
+        close(fd);
     }
     closedir(tmp);
 }
@@ -121,7 +131,7 @@ void prepare_scratch_dir(const char* purpose, int* argc, char*** argv)
     scratch_path = pattern;
     scratch_fd = open(scratch_path.c_str(), O_RDONLY | O_DIRECTORY);
     previous_fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (scratch_fd < 0 || previous_fd < 0) {
+    if (scratch_fd < 0 || previous_fd < 0 || flock(scratch_fd, LOCK_EX) != 0) {
         std::perror("scratch directory");
         std::abort();
     }
