@@ -104,9 +104,20 @@ std::string directory_prefix(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Whether the link that link_info describes is one of the system's links to
+// a process's open handles (/proc/self/fd/1, which /dev/stdout names): what
+// it leads to is no file in a directory to rename onto, so the output is
+// written through it directly, as a plain create would.
+bool is_handle_link(const struct stat& link_info)
+{
+    struct stat handles;
+    return lstat("/proc/self/fd", &handles) == 0 && handles.st_dev == link_info.st_dev;
+}
+
 // Follows path through symbolic links to the file it names. Fills info and
-// sets exists when that file exists; a missing file is not a failure.
-int resolve_links(std::string& path, struct stat* info, bool* exists)
+// sets exists when that file exists; a missing file is not a failure. Stops
+// at a link to an open handle, setting handle.
+int resolve_links(std::string& path, struct stat* info, bool* exists, bool* handle)
 {
     for (int hops = 0;; ++hops) {
         if (lstat(path.c_str(), info) != 0) {
@@ -117,6 +128,10 @@ int resolve_links(std::string& path, struct stat* info, bool* exists)
         }
         if (!S_ISLNK(info->st_mode)) {
             *exists = true;
+            return 0;
+        }
+        if (is_handle_link(*info)) {
+            *handle = true;
             return 0;
         }
         if (hops == MAX_LINK_HOPS) {
@@ -218,9 +233,10 @@ int safe_output_start(safe_output* out, const char* target)
     }
     struct stat info;
     bool exists = false;
-    if (resolve_links(path, &info, &exists) != 0)
+    bool handle = false;
+    if (resolve_links(path, &info, &exists, &handle) != 0)
         return -1;
-    if (exists && !S_ISREG(info.st_mode)) {
+    if (handle || (exists && !S_ISREG(info.st_mode))) {
         out->fd = open(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         return out->fd < 0 ? -1 : 0;
     }

@@ -7,7 +7,8 @@
 // A target that is an existing symbolic link stands for the file the link
 // names (followed to the end of a chain of links), so the link stays and the
 // file it names is replaced. A target that exists and is not a regular file
-// (a device such as /dev/null or /dev/full, a pipe) is opened and written
+// (a device such as /dev/null or /dev/full, a pipe), and a link to one of
+// the process's open handles (/dev/stdout, /dev/fd/3), is opened and written
 // directly, as a plain create would. A replaced file keeps its permission
 // bits (rwx for user, group and others); a new file gets the mode a plain
 // create with 0666 gives under the umask.

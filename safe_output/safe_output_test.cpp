@@ -272,6 +272,37 @@ TEST(SafeOutput, DevicesAreWrittenDirectly)
     EXPECT_EQ(ENOSPC, errno);
 }
 
+// /dev/stdout and /dev/fd/N name a handle the process has open, whatever it
+// leads to: a pipe, or a file that is written in place like any plain create.
+TEST(SafeOutput, LinksToOpenHandlesAreWrittenDirectly)
+{
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    safe_output through_pipe;
+    ASSERT_EQ(0, safe_output_start(&through_pipe, ("/dev/fd/" + std::to_string(ends[1])).c_str()));
+    EXPECT_EQ(-1, through_pipe.pending);
+    ASSERT_EQ(0, write_text(&through_pipe, "piped"));
+    EXPECT_EQ(0, safe_output_commit(&through_pipe));
+    close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(5, read(ends[0], got, sizeof got));
+    EXPECT_STREQ("piped", got);
+    close(ends[0]);
+
+    scratch dir;
+    dir.write("held", "old contents");
+    const int held = open(dir.file("held").c_str(), O_WRONLY);
+    ASSERT_GE(held, 0);
+    safe_output through_file;
+    ASSERT_EQ(0, safe_output_start(&through_file, ("/proc/self/fd/" + std::to_string(held)).c_str()));
+    EXPECT_EQ(-1, through_file.pending);
+    ASSERT_EQ(0, write_text(&through_file, "new"));
+    EXPECT_EQ(0, safe_output_commit(&through_file));
+    close(held);
+    EXPECT_EQ("new", dir.read("held"));
+    EXPECT_EQ(names{"held"}, dir.names());
+}
+
 // Starts that must fail as a plain create would, leaving nothing behind.
 struct start_failure {
     const char* what;

@@ -131,6 +131,20 @@ TEST(FusedecOutputFile, WritesThroughALinkToTheFileItNames)
               list_files(dir.path()));
 }
 
+// /dev/stdout names standard output, not a file to replace: with standard
+// output a pipe (as the runner with a file-size limit gives it, here a limit
+// far above what is written), the equations go down the pipe.
+TEST(FusedecOutputFile, DevStdoutIsStandardOutput)
+{
+    scratch_dir dir;
+    dir.write("map.bin", ZEROS);
+    run_result run = run_program_with_file_limit(FUSEDEC, {"map.bin", "/dev/stdout"}, dir.path(), 1 << 20);
+    EXPECT_EQ(all_true_text(), run.output);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.errors);
+    EXPECT_EQ(std::vector<std::string>{"map.bin"}, list_files(dir.path()));
+}
+
 // The checks after a write that could not finish: the one report, status 1,
 // and the old file (or none) exactly as before, with nothing left beside it.
 void expect_old_file_kept(const run_result& run, const scratch_dir& dir, bool had_old_file)
