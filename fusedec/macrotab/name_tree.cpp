@@ -1,7 +1,9 @@
 // The tree operations of name_tree: lookup, insertion, removal by joining the
 // two subtrees in place, the in-order walk and the destruction of a subtree.
 // The tree can be as deep as it is large (names inserted in ascending order
-// make one chain), so nothing here recurses on the C++ call stack.
+// make one chain), so nothing here recurses on the C++ call stack, and no
+// search walks it: the table's index finds a name's node or its neighbours,
+// and each node knows the link that holds it.
 #include "fusedec/macrotab/name_tree.h"
 
 #include <cstdlib>
@@ -16,7 +18,7 @@ name_tree::~name_tree()
 }
 
 tree_node::tree_node(name_tree* owner_table, char* key_text)
-    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text)
+    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr)
 {
 }
 
@@ -37,16 +39,28 @@ tree_node::~tree_node()
     std::free(key);
 }
 
+// A search from the root goes right at every node below the key and left at
+// every node above it. So a key that is not in the tree ends at its
+// neighbours in the walk order: on the right of the one just below it when
+// that has no right subtree, else on the left of the one just above it
+// (which then has none). The index gives the node, or those neighbours, at
+// once, and every node knows the link that holds it.
+static tree_node** link_of_missing(name_tree* table, index_place place)
+{
+    tree_node* below = index_below(&table->index, place);
+    if (below && !below->right)
+        return &below->right;
+    if (tree_node* above = index_above(&table->index, place))
+        return &above->left;
+    return &table->root;
+}
+
 tree_node** find_link(name_tree* table, const char* key)
 {
-    tree_node** link = &table->root;
-    while (*link) {
-        const int16_t order = (*link)->compare(key);
-        if (order == 0)
-            break;
-        link = order > 0 ? &(*link)->right : &(*link)->left;
-    }
-    return link;
+    const index_place place = index_locate(&table->index, key);
+    if (place.found)
+        return index_node(&table->index, place)->home;
+    return link_of_missing(table, place);
 }
 
 static void mark_unlinked(tree_node* node)
@@ -55,13 +69,23 @@ static void mark_unlinked(tree_node* node)
     node->right = UNLINKED;
 }
 
+// Stores node in link, which it then knows as its home.
+static void put_in(tree_node** link, tree_node* node)
+{
+    *link = node;
+    if (node)
+        node->home = link;
+}
+
 uint16_t insert(tree_node* node, bool replace)
 {
-    tree_node** link = find_link(node->owner, node->key);
-    if (!*link) {
+    name_tree* table = node->owner;
+    const index_place place = index_locate(&table->index, node->key);
+    if (!place.found) {
         node->left = nullptr;
         node->right = nullptr;
-        *link = node;
+        put_in(link_of_missing(table, place), node);
+        index_add(&table->index, place, node);
         return 0;
     }
     if (!replace) {
@@ -69,10 +93,11 @@ uint16_t insert(tree_node* node, bool replace)
         return 1;
     }
     // The new node takes the old one's place, so the tree keeps its shape.
-    tree_node* old = *link;
-    node->left = old->left;
-    node->right = old->right;
-    *link = node;
+    tree_node* old = index_node(&table->index, place);
+    put_in(&node->left, old->left);
+    put_in(&node->right, old->right);
+    put_in(old->home, node);
+    index_replace(&table->index, old, node);
     mark_unlinked(old);
     delete old;
     return 1;
@@ -88,12 +113,13 @@ void unlink(tree_node* node)
     tree_node* const lower = node->left;
     tree_node* const upper = node->right;
     mark_unlinked(node);
+    index_remove(&node->owner->index, node);
     if (!lower) {
-        *link = upper;
+        put_in(link, upper);
         return;
     }
     if (!upper) {
-        *link = lower;
+        put_in(link, lower);
         return;
     }
     // Both subtrees stay whole: go down the right spine of the lower one and
@@ -103,14 +129,14 @@ void unlink(tree_node* node)
     tree_node* upper_spine = upper;
     for (;;) {
         if (!lower_spine->right) {
-            lower_spine->right = upper;
-            *link = lower;
+            put_in(&lower_spine->right, upper);
+            put_in(link, lower);
             return;
         }
         lower_spine = lower_spine->right;
         if (!upper_spine->left) {
-            upper_spine->left = lower;
-            *link = upper;
+            put_in(&upper_spine->left, lower);
+            put_in(link, upper);
             return;
         }
         upper_spine = upper_spine->left;
@@ -154,7 +180,7 @@ int16_t walk(name_tree*, tree_node* node, visit_fn visit)
     return 0;
 }
 
-void destroy_subtree(name_tree*, tree_node** link)
+void destroy_subtree(name_tree* table, tree_node** link)
 {
     tree_node* node = *link;
     if (node->left == UNLINKED) {
@@ -162,6 +188,10 @@ void destroy_subtree(name_tree*, tree_node** link)
         *link = nullptr;
         return;
     }
+    // The whole tree leaves the index at once; a part of it node by node.
+    const bool whole_tree = link == &table->root;
+    if (whole_tree)
+        index_clear(&table->index);
     // Post-order without a stack of its own: on the way down, the link of a
     // node that leads to the child being destroyed holds the node's parent
     // instead (UNLINKED above the top). Left is emptied before right is
@@ -184,6 +214,8 @@ void destroy_subtree(name_tree*, tree_node** link)
             continue;
         }
         // Both subtrees are gone: the node is next.
+        if (!whole_tree)
+            index_remove(&table->index, node);
         mark_unlinked(node);
         delete node;
         if (parent == UNLINKED)

@@ -1,16 +1,21 @@
 // An ordered table of records keyed by a name text: an unbalanced binary
 // search tree whose nodes derive from tree_node. The tree is never rebalanced;
 // its shape follows from the order of insertions and removals alone, and no
-// operation moves a record or changes its key.
+// operation moves a record or changes its key. An ordered index beside the
+// tree finds where a name is or would go without walking it; the tree's shape
+// is the same as without the index.
 #pragma once
 
 #include <cstdint>
+
+#include "fusedec/macrotab/name_index.h"
 
 struct tree_node;
 
 // The table: a tree of nodes that it owns.
 struct name_tree {
     tree_node* root = nullptr;  // the top node; null for an empty table
+    name_index index;           // every node of the tree, by key
 
     name_tree() = default;
     // Destroys every node still in the table.
@@ -28,8 +33,10 @@ struct tree_node {
     tree_node* left;   // keys below key; UNLINKED when in no tree
     tree_node* right;  // keys above key; UNLINKED when in no tree
     char* key;         // the name the node is ordered by; heap text owned by the node
+    tree_node** home;  // the link that holds the node (root, or a left or right)
 
-    // Takes ownership of key (from malloc). The node starts UNLINKED.
+    // Takes ownership of key (from malloc). The node starts UNLINKED. Nodes
+    // enter a table through insert only: its index must know every node.
     tree_node(name_tree* owner, char* key);
 
     // -1, 0 or +1 as text sorts before, equal to or after key, comparing

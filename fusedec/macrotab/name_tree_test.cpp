@@ -288,8 +288,7 @@ TEST_F(NameTreeTest, DestroySubtreeOfAnUnlinkedNodeDestroysOnlyIt)
 }
 
 // Chains as long as the tree is large: names inserted in ascending order give
-// a chain of right links, descending order a chain of left links. The chains
-// are linked directly, which is the shape insert would give.
+// a chain of right links, descending order a chain of left links.
 constexpr int CHAIN_LENGTH = 100000;
 
 char* chain_name(int i)
@@ -301,14 +300,8 @@ char* chain_name(int i)
 
 void build_chain(name_tree* table, bool ascending)
 {
-    tree_node** link = &table->root;
-    for (int i = 0; i < CHAIN_LENGTH; ++i) {
-        tree_node* node = new counted_node(table, chain_name(ascending ? i : CHAIN_LENGTH - 1 - i));
-        node->left = nullptr;
-        node->right = nullptr;
-        *link = node;
-        link = ascending ? &node->right : &node->left;
-    }
+    for (int i = 0; i < CHAIN_LENGTH; ++i)
+        insert(new counted_node(table, chain_name(ascending ? i : CHAIN_LENGTH - 1 - i)), false);
 }
 
 int walk_position = 0;

@@ -1,0 +1,233 @@
+// The index of a name_tree: a sorted array of leaves, each a
+// sorted run of at most LEAF_SIZE entries. A key is placed by a binary search
+// over copies of the leaves' first entries, kept side by side so that this
+// search stays in a few cache lines, then by one inside the leaf. A full leaf
+// splits in two; an emptied one goes. Each entry keeps the first HEAD_BYTES
+// bytes of its key as two numbers that compare as the bytes do, so only
+// names that share all of those bytes compare their key texts.
+#include "fusedec/macrotab/name_index.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "fusedec/macrotab/name_tree.h"
+#include "fusedec/preproc/text_helpers.h"
+
+namespace {
+
+constexpr size_t LEAF_SIZE = 64;
+constexpr size_t HEAD_BYTES = 16;
+
+}  // namespace
+
+// The first HEAD_BYTES bytes of a key, NUL-padded, big-endian in two words:
+// comparing the words compares the bytes as unsigned, a shorter key first.
+struct key_head {
+    uint64_t high;
+    uint64_t low;
+    bool whole;  // the key ends inside the head
+};
+
+struct index_entry {
+    key_head head;
+    tree_node* node;
+};
+
+struct index_leaf {
+    size_t count;
+    index_entry entries[LEAF_SIZE];
+};
+
+struct leaf_ref {
+    index_entry first;  // a copy of the leaf's first entry
+    index_leaf* leaf;
+};
+
+static key_head head_of(const char* key)
+{
+    key_head head{0, 0, false};
+    size_t i = 0;
+    for (; i < HEAD_BYTES && key[i]; ++i) {
+        uint64_t& word = i < 8 ? head.high : head.low;
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * (7 - i % 8));
+    }
+    head.whole = i < HEAD_BYTES;
+    return head;
+}
+
+// -1, 0 or +1 as the key sorts before, equal to or after the entry's.
+static int compare(const char* key, const key_head& head, const index_entry& entry)
+{
+    if (head.high != entry.head.high)
+        return head.high < entry.head.high ? -1 : 1;
+    if (head.low != entry.head.low)
+        return head.low < entry.head.low ? -1 : 1;
+    // Equal heads: a key that ends inside its head ends at the same place
+    // as the entry's, so both are equal; else the rest decides.
+    if (head.whole)
+        return 0;
+    const int order = std::strcmp(key + HEAD_BYTES, entry.node->key + HEAD_BYTES);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+name_index::~name_index()
+{
+    index_clear(this);
+}
+
+index_place index_locate(const name_index* index, const char* key)
+{
+    if (index->leaf_count == 0)
+        return index_place{0, 0, false};
+    const key_head head = head_of(key);
+    // The last leaf whose first entry is not above the key, or the first leaf.
+    size_t low = 0;
+    size_t high = index->leaf_count;
+    while (high - low > 1) {
+        const size_t middle = low + (high - low) / 2;
+        if (compare(key, head, index->leaves[middle].first) < 0)
+            high = middle;
+        else
+            low = middle;
+    }
+    // The first entry of that leaf that is not below the key.
+    const index_leaf* leaf = index->leaves[low].leaf;
+    size_t first = 0;
+    size_t last = leaf->count;
+    int order = 1;  // of the key against the entry at last
+    while (first < last) {
+        const size_t middle = first + (last - first) / 2;
+        const int here = compare(key, head, leaf->entries[middle]);
+        if (here > 0) {
+            first = middle + 1;
+        } else {
+            last = middle;
+            order = here;
+        }
+    }
+    return index_place{low, first, order == 0};
+}
+
+tree_node* index_node(const name_index* index, index_place place)
+{
+    return index->leaves[place.leaf].leaf->entries[place.slot].node;
+}
+
+tree_node* index_below(const name_index* index, index_place place)
+{
+    if (place.slot > 0)
+        return index->leaves[place.leaf].leaf->entries[place.slot - 1].node;
+    if (place.leaf > 0) {
+        const index_leaf* previous = index->leaves[place.leaf - 1].leaf;
+        return previous->entries[previous->count - 1].node;
+    }
+    return nullptr;
+}
+
+tree_node* index_above(const name_index* index, index_place place)
+{
+    if (index->leaf_count == 0)
+        return nullptr;
+    const index_leaf* leaf = index->leaves[place.leaf].leaf;
+    if (place.slot < leaf->count)
+        return leaf->entries[place.slot].node;
+    if (place.leaf + 1 < index->leaf_count)
+        return index->leaves[place.leaf + 1].first.node;
+    return nullptr;
+}
+
+// Puts a new, empty leaf at position at.
+static index_leaf* new_leaf(name_index* index, size_t at)
+{
+    if (index->leaf_count == index->leaf_capacity) {
+        index->leaf_capacity = index->leaf_capacity ? index->leaf_capacity * 2 : 16;
+        index->leaves = check_mem(
+            static_cast<leaf_ref*>(std::realloc(index->leaves, index->leaf_capacity * sizeof(leaf_ref))));
+    }
+    index_leaf* leaf = check_mem(static_cast<index_leaf*>(std::malloc(sizeof(index_leaf))));
+    leaf->count = 0;
+    std::memmove(index->leaves + at + 1, index->leaves + at, (index->leaf_count - at) * sizeof(leaf_ref));
+    index->leaves[at].leaf = leaf;
+    ++index->leaf_count;
+    return leaf;
+}
+
+static void refresh_first(name_index* index, size_t at)
+{
+    index->leaves[at].first = index->leaves[at].leaf->entries[0];
+}
+
+void index_add(name_index* index, index_place place, tree_node* node)
+{
+    if (index->leaf_count == 0)
+        new_leaf(index, 0);
+    index_leaf* leaf = index->leaves[place.leaf].leaf;
+    if (leaf->count == LEAF_SIZE) {
+        // The upper half moves to a new leaf after this one.
+        index_leaf* upper = new_leaf(index, place.leaf + 1);
+        const size_t half = LEAF_SIZE / 2;
+        std::memcpy(upper->entries, leaf->entries + half, (LEAF_SIZE - half) * sizeof(index_entry));
+        upper->count = LEAF_SIZE - half;
+        leaf->count = half;
+        refresh_first(index, place.leaf + 1);
+        if (place.slot > half) {
+            leaf = upper;
+            place.slot -= half;
+            ++place.leaf;
+        }
+    }
+    std::memmove(leaf->entries + place.slot + 1, leaf->entries + place.slot,
+                 (leaf->count - place.slot) * sizeof(index_entry));
+    leaf->entries[place.slot] = index_entry{head_of(node->key), node};
+    ++leaf->count;
+    if (place.slot == 0)
+        refresh_first(index, place.leaf);
+}
+
+// The leaf and slot of a node's entry; false when it has none.
+static bool find_entry(const name_index* index, const tree_node* node, index_place* place)
+{
+    if (index->leaf_count == 0)
+        return false;
+    *place = index_locate(index, node->key);
+    return place->found && index_node(index, *place) == node;
+}
+
+void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
+{
+    index_place place;
+    if (!find_entry(index, old, &place))
+        return;
+    index->leaves[place.leaf].leaf->entries[place.slot].node = fresh;
+    if (place.slot == 0)
+        refresh_first(index, place.leaf);
+}
+
+void index_remove(name_index* index, const tree_node* node)
+{
+    index_place place;
+    if (!find_entry(index, node, &place))
+        return;
+    index_leaf* leaf = index->leaves[place.leaf].leaf;
+    --leaf->count;
+    std::memmove(leaf->entries + place.slot, leaf->entries + place.slot + 1,
+                 (leaf->count - place.slot) * sizeof(index_entry));
+    if (leaf->count == 0) {
+        std::free(leaf);
+        --index->leaf_count;
+        std::memmove(index->leaves + place.leaf, index->leaves + place.leaf + 1,
+                     (index->leaf_count - place.leaf) * sizeof(leaf_ref));
+    } else if (place.slot == 0) {
+        refresh_first(index, place.leaf);
+    }
+}
+
+void index_clear(name_index* index)
+{
+    for (size_t i = 0; i < index->leaf_count; ++i)
+        std::free(index->leaves[i].leaf);
+    std::free(index->leaves);
+    index->leaves = nullptr;
+    index->leaf_count = 0;
+    index->leaf_capacity = 0;
+}
