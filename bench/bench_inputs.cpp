@@ -68,24 +68,77 @@ std::vector<std::string> register_names(size_t count)
     return names;
 }
 
-generated_header object_defines(size_t count, bool shuffled)
+// The body of the i-th definition of a register map.
+static void append_register_define(std::string* text, const std::string& name, size_t i)
 {
-    std::vector<size_t> order(count);
+    if (i % 8 == 0)
+        append(text, "#define %s %zu\n", name.c_str(), i / 8 % 16 + 1);
+    else
+        append(text, "#define %s 0x%08X\n", name.c_str(), 0x40000000u + 4u * static_cast<unsigned>(i));
+}
+
+// The indexes 0 to count - 1 in the given order of their names.
+static std::vector<size_t> define_order(size_t count, name_order order)
+{
+    constexpr size_t BLOCK = 1000;
+    std::vector<size_t> indexes(count);
     for (size_t i = 0; i < count; ++i)
-        order[i] = i;
-    if (shuffled) {
-        std::mt19937 random(20240607u);
-        std::shuffle(order.begin(), order.end(), random);
+        indexes[i] = i;
+    std::mt19937 random(20240607u);
+    switch (order) {
+    case name_order::shuffled:
+        std::shuffle(indexes.begin(), indexes.end(), random);
+        break;
+    case name_order::descending:
+        std::reverse(indexes.begin(), indexes.end());
+        break;
+    case name_order::sorted_blocks: {
+        std::vector<size_t> blocks((count + BLOCK - 1) / BLOCK);
+        for (size_t b = 0; b < blocks.size(); ++b)
+            blocks[b] = b;
+        std::shuffle(blocks.begin(), blocks.end(), random);
+        indexes.clear();
+        for (size_t b : blocks)
+            for (size_t i = b * BLOCK; i < std::min(count, (b + 1) * BLOCK); ++i)
+                indexes.push_back(i);
+        break;
     }
-    const std::vector<std::string> names = register_names(count);
+    case name_order::ascending:
+    case name_order::interleaved:
+        break;
+    }
+    return indexes;
+}
+
+generated_header object_defines(size_t count, name_order order)
+{
+    std::vector<std::string> names;
+    if (order == name_order::interleaved) {
+        // PIN_0, REG_0, PIN_1, REG_1, ...: each run ascends on its own.
+        for (size_t i = 0; i < count; ++i) {
+            char name[40];
+            std::snprintf(name, sizeof name, "%s_%06zu", i % 2 ? "REG" : "PIN", i / 2);
+            names.push_back(name);
+        }
+    } else {
+        names = register_names(count);
+    }
     std::string text;
     text.reserve(count * 48);
-    for (size_t i : order) {
-        if (i % 8 == 0)
-            append(&text, "#define %s %zu\n", names[i].c_str(), i / 8 % 16 + 1);
-        else
-            append(&text, "#define %s 0x%08X\n", names[i].c_str(), 0x40000000u + 4u * static_cast<unsigned>(i));
-    }
+    for (size_t i : define_order(count, order))
+        append_register_define(&text, names[i], i);
+    return finish(std::move(text), count);
+}
+
+generated_header defines_then_ifdefs(size_t count)
+{
+    const std::vector<std::string> names = register_names(count);
+    std::string text;
+    text.reserve(count * 80);
+    for (size_t i = 0; i < count; ++i)
+        append_register_define(&text, names[i], i);
+    for (const std::string& name : names)
+        append(&text, "#ifdef %s\n#endif\n", name.c_str());
     return finish(std::move(text), count);
 }
 

@@ -19,11 +19,22 @@ struct generated_header {
 // Distinct register names, "BLOCKnnnn_REGnn_FIELD", in ascending byte order.
 std::vector<std::string> register_names(size_t count);
 
+// The orders in which the names of a register map can be defined.
+enum class name_order {
+    shuffled,       // a fixed pseudo-random order: the macro table stays shallow
+    ascending,      // each name after all before it: the table is one chain
+    descending,     // each name before all before it: one chain the other way
+    sorted_blocks,  // blocks of 1,000 names in ascending order, the blocks shuffled
+    interleaved,    // two ascending runs, PIN_n and REG_n, defined alternately
+};
+
 // count object-like definitions of a register map, #define NAME 0x4000ABCD,
-// every eighth one naming a pin instead. With shuffled set the names come in
-// a fixed pseudo-random order, otherwise in ascending order: each name then
-// sorts after all before it, the deepest shape of the macro table.
-generated_header object_defines(size_t count, bool shuffled);
+// every eighth one naming a pin instead, the names in the given order.
+generated_header object_defines(size_t count, name_order order);
+
+// count definitions in ascending name order, then an #ifdef of each name:
+// every lookup of a name that the table holds.
+generated_header defines_then_ifdefs(size_t count);
 
 // A few function-like macros (bit masks and fields built from each other),
 // then count lines: ordinary lines and definitions that call them, and #if

@@ -18,25 +18,61 @@ std::string sized_name(const char* stem, int64_t n, int64_t m = -1)
     return name + ".h";
 }
 
-// A register map of object-like definitions in shuffled name order: the
-// macro table stays a shallow tree.
-void BM_ObjectDefinesRandom(benchmark::State& state)
+// A register map of object-like definitions, its names in the given order.
+void time_object_defines(benchmark::State& state, const char* stem, name_order order)
 {
     const auto n = static_cast<size_t>(state.range(0));
-    time_header(state, sized_name("objects_random", state.range(0)), [n] { return object_defines(n, true); },
+    time_header(state, sized_name(stem, state.range(0)), [n, order] { return object_defines(n, order); },
                 state.range(0));
+}
+
+// Shuffled names: the macro table stays a shallow tree.
+void BM_ObjectDefinesRandom(benchmark::State& state)
+{
+    time_object_defines(state, "objects_random", name_order::shuffled);
 }
 BENCHMARK(BM_ObjectDefinesRandom)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// The same map in ascending name order: every name sorts after all before
-// it, so the unbalanced table is one chain and each definition walks it.
+// Ascending names: every name sorts after all before it, so the unbalanced
+// table is one chain of right links.
 void BM_ObjectDefinesAscending(benchmark::State& state)
 {
+    time_object_defines(state, "objects_ascending", name_order::ascending);
+}
+BENCHMARK(BM_ObjectDefinesAscending)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Descending names: one chain of left links.
+void BM_ObjectDefinesDescending(benchmark::State& state)
+{
+    time_object_defines(state, "objects_descending", name_order::descending);
+}
+BENCHMARK(BM_ObjectDefinesDescending)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Blocks of 1,000 ascending names, the blocks in shuffled order: a chain per
+// block, as hand-kept headers with one block per peripheral give.
+void BM_ObjectDefinesSortedBlocks(benchmark::State& state)
+{
+    time_object_defines(state, "objects_blocks", name_order::sorted_blocks);
+}
+BENCHMARK(BM_ObjectDefinesSortedBlocks)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Two ascending runs, PIN_n and REG_n, defined alternately: each new name
+// goes to the end of the other run's last place but one.
+void BM_ObjectDefinesInterleaved(benchmark::State& state)
+{
+    time_object_defines(state, "objects_interleaved", name_order::interleaved);
+}
+BENCHMARK(BM_ObjectDefinesInterleaved)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Ascending definitions, then an #ifdef of each: lookups of names held deep
+// in the chain.
+void BM_DefinesThenIfdefs(benchmark::State& state)
+{
     const auto n = static_cast<size_t>(state.range(0));
-    time_header(state, sized_name("objects_ascending", state.range(0)), [n] { return object_defines(n, false); },
+    time_header(state, sized_name("defines_ifdefs", state.range(0)), [n] { return defines_then_ifdefs(n); },
                 state.range(0));
 }
-BENCHMARK(BM_ObjectDefinesAscending)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinesThenIfdefs)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_FunctionMacroCalls(benchmark::State& state)
 {

@@ -16,8 +16,12 @@ struct header_kind {
 };
 
 const header_kind kinds[] = {
-    {"random", [](size_t n) { return object_defines(n, true); }},
-    {"ascending", [](size_t n) { return object_defines(n, false); }},
+    {"random", [](size_t n) { return object_defines(n, name_order::shuffled); }},
+    {"ascending", [](size_t n) { return object_defines(n, name_order::ascending); }},
+    {"descending", [](size_t n) { return object_defines(n, name_order::descending); }},
+    {"blocks", [](size_t n) { return object_defines(n, name_order::sorted_blocks); }},
+    {"interleaved", [](size_t n) { return object_defines(n, name_order::interleaved); }},
+    {"ifdefs", defines_then_ifdefs},
     {"calls", function_macro_calls},
     {"ifs", if_expressions},
     {"deep", deep_active_nesting},
