@@ -43,16 +43,20 @@ struct leaf_ref {
     index_leaf* leaf;
 };
 
+static uint64_t big_endian(const unsigned char* bytes)
+{
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word = word << 8 | bytes[i];
+    return word;
+}
+
 static key_head head_of(const char* key)
 {
-    key_head head{0, 0, false};
-    size_t i = 0;
-    for (; i < HEAD_BYTES && key[i]; ++i) {
-        uint64_t& word = i < 8 ? head.high : head.low;
-        word |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * (7 - i % 8));
-    }
-    head.whole = i < HEAD_BYTES;
-    return head;
+    unsigned char bytes[HEAD_BYTES] = {};
+    const size_t length = strnlen(key, HEAD_BYTES);
+    std::memcpy(bytes, key, length);
+    return key_head{big_endian(bytes), big_endian(bytes + 8), length < HEAD_BYTES};
 }
 
 // -1, 0 or +1 as the key sorts before, equal to or after the entry's.
@@ -70,15 +74,63 @@ static int compare(const char* key, const key_head& head, const index_entry& ent
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+// FNV-1a over the key's bytes, folded to a slot of the recent nodes.
+static size_t recent_slot(const char* key)
+{
+    uint32_t hash = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p; ++p)
+        hash = (hash ^ *p) * 16777619u;
+    return (hash ^ hash >> 16) % RECENT_SLOTS;
+}
+
+tree_node* index_recent(const name_index* index, const char* key)
+{
+    tree_node* node = index->recent[recent_slot(key)];
+    return node && std::strcmp(node->key, key) == 0 ? node : nullptr;
+}
+
+void index_note_found(name_index* index, tree_node* node)
+{
+    index->recent[recent_slot(node->key)] = node;
+}
+
+// A node that leaves the index, or is replaced in it, is forgotten.
+static void forget_recent(name_index* index, const tree_node* node, tree_node* successor)
+{
+    tree_node*& slot = index->recent[recent_slot(node->key)];
+    if (slot == node)
+        slot = successor;
+}
+
 name_index::~name_index()
 {
     index_clear(this);
 }
 
+// The nodes of the entries before and at a place; null past either end.
+static tree_node* node_before(const name_index* index, size_t leaf, size_t slot)
+{
+    if (slot > 0)
+        return index->leaves[leaf].leaf->entries[slot - 1].node;
+    if (leaf == 0)
+        return nullptr;
+    const index_leaf* previous = index->leaves[leaf - 1].leaf;
+    return previous->entries[previous->count - 1].node;
+}
+
+static tree_node* node_at(const name_index* index, size_t leaf, size_t slot)
+{
+    if (slot < index->leaves[leaf].leaf->count)
+        return index->leaves[leaf].leaf->entries[slot].node;
+    if (leaf + 1 < index->leaf_count)
+        return index->leaves[leaf + 1].first.node;
+    return nullptr;
+}
+
 index_place index_locate(const name_index* index, const char* key)
 {
     if (index->leaf_count == 0)
-        return index_place{0, 0, false};
+        return index_place{0, 0, nullptr, nullptr, nullptr};
     const key_head head = head_of(key);
     // The last leaf whose first entry is not above the key, or the first leaf.
     size_t low = 0;
@@ -105,35 +157,9 @@ index_place index_locate(const name_index* index, const char* key)
             order = here;
         }
     }
-    return index_place{low, first, order == 0};
-}
-
-tree_node* index_node(const name_index* index, index_place place)
-{
-    return index->leaves[place.leaf].leaf->entries[place.slot].node;
-}
-
-tree_node* index_below(const name_index* index, index_place place)
-{
-    if (place.slot > 0)
-        return index->leaves[place.leaf].leaf->entries[place.slot - 1].node;
-    if (place.leaf > 0) {
-        const index_leaf* previous = index->leaves[place.leaf - 1].leaf;
-        return previous->entries[previous->count - 1].node;
-    }
-    return nullptr;
-}
-
-tree_node* index_above(const name_index* index, index_place place)
-{
-    if (index->leaf_count == 0)
-        return nullptr;
-    const index_leaf* leaf = index->leaves[place.leaf].leaf;
-    if (place.slot < leaf->count)
-        return leaf->entries[place.slot].node;
-    if (place.leaf + 1 < index->leaf_count)
-        return index->leaves[place.leaf + 1].first.node;
-    return nullptr;
+    if (order == 0)
+        return index_place{low, first, leaf->entries[first].node, nullptr, nullptr};
+    return index_place{low, first, nullptr, node_before(index, low, first), node_at(index, low, first)};
 }
 
 // Puts a new, empty leaf at position at.
@@ -190,11 +216,12 @@ static bool find_entry(const name_index* index, const tree_node* node, index_pla
     if (index->leaf_count == 0)
         return false;
     *place = index_locate(index, node->key);
-    return place->found && index_node(index, *place) == node;
+    return place->node == node;
 }
 
 void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
 {
+    forget_recent(index, old, fresh);
     index_place place;
     if (!find_entry(index, old, &place))
         return;
@@ -205,6 +232,7 @@ void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
 
 void index_remove(name_index* index, const tree_node* node)
 {
+    forget_recent(index, node, nullptr);
     index_place place;
     if (!find_entry(index, node, &place))
         return;
@@ -224,6 +252,7 @@ void index_remove(name_index* index, const tree_node* node)
 
 void index_clear(name_index* index)
 {
+    std::memset(index->recent, 0, sizeof index->recent);
     for (size_t i = 0; i < index->leaf_count; ++i)
         std::free(index->leaves[i].leaf);
     std::free(index->leaves);

@@ -15,10 +15,16 @@
 struct tree_node;
 struct leaf_ref;
 
+constexpr size_t RECENT_SLOTS = 256;
+
 struct name_index {
     leaf_ref* leaves = nullptr;  // the leaves in key order, none empty
     size_t leaf_count = 0;
     size_t leaf_capacity = 0;
+    // Nodes found lately, each in the slot of a hash of its key: the names a
+    // header uses over and over (those of its function-like macros) are
+    // found again without a search.
+    tree_node* recent[RECENT_SLOTS] = {};
 
     name_index() = default;
     ~name_index();
@@ -26,22 +32,25 @@ struct name_index {
     name_index& operator=(const name_index&) = delete;
 };
 
-// Where a key is in the index, or where it would go.
+// What the index knows of a key: the node that has it, or, for a key that
+// is not in the index, the nodes just below and just above it, and where it
+// would go.
 struct index_place {
-    size_t leaf;  // a leaf, or 0 in an empty index
-    size_t slot;  // the key's entry or the first one above it, or the leaf's count
-    bool found;   // whether the slot holds the key
+    size_t leaf;        // a leaf, or 0 in an empty index
+    size_t slot;        // the key's entry or the first one above it, or the leaf's count
+    tree_node* node;    // the node with the key, or null
+    tree_node* below;   // when node is null: the node just below the key, or null
+    tree_node* above;   // when node is null: the node just above the key, or null
 };
 
 index_place index_locate(const name_index* index, const char* key);
 
-// The node of a found place.
-tree_node* index_node(const name_index* index, index_place place);
+// The node with the key if it was found lately and is in the index, else
+// null (index_locate then tells).
+tree_node* index_recent(const name_index* index, const char* key);
 
-// The nodes just below and just above the key of a place that was not
-// found; null where there is none.
-tree_node* index_below(const name_index* index, index_place place);
-tree_node* index_above(const name_index* index, index_place place);
+// Remembers a node found by index_locate for index_recent.
+void index_note_found(name_index* index, tree_node* node);
 
 // Adds a node whose key is not in the index yet, at the place that
 // index_locate gave for its key with no change to the index since.

@@ -18,7 +18,7 @@ name_tree::~name_tree()
 }
 
 tree_node::tree_node(name_tree* owner_table, char* key_text)
-    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr)
+    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr), depth(0)
 {
 }
 
@@ -45,22 +45,50 @@ tree_node::~tree_node()
 // that has no right subtree, else on the left of the one just above it
 // (which then has none). The index gives the node, or those neighbours, at
 // once, and every node knows the link that holds it.
-static tree_node** link_of_missing(name_tree* table, index_place place)
+static tree_node** link_of(name_tree* table, const index_place& place)
 {
-    tree_node* below = index_below(&table->index, place);
-    if (below && !below->right)
-        return &below->right;
-    if (tree_node* above = index_above(&table->index, place))
-        return &above->left;
+    if (place.node)
+        return place.node->home;
+    if (place.below && !place.below->right)
+        return &place.below->right;
+    if (place.above)
+        return &place.above->left;
     return &table->root;
+}
+
+// A tree no deeper than this (names defined in no particular order) is
+// searched from its root: a short search in a tree that a header's lookups
+// keep in the cache is quicker than one in the index.
+constexpr uint32_t SEARCHED_DEPTH = 40;
+
+// The search from the root, given up after SEARCHED_DEPTH + 1 steps: null
+// then, as the depth of a tree is only known as of its insertions.
+static tree_node** search_from_root(name_tree* table, const char* key)
+{
+    tree_node** link = &table->root;
+    for (uint32_t steps = 0; *link; ++steps) {
+        if (steps > SEARCHED_DEPTH)
+            return nullptr;
+        const int16_t order = (*link)->compare(key);
+        if (order == 0)
+            break;
+        link = order > 0 ? &(*link)->right : &(*link)->left;
+    }
+    return link;
 }
 
 tree_node** find_link(name_tree* table, const char* key)
 {
+    if (table->deepest <= SEARCHED_DEPTH) {
+        if (tree_node** link = search_from_root(table, key))
+            return link;
+    }
+    if (tree_node* node = index_recent(&table->index, key))
+        return node->home;
     const index_place place = index_locate(&table->index, key);
-    if (place.found)
-        return index_node(&table->index, place)->home;
-    return link_of_missing(table, place);
+    if (place.node)
+        index_note_found(&table->index, place.node);
+    return link_of(table, place);
 }
 
 static void mark_unlinked(tree_node* node)
@@ -81,10 +109,16 @@ uint16_t insert(tree_node* node, bool replace)
 {
     name_tree* table = node->owner;
     const index_place place = index_locate(&table->index, node->key);
-    if (!place.found) {
+    if (!place.node) {
         node->left = nullptr;
         node->right = nullptr;
-        put_in(link_of_missing(table, place), node);
+        tree_node** link = link_of(table, place);
+        put_in(link, node);
+        const bool under_below = place.below && link == &place.below->right;
+        const tree_node* parent = under_below ? place.below : link == &table->root ? nullptr : place.above;
+        node->depth = parent ? parent->depth + 1 : 0;
+        if (node->depth > table->deepest)
+            table->deepest = node->depth;
         index_add(&table->index, place, node);
         return 0;
     }
@@ -93,10 +127,11 @@ uint16_t insert(tree_node* node, bool replace)
         return 1;
     }
     // The new node takes the old one's place, so the tree keeps its shape.
-    tree_node* old = index_node(&table->index, place);
+    tree_node* old = place.node;
     put_in(&node->left, old->left);
     put_in(&node->right, old->right);
     put_in(old->home, node);
+    node->depth = old->depth;
     index_replace(&table->index, old, node);
     mark_unlinked(old);
     delete old;
@@ -190,8 +225,10 @@ void destroy_subtree(name_tree* table, tree_node** link)
     }
     // The whole tree leaves the index at once; a part of it node by node.
     const bool whole_tree = link == &table->root;
-    if (whole_tree)
+    if (whole_tree) {
         index_clear(&table->index);
+        table->deepest = 0;
+    }
     // Post-order without a stack of its own: on the way down, the link of a
     // node that leads to the child being destroyed holds the node's parent
     // instead (UNLINKED above the top). Left is emptied before right is

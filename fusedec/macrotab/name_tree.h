@@ -16,6 +16,7 @@ struct tree_node;
 struct name_tree {
     tree_node* root = nullptr;  // the top node; null for an empty table
     name_index index;           // every node of the tree, by key
+    uint32_t deepest = 0;       // the greatest depth at which a node was inserted
 
     name_tree() = default;
     // Destroys every node still in the table.
@@ -34,6 +35,7 @@ struct tree_node {
     tree_node* right;  // keys above key; UNLINKED when in no tree
     char* key;         // the name the node is ordered by; heap text owned by the node
     tree_node** home;  // the link that holds the node (root, or a left or right)
+    uint32_t depth;    // links below the root when inserted (later removals may change it)
 
     // Takes ownership of key (from malloc). The node starts UNLINKED. Nodes
     // enter a table through insert only: its index must know every node.
