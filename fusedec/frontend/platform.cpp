@@ -2,8 +2,10 @@
 // machine as on the platform its formats come from.
 #include "fusedec/frontend/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <sys/stat.h>
 
 static FILE* open_regular(const char* name, const char* mode)
@@ -30,17 +32,43 @@ bool file_exists(const char* name)
     return stat(name, &info) == 0;
 }
 
-char* read_text_line(char* buffer, int size, FILE* stream)
+// The number of bytes fgets stored in a buffer of size bytes that was filled
+// with line feeds before the read. fgets stores NUL bytes like any other, so
+// the terminator cannot be told from the text by looking for it; but a line
+// feed can only be the line's last byte, so the first line feed in the buffer
+// is either the line's own (the terminator right after it) or the filling
+// just past the terminator. No line feed at all: the read filled the room.
+static size_t stored_length(const char* buffer, size_t size)
 {
-    if (size <= 0)
-        return nullptr;
-    int stored = 0;
-    while (stored < size - 1) {
+    const char* feed = static_cast<const char*>(std::memchr(buffer, '\n', size));
+    if (!feed)
+        return size - 1;
+    const size_t at = static_cast<size_t>(feed - buffer);
+    if (at + 1 < size && feed[1] == '\0')
+        return at + 1;
+    return at - 1;
+}
+
+// The first bytes of a line are read one at a time, which costs least for
+// the short lines that most headers are made of; the rest of a longer line
+// moves in pieces of at most READ_PIECE bytes (terminator included), which
+// keeps the filling that stored_length needs short.
+constexpr size_t BYTEWISE_BYTES = 64;
+constexpr size_t READ_PIECE = 256;
+
+// Reads bytes one at a time into buffer from position stored until limit
+// bytes are stored, a line feed is stored or the end of the file is met.
+// Returns the new count; *ended tells whether the line ended. A carriage
+// return is looked past, to drop it before a line feed.
+static size_t read_bytewise(char* buffer, size_t stored, size_t limit, FILE* stream, bool* ended)
+{
+    *ended = true;
+    while (stored < limit) {
         int c = getc_unlocked(stream);
         if (c == EOF)
-            break;
+            return stored;
         if (c == '\r') {
-            int next = getc_unlocked(stream);
+            const int next = getc_unlocked(stream);
             if (next == '\n') {
                 c = '\n';
             } else if (next == EOF) {
@@ -54,8 +82,70 @@ char* read_text_line(char* buffer, int size, FILE* stream)
         }
         buffer[stored++] = static_cast<char>(c);
         if (c == '\n')
-            break;
+            return stored;
     }
+    *ended = false;
+    return stored;
+}
+
+// Reads the rest of a line a piece at a time into buffer from position
+// stored, up to room bytes in all; returns the new count. Within a piece a
+// carriage return before a line feed can only be the byte before the
+// piece's last; at the end of a full piece the next byte, read ahead, tells.
+static size_t read_pieces(char* buffer, size_t stored, size_t room, FILE* stream)
+{
+    while (stored < room) {
+        char* piece = buffer + stored;
+        const size_t piece_size = std::min(room - stored, READ_PIECE - 1) + 1;
+        std::memset(piece, '\n', piece_size);
+        if (!std::fgets(piece, static_cast<int>(piece_size), stream)) {
+            // A read that fails after part of a line keeps that part, as a
+            // read byte by byte would; the failure shows at the next read.
+            // (The library stores the part, with no line feed and no
+            // terminator, so the filling still marks its end.)
+            if (std::ferror(stream))
+                stored += static_cast<size_t>(
+                    static_cast<const char*>(std::memchr(piece, '\n', piece_size)) - piece);
+            return stored;
+        }
+        const size_t got = stored_length(piece, piece_size);
+        stored += got;
+        if (buffer[stored - 1] == '\n') {
+            if (stored >= 2 && buffer[stored - 2] == '\r')
+                buffer[--stored - 1] = '\n';
+            return stored;
+        }
+        if (got < piece_size - 1)
+            return stored;  // the end of the file
+        if (buffer[stored - 1] == '\r') {
+            const int next = getc_unlocked(stream);
+            if (next == '\n') {
+                buffer[stored - 1] = '\n';
+                return stored;
+            }
+            if (next == EOF) {
+                // As in read_bytewise; a read of the next piece would meet
+                // the end and set the indicator again, so only a look-ahead
+                // past the room's last byte leaves it clear.
+                if (stored == room && !std::ferror(stream))
+                    std::clearerr(stream);
+                return stored;
+            }
+            std::ungetc(next, stream);
+        }
+    }
+    return stored;
+}
+
+char* read_text_line(char* buffer, int size, FILE* stream)
+{
+    if (size <= 1)
+        return nullptr;
+    const size_t room = static_cast<size_t>(size) - 1;  // bytes before the terminator
+    bool ended = false;
+    size_t stored = read_bytewise(buffer, 0, std::min(room, BYTEWISE_BYTES), stream, &ended);
+    if (!ended)
+        stored = read_pieces(buffer, stored, room, stream);
     if (stored == 0)
         return nullptr;
     buffer[stored] = '\0';

@@ -111,6 +111,107 @@ TEST(ReadTextLine, OnlyAReadThatMeetsTheEndSetsTheIndicator)
     std::fclose(stream);
 }
 
+// The line reading as the C library's getc gives it, one byte at a time:
+// the reference that read_text_line, which moves whole lines, must match.
+// *stored receives the number of bytes stored before the terminator.
+char* read_byte_by_byte(char* buffer, int size, FILE* stream, size_t* stored)
+{
+    *stored = 0;
+    while (static_cast<int>(*stored) < size - 1) {
+        int c = std::getc(stream);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            const int next = std::getc(stream);
+            if (next == '\n')
+                c = '\n';
+            else if (next == EOF && !std::ferror(stream))
+                std::clearerr(stream);
+            else if (next != EOF)
+                std::ungetc(next, stream);
+        }
+        buffer[(*stored)++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (*stored == 0)
+        return nullptr;
+    buffer[*stored] = '\0';
+    return buffer;
+}
+
+// The first difference between read_text_line and the reference over all
+// the reads of a text, in the bytes stored, the terminator, the end-of-file
+// indicator or the position; empty when there is none.
+std::string difference_from_reference(const std::string& text, int size)
+{
+    std::string first_copy = text, second_copy = text;
+    FILE* fast = fmemopen(first_copy.data(), first_copy.size(), "r");
+    FILE* reference = fmemopen(second_copy.data(), second_copy.size(), "r");
+    std::string difference;
+    std::vector<char> got(static_cast<size_t>(size)), expected(static_cast<size_t>(size));
+    for (int read = 1; fast && reference && difference.empty(); ++read) {
+        size_t stored = 0;
+        const bool expected_line = read_byte_by_byte(expected.data(), size, reference, &stored) != nullptr;
+        const bool got_line = read_text_line(got.data(), size, fast) != nullptr;
+        const std::string at = "read " + std::to_string(read) + ": ";
+        if (got_line != expected_line)
+            difference = at + (expected_line ? "no line" : "a line too many");
+        else if (got_line && std::string(got.data(), stored + 1) != std::string(expected.data(), stored + 1))
+            difference = at + testing::PrintToString(std::string(got.data(), stored + 1)) + " for " +
+                         testing::PrintToString(std::string(expected.data(), stored + 1));
+        else if (!std::feof(fast) != !std::feof(reference))
+            difference = at + "the end-of-file indicator differs";
+        else if (std::ftell(fast) != std::ftell(reference))
+            difference = at + "the position differs";
+        if (!expected_line)
+            break;
+    }
+    if (!fast || !reference)
+        difference = "fmemopen failed";
+    if (fast)
+        std::fclose(fast);
+    if (reference)
+        std::fclose(reference);
+    return difference;
+}
+
+TEST(ReadTextLine, GivesWhatAReadByteByByteGives)
+{
+    // Every text of one to six bytes drawn from a letter, CR, LF and NUL,
+    // read with every room from one byte to six.
+    const char alphabet[] = {'a', '\r', '\n', '\0'};
+    std::vector<std::string> texts = {""};
+    for (size_t begin = 0, length = 0; length < 6; ++length) {
+        const size_t end = texts.size();
+        for (size_t i = begin; i < end; ++i)
+            for (char c : alphabet)
+                texts.push_back(texts[i] + c);
+        begin = end;
+    }
+    for (size_t i = 1; i < texts.size(); ++i)
+        for (int size = 2; size <= 7; ++size)
+            ASSERT_EQ(difference_from_reference(texts[i], size), "")
+                << "room " << size - 1 << ", text " << testing::PrintToString(texts[i]);
+
+    // Long lines, moved in several steps: every text of four such bytes
+    // after runs of letters around 64, 255 and 510 long, at the end of the
+    // file or before one more line, with rooms around the same lengths and
+    // the reader's own.
+    const size_t four_bytes_end = 1 + 4 + 16 + 64 + 256;
+    for (size_t run : {60, 61, 62, 63, 64, 251, 252, 253, 254, 255, 256, 508, 509, 510, 511}) {
+        for (size_t i = four_bytes_end - 256; i < four_bytes_end; ++i) {
+            for (const char* end : {"", "b\n"}) {
+                const std::string text = std::string(run, 'a') + texts[i] + end;
+                for (int size : {63, 64, 65, 66, 67, 254, 255, 256, 257, 258, 510, 511, 512, 513, 1024})
+                    ASSERT_EQ(difference_from_reference(text, size), "")
+                        << "room " << size - 1 << ", " << run << " letters, then " << testing::PrintToString(texts[i])
+                        << end;
+            }
+        }
+    }
+}
+
 TEST(ReadTextLine, NoRoomReadsNothing)
 {
     scratch_dir dir;

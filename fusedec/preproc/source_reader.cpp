@@ -33,7 +33,7 @@ static void remove_comments()
     char* in = line_buf;
     char* out = line_buf;
     while (*in) {
-        // A run of characters that start nothing goes in one tight loop:
+        // A run of characters that start nothing moves in one step:
         // outside comments it is copied, inside them dropped. Outside, only
         // quotes, '/' and '*' start something; inside, only '/' and '*'.
         if (comment_depth == 0 && out == in) {
@@ -42,11 +42,12 @@ static void remove_comments()
             in += std::strcspn(in, "\"'/*");
             out = in;
         } else if (comment_depth == 0) {
-            while (*in && *in != '"' && *in != '\'' && *in != '/' && *in != '*')
-                *out++ = *in++;
+            const size_t run = std::strcspn(in, "\"'/*");
+            std::memmove(out, in, run);
+            in += run;
+            out += run;
         } else {
-            while (*in && *in != '/' && *in != '*')
-                ++in;
+            in += std::strcspn(in, "/*");
         }
         if (!*in)
             break;
