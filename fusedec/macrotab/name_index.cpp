@@ -20,27 +20,9 @@ constexpr size_t HEAD_BYTES = 16;
 
 }  // namespace
 
-// The first HEAD_BYTES bytes of a key, NUL-padded, big-endian in two words:
-// comparing the words compares the bytes as unsigned, a shorter key first.
-struct key_head {
-    uint64_t high;
-    uint64_t low;
-    bool whole;  // the key ends inside the head
-};
-
-struct index_entry {
-    key_head head;
-    tree_node* node;
-};
-
 struct index_leaf {
     size_t count;
     index_entry entries[LEAF_SIZE];
-};
-
-struct leaf_ref {
-    index_entry first;  // a copy of the leaf's first entry
-    index_leaf* leaf;
 };
 
 static uint64_t big_endian(const unsigned char* bytes)
@@ -111,39 +93,39 @@ name_index::~name_index()
 static tree_node* node_before(const name_index* index, size_t leaf, size_t slot)
 {
     if (slot > 0)
-        return index->leaves[leaf].leaf->entries[slot - 1].node;
+        return index->leaves.items[leaf].leaf->entries[slot - 1].node;
     if (leaf == 0)
         return nullptr;
-    const index_leaf* previous = index->leaves[leaf - 1].leaf;
+    const index_leaf* previous = index->leaves.items[leaf - 1].leaf;
     return previous->entries[previous->count - 1].node;
 }
 
 static tree_node* node_at(const name_index* index, size_t leaf, size_t slot)
 {
-    if (slot < index->leaves[leaf].leaf->count)
-        return index->leaves[leaf].leaf->entries[slot].node;
-    if (leaf + 1 < index->leaf_count)
-        return index->leaves[leaf + 1].first.node;
+    if (slot < index->leaves.items[leaf].leaf->count)
+        return index->leaves.items[leaf].leaf->entries[slot].node;
+    if (leaf + 1 < index->leaves.count)
+        return index->leaves.items[leaf + 1].first.node;
     return nullptr;
 }
 
 index_place index_locate(const name_index* index, const char* key)
 {
-    if (index->leaf_count == 0)
+    if (index->leaves.count == 0)
         return index_place{0, 0, nullptr, nullptr, nullptr};
     const key_head head = head_of(key);
     // The last leaf whose first entry is not above the key, or the first leaf.
     size_t low = 0;
-    size_t high = index->leaf_count;
+    size_t high = index->leaves.count;
     while (high - low > 1) {
         const size_t middle = low + (high - low) / 2;
-        if (compare(key, head, index->leaves[middle].first) < 0)
+        if (compare(key, head, index->leaves.items[middle].first) < 0)
             high = middle;
         else
             low = middle;
     }
     // The first entry of that leaf that is not below the key.
-    const index_leaf* leaf = index->leaves[low].leaf;
+    const index_leaf* leaf = index->leaves.items[low].leaf;
     size_t first = 0;
     size_t last = leaf->count;
     int order = 1;  // of the key against the entry at last
@@ -165,29 +147,26 @@ index_place index_locate(const name_index* index, const char* key)
 // Puts a new, empty leaf at position at.
 static index_leaf* new_leaf(name_index* index, size_t at)
 {
-    if (index->leaf_count == index->leaf_capacity) {
-        index->leaf_capacity = index->leaf_capacity ? index->leaf_capacity * 2 : 16;
-        index->leaves = check_mem(
-            static_cast<leaf_ref*>(std::realloc(index->leaves, index->leaf_capacity * sizeof(leaf_ref))));
-    }
+    grow_buffer<leaf_ref>& leaves = index->leaves;
+    leaves.reserve(leaves.count + 1);
     index_leaf* leaf = check_mem(static_cast<index_leaf*>(std::malloc(sizeof(index_leaf))));
     leaf->count = 0;
-    std::memmove(index->leaves + at + 1, index->leaves + at, (index->leaf_count - at) * sizeof(leaf_ref));
-    index->leaves[at].leaf = leaf;
-    ++index->leaf_count;
+    std::memmove(leaves.items + at + 1, leaves.items + at, (leaves.count - at) * sizeof(leaf_ref));
+    leaves.items[at].leaf = leaf;
+    ++leaves.count;
     return leaf;
 }
 
 static void refresh_first(name_index* index, size_t at)
 {
-    index->leaves[at].first = index->leaves[at].leaf->entries[0];
+    index->leaves.items[at].first = index->leaves.items[at].leaf->entries[0];
 }
 
 void index_add(name_index* index, index_place place, tree_node* node)
 {
-    if (index->leaf_count == 0)
+    if (index->leaves.count == 0)
         new_leaf(index, 0);
-    index_leaf* leaf = index->leaves[place.leaf].leaf;
+    index_leaf* leaf = index->leaves.items[place.leaf].leaf;
     if (leaf->count == LEAF_SIZE) {
         // The upper half moves to a new leaf after this one.
         index_leaf* upper = new_leaf(index, place.leaf + 1);
@@ -213,7 +192,7 @@ void index_add(name_index* index, index_place place, tree_node* node)
 // The leaf and slot of a node's entry; false when it has none.
 static bool find_entry(const name_index* index, const tree_node* node, index_place* place)
 {
-    if (index->leaf_count == 0)
+    if (index->leaves.count == 0)
         return false;
     *place = index_locate(index, node->key);
     return place->node == node;
@@ -225,7 +204,7 @@ void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
     index_place place;
     if (!find_entry(index, old, &place))
         return;
-    index->leaves[place.leaf].leaf->entries[place.slot].node = fresh;
+    index->leaves.items[place.leaf].leaf->entries[place.slot].node = fresh;
     if (place.slot == 0)
         refresh_first(index, place.leaf);
 }
@@ -236,15 +215,16 @@ void index_remove(name_index* index, const tree_node* node)
     index_place place;
     if (!find_entry(index, node, &place))
         return;
-    index_leaf* leaf = index->leaves[place.leaf].leaf;
+    index_leaf* leaf = index->leaves.items[place.leaf].leaf;
     --leaf->count;
     std::memmove(leaf->entries + place.slot, leaf->entries + place.slot + 1,
                  (leaf->count - place.slot) * sizeof(index_entry));
     if (leaf->count == 0) {
         std::free(leaf);
-        --index->leaf_count;
-        std::memmove(index->leaves + place.leaf, index->leaves + place.leaf + 1,
-                     (index->leaf_count - place.leaf) * sizeof(leaf_ref));
+        grow_buffer<leaf_ref>& leaves = index->leaves;
+        --leaves.count;
+        std::memmove(leaves.items + place.leaf, leaves.items + place.leaf + 1,
+                     (leaves.count - place.leaf) * sizeof(leaf_ref));
     } else if (place.slot == 0) {
         refresh_first(index, place.leaf);
     }
@@ -253,10 +233,9 @@ void index_remove(name_index* index, const tree_node* node)
 void index_clear(name_index* index)
 {
     std::memset(index->recent, 0, sizeof index->recent);
-    for (size_t i = 0; i < index->leaf_count; ++i)
-        std::free(index->leaves[i].leaf);
-    std::free(index->leaves);
-    index->leaves = nullptr;
-    index->leaf_count = 0;
-    index->leaf_capacity = 0;
+    for (size_t i = 0; i < index->leaves.count; ++i)
+        std::free(index->leaves.items[i].leaf);
+    // The array goes too: freed after the records, a block this large would
+    // have the allocator sort through all their freed pieces first.
+    index->leaves.release();
 }

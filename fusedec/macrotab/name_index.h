@@ -12,15 +12,33 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fusedec/preproc/grow_buffer.h"
+
 struct tree_node;
-struct leaf_ref;
+struct index_leaf;
+
+// The first bytes of a key, NUL-padded, as two big-endian words: comparing
+// the words compares the bytes as unsigned, a shorter key first.
+struct key_head {
+    uint64_t high;
+    uint64_t low;
+    bool whole;  // the key ends inside the head
+};
+
+struct index_entry {
+    key_head head;
+    tree_node* node;
+};
+
+struct leaf_ref {
+    index_entry first;  // a copy of the leaf's first entry
+    index_leaf* leaf;
+};
 
 constexpr size_t RECENT_SLOTS = 256;
 
 struct name_index {
-    leaf_ref* leaves = nullptr;  // the leaves in key order, none empty
-    size_t leaf_count = 0;
-    size_t leaf_capacity = 0;
+    grow_buffer<leaf_ref> leaves;  // the leaves in key order, none empty
     // Nodes found lately, each in the slot of a hash of its key: the names a
     // header uses over and over (those of its function-like macros) are
     // found again without a search.

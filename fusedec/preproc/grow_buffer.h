@@ -42,6 +42,15 @@ struct grow_buffer {
 
     T pop() { return items[--count]; }
 
+    // Gives the memory back: empty, with no room.
+    void release()
+    {
+        std::free(items);
+        items = nullptr;
+        count = 0;
+        capacity = 0;
+    }
+
 private:
     static constexpr size_t FIRST_CAPACITY = 64;
 
