@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Times whole runs of fusedec side by side with a reference, in one run of
-# this script, and prints each pair as a ratio:
-#   - fusedec reading a generated register-map header (the benchmarks' own
-#     generator) against GCC's preprocessor listing the same header's macros
-#     (cpp -dM on the same file);
+# Times whole runs of fusedec side by side with a reference, in one sitting,
+# and prints each pair as a ratio against its goal:
+#   - fusedec reading a generated header (the benchmarks' own generator) and
+#     decoding the shipped fuse map, against GCC's preprocessor listing the
+#     same header's macros (cpp -dM on the same file), for every order in
+#     which headers define names;
+#   - fusedec on the shipped pin header against a minimal C program that only
+#     reads the header's lines (bench/read_lines.c, built here with cc): the
+#     floor that starting a process and reading a small file set;
+#   - growth: fusedec on 100,000 definitions against fusedec on 10,000 of the
+#     same kind;
 #   - fusedec on the shipped example with its header against fusedec on the
-#     same fuse map without it;
-#   - one conversion by jedconv, the shipped example's fuse map to a JEDEC
-#     file, against a run of /bin/true (the cost of starting a program),
-#     when bin/jedconv is built.
+#     same fuse map without it.
 # The two commands of a pair run alternately, so a change in the machine's
-# load falls on both; each time shown is the median of the repetitions.
+# load falls on both; the ratio shown is the median of the pairs' ratios and
+# each time the median of its runs. Peak memory (maximum resident set, one
+# run of each under /usr/bin/time) is shown where GNU time is installed.
 #
 # Usage: bench/compare_runs.sh [build-dir] [repetitions]
 # The build directory (default: build) must hold bin/fusedec and
@@ -31,15 +36,18 @@ for tool in "$fusedec" "$make_header"; do
         exit 2
     fi
 done
-if ! command -v cpp >/dev/null; then
-    echo "compare_runs.sh: cpp (GCC's preprocessor) is not installed" >&2
-    exit 2
-fi
+for tool in cpp cc; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "compare_runs.sh: $tool (GCC's preprocessor and C compiler) is not installed" >&2
+        exit 2
+    fi
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fusedec-runs-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$source_dir/examples/decoder.h" "$source_dir/examples/decoder.bin" .
+cc -O2 -o read_lines "$source_dir/bench/read_lines.c"
 
 # Wall time of one run of the command, in microseconds; its output is dropped.
 run_us() {
@@ -50,7 +58,16 @@ run_us() {
 }
 
 median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Peak resident memory of one run in KB, or "-" without GNU time.
+peak_kb() {
+    if [[ -x /usr/bin/time ]]; then
+        /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+    else
+        echo -
+    fi
 }
 
 # A header must read without a single message: fusedec ends each with a BEL.
@@ -61,50 +78,86 @@ check_quiet() {
     fi
 }
 
-# compare <label> <reference label> -- <fusedec command...> -- <reference command...>
+# make_input <kind> <count>: writes the generated header, checked, and names it.
+make_input() {
+    local header=$1_$2.h
+    if [[ ! -f $header ]]; then
+        "$make_header" "$1" "$2" "$header"
+        check_quiet "$header"
+    fi
+    echo "$header"
+}
+
+# compare <label> <reference label> <goal> -- <command...> -- <reference command...>
 compare() {
-    local label=$1 other_label=$2
-    shift 3
+    local label=$1 other_label=$2 goal=$3
+    shift 4
     local first=() second=()
     while [[ $1 != -- ]]; do first+=("$1"); shift; done
     shift
     second=("$@")
-    local a_times=() b_times=()
+    local a_times=() b_times=() ratios=()
     "${first[@]}" >/dev/null
     "${second[@]}" >/dev/null
     for ((i = 0; i < repetitions; ++i)); do
-        a_times+=("$(run_us "${first[@]}")")
-        b_times+=("$(run_us "${second[@]}")")
+        local a b
+        a=$(run_us "${first[@]}")
+        b=$(run_us "${second[@]}")
+        a_times+=("$a")
+        b_times+=("$b")
+        ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')")
     done
-    local a b
+    local a b r a_kb b_kb
     a=$(printf '%s\n' "${a_times[@]}" | median)
     b=$(printf '%s\n' "${b_times[@]}" | median)
-    awk -v l="$label" -v o="$other_label" -v a="$a" -v b="$b" \
-        'BEGIN { printf "| %-38s | %10.2f | %-26s | %10.2f | %6.2f |\n", l, a / 1000, o, b / 1000, a / b }'
+    r=$(printf '%s\n' "${ratios[@]}" | median)
+    a_kb=$(peak_kb "${first[@]}")
+    b_kb=$(peak_kb "${second[@]}")
+    awk -v l="$label" -v o="$other_label" -v a="$a" -v b="$b" -v r="$r" -v g="$goal" -v ak="$a_kb" -v bk="$b_kb" \
+        'BEGIN { printf "| %-44s | %9.2f | %-28s | %9.2f | %6.2f | %8s | %-3s | %8s | %8s |\n",
+                 l, a / 1000, o, b / 1000, r, g == "-" ? "-" : "<= " g, g == "-" ? "" : (r <= g ? "met" : "NOT"), ak, bk }'
 }
 
-echo "Whole runs, median of $repetitions each, times in ms; ratio = run / reference"
-echo
-printf '| %-38s | %10s | %-26s | %10s | %6s |\n' "run" "ms" "reference" "ms" "ratio"
-printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' {1..12})" \
-    "$(printf -- '-%.0s' {1..28})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..8})"
+header_row() {
+    printf '| %-44s | %9s | %-28s | %9s | %6s | %8s | %-3s | %8s | %8s |\n' \
+        "$1" "ms" "$2" "ms" "ratio" "goal" "" "peak KB" "ref KB"
+    printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..11})" \
+        "$(printf -- '-%.0s' {1..30})" "$(printf -- '-%.0s' {1..11})" "$(printf -- '-%.0s' {1..8})" \
+        "$(printf -- '-%.0s' {1..7})" "$(printf -- '-%.0s' {1..5})" "$(printf -- '-%.0s' {1..10})" \
+        "$(printf -- '-%.0s' {1..10})"
+}
 
-for case in random:1000 random:10000 random:100000 ascending:1000 ascending:10000; do
-    order=${case%%:*}
-    count=${case##*:}
-    header=${order}_${count}.h
-    "$make_header" "$order" "$count" "$header"
-    check_quiet "$header"
-    compare "fusedec -$header decoder.bin" "cpp -dM $header" -- \
+echo "Whole runs, $repetitions pairs each, times in ms (medians); ratio = median of the pairs' ratios"
+echo
+header_row "fusedec run (with decoder.bin)" "reference"
+
+# kind:count:goal for each header kind, against cpp -dM.
+for row in random:10000:0.3 random:100000:0.8 ascending:30000:0.5 descending:30000:0.5 \
+           blocks:30000:0.5 interleaved:30000:0.5 ifdefs:20000:0.5 chain:100000:1.0; do
+    IFS=: read -r kind count goal <<<"$row"
+    header=$(make_input "$kind" "$count")
+    compare "fusedec -$header decoder.bin" "cpp -dM $header" "$goal" -- \
         "$fusedec" "-$header" decoder.bin -- cpp -dM "$header"
 done
 
 check_quiet decoder.h
-compare "fusedec -decoder.h decoder.bin" "fusedec decoder.bin" -- \
-    "$fusedec" -decoder.h decoder.bin -- "$fusedec" decoder.bin
+compare "fusedec -decoder.h decoder.bin" "read_lines decoder.h" 1.2 -- \
+    "$fusedec" -decoder.h decoder.bin -- ./read_lines decoder.h
 
-jedconv=$build_dir/bin/jedconv
-if [[ -x $jedconv ]]; then
-    compare "jedconv decoder.bin decoder.jed" "/bin/true" -- \
-        "$jedconv" decoder.bin decoder.jed -- /bin/true
-fi
+echo
+echo "Growth: 100,000 definitions against 10,000 of the same kind"
+echo
+header_row "fusedec run (with decoder.bin)" "reference"
+for kind in random ascending descending blocks interleaved ifdefs chain; do
+    large=$(make_input "$kind" 100000)
+    small=$(make_input "$kind" 10000)
+    compare "fusedec -$large decoder.bin" "fusedec -$small" 12 -- \
+        "$fusedec" "-$large" decoder.bin -- "$fusedec" "-$small" decoder.bin
+done
+
+echo
+echo "The shipped example with its header and without"
+echo
+header_row "fusedec run" "reference"
+compare "fusedec -decoder.h decoder.bin" "fusedec decoder.bin" - -- \
+    "$fusedec" -decoder.h decoder.bin -- "$fusedec" decoder.bin
