@@ -1,9 +1,10 @@
 // The tree operations of name_tree: lookup, insertion, removal by joining the
 // two subtrees in place, the in-order walk and the destruction of a subtree.
 // The tree can be as deep as it is large (names inserted in ascending order
-// make one chain), so nothing here recurses on the C++ call stack, and no
-// search walks it: the table's index finds a name's node or its neighbours,
-// and each node knows the link that holds it.
+// make one chain), so nothing here recurses on the C++ call stack, and only a
+// tree that has stayed shallow is searched from its root: otherwise the
+// table's index finds a name's node or its neighbours, and each node knows
+// the link that holds it.
 #include "fusedec/macrotab/name_tree.h"
 
 #include <cstdlib>
