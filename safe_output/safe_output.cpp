@@ -243,9 +243,15 @@ int safe_output_start(safe_output* out, const char* target)
     // A file that may not be written is not replaced either.
     if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return -1;
+    if (exists && info.st_uid != geteuid() && geteuid() != 0) {
+        out->fd = open(target, O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return out->fd < 0 ? -1 : 0;
+    }
     out->target = path;
     out->keep_mode = exists;
     out->mode = info.st_mode & 0777;
+    out->owner = info.st_uid;
+    out->group = info.st_gid;
     return create_temporary(out, path);
 }
 
@@ -288,8 +294,16 @@ int safe_output_commit(safe_output* out)
         if (std::ferror(out->stream) && !error)
             error = EIO;
     }
-    if (out->pending >= 0 && out->keep_mode && !error && fchmod(out->fd, out->mode) != 0)
-        error = errno;
+    if (out->pending >= 0 && out->keep_mode && !error) {
+        // The group may be one the program cannot give; the file is
+        // replaced all the same, as with any file the user may write.
+        struct stat made;
+        if (fstat(out->fd, &made) == 0 && (made.st_uid != out->owner || made.st_gid != out->group) &&
+            fchown(out->fd, out->owner, out->group) != 0 && made.st_uid != out->owner)
+            error = errno;
+        if (!error && fchmod(out->fd, out->mode) != 0)
+            error = errno;
+    }
     int closed = out->stream ? std::fclose(out->stream) : close(out->fd);
     if (closed != 0 && !error)
         error = errno;

@@ -10,8 +10,11 @@
 // (a device such as /dev/null or /dev/full, a pipe), and a link to one of
 // the process's open handles (/dev/stdout, /dev/fd/3), is opened and written
 // directly, as a plain create would. A replaced file keeps its permission
-// bits (rwx for user, group and others); a new file gets the mode a plain
-// create with 0666 gives under the umask.
+// bits (rwx for user, group and others) and its owner and group (as far as
+// the system lets the program give them); a new file gets the mode a plain
+// create with 0666 gives under the umask. A file that belongs to another
+// user is written in place, as a plain create would: only root can give a
+// new file another's ownership.
 //
 // Single-threaded use. At most SAFE_OUTPUT_MAX_PENDING temporary files are
 // pending at once.
@@ -32,8 +35,10 @@ struct safe_output {
 
     std::string target;      // the file committed onto, links followed
     int pending = -1;        // slot of the temporary file; -1 when written directly
-    bool keep_mode = false;  // a replaced file's permission bits are given back
-    mode_t mode = 0;         // those bits
+    bool keep_mode = false;  // a replaced file's bits and owner are given back
+    mode_t mode = 0;         // its permission bits
+    uid_t owner = 0;         // its owner and group
+    gid_t group = 0;
     int write_error = 0;     // errno of a failed safe_output_write, 0 when none
 };
 

@@ -358,6 +358,55 @@ TEST(SafeOutput, FileOrFolderThatMayNotBeWrittenIsNotReplaced)
     EXPECT_EQ(names{}, dir.names("closed"));
 }
 
+// Another user's file: root gives the new file that user's ownership back;
+// anyone else writes it in place (the same file, still the owner's), since
+// a renamed file would be theirs. Both need root to set up.
+TEST(SafeOutput, FileOfAnotherUserKeepsItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a file of another user needs root";
+    constexpr uid_t OTHER = 65534;
+    scratch dir;
+    chmod(dir.file("").c_str(), 0777);
+    dir.write("theirs", "old", 0666);
+    ASSERT_EQ(0, chown(dir.file("theirs").c_str(), OTHER, OTHER));
+    struct stat before;
+    ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &before));
+
+    safe_output as_root;
+    ASSERT_EQ(0, safe_output_start(&as_root, dir.file("theirs").c_str()));
+    EXPECT_GE(as_root.pending, 0) << "root replaces the file";
+    ASSERT_EQ(0, write_text(&as_root, "by root"));
+    ASSERT_EQ(0, safe_output_commit(&as_root));
+    struct stat after_root;
+    ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &after_root));
+    EXPECT_EQ("by root", dir.read("theirs"));
+    EXPECT_EQ(OTHER, after_root.st_uid);
+    EXPECT_EQ(OTHER, after_root.st_gid);
+    EXPECT_EQ(0666u, after_root.st_mode & 07777);
+
+    // A third user, neither root nor the owner, writes it in place.
+    ASSERT_EQ(0, chown(dir.file("theirs").c_str(), 0, 0));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(OTHER) != 0 || setuid(OTHER) != 0)
+            _exit(2);
+        safe_output out;
+        if (safe_output_start(&out, dir.file("theirs").c_str()) != 0 || out.pending != -1)
+            _exit(3);
+        _exit(write_text(&out, "by another") == 0 && safe_output_commit(&out) == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat after_other;
+    ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &after_other));
+    EXPECT_EQ("by another", dir.read("theirs"));
+    EXPECT_EQ(after_root.st_ino, after_other.st_ino) << "written in place";
+    EXPECT_EQ(0u, after_other.st_uid);
+    EXPECT_EQ(names{"theirs"}, dir.names());
+}
+
 // Sets a file-size limit while it lives.
 class file_size_limit {
 public:
