@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fusedec/preproc/pp_limits.h"
 #include "tests/fuse_terms.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
@@ -133,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         header_case{"lines_that_are_not_directives",
                     "#DEFINE Y >1\n#\n#;\n#else;\n#define;\n# define B 2\n", {},
                     equations("1", "1", "B")},
-        header_case{"thirty_two_nested_conditionals",
-                    repeat("#if 1\n", 32) + "#define Y >1\n" + repeat("#endif\n", 32), {},
+        header_case{"conditionals_nested_to_the_limit",
+                    repeat("#if 1\n", COND_LIMIT) + "#define Y >1\n" + repeat("#endif\n", COND_LIMIT), {},
                     equations("Y")},
-        header_case{"thirty_three_nested_conditionals", repeat("#if 1\n", 33), {},
-                    fatal_line("h.h(33)", "Conditional nested too deeply"), 1},
+        header_case{"one_conditional_past_the_limit", repeat("#if 1\n", COND_LIMIT + 1), {},
+                    fatal_line("h.h(" + std::to_string(COND_LIMIT + 1) + ")", "Conditional nested too deeply"), 1},
         header_case{"conditional_closed_in_including_file",
                     "#include \"open.h\"\n#define AA >1\n#endif\n#define B 2\n",
                     {{"open.h", "#if 0\n"}},

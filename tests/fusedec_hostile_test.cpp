@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fusedec/preproc/pp_limits.h"
 #include "tests/fuse_terms.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
@@ -218,7 +219,8 @@ TEST(fusedec_hostile, LineOfTenMegabytes)
         line += "B ";
     line.resize(length);
     const std::string header = "#define B 2\n" + line + "\n#error after B\n";
-    const size_t full_pieces = (length + 1) / 1023;  // the line feed is read with the last piece
+    // A piece is as long as the line buffer holds; the line feed is read with the last piece.
+    const size_t full_pieces = (length + 1) / (LINE_BUF_SIZE - 1);
     std::string expected;
     for (size_t piece = 0; piece < full_pieces; ++piece)
         expected += error_line("h.h(" + std::to_string(piece + 2) + ")", "Line after macro expansion too long");
@@ -231,15 +233,16 @@ TEST(fusedec_hostile, LineOfTenMegabytes)
     EXPECT_EQ(result.errors, "");
 }
 
-// A header that includes itself is read 17 times over, as deep as includes
-// go; then the include is refused once, and each copy ends in turn.
+// A header that includes itself is read 17 times over (itself and 16 nested
+// copies), as deep as includes go; then the include is refused once, and each
+// copy ends in turn.
 TEST(fusedec_hostile, HeaderThatIncludesItself)
 {
     pin_names names;
     names.out[0] = "Y";
     const run_result plain = run_header("#define Y >1\n#include \"h.h\"\n#error depth\n");
     std::string depth_errors;
-    for (int copy = 0; copy < 17; ++copy)
+    for (int copy = 0; copy < INCLUDE_LIMIT + 1; ++copy)
         depth_errors += error_line("h.h(3)", "depth");
     EXPECT_EQ(plain.output,
               error_line("h.h(2)", "Include files nested too deeply") + depth_errors + equations(names));
