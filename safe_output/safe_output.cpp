@@ -20,7 +20,9 @@ namespace {
 // The temporary files not yet committed or removed; null entries are free.
 char* volatile pending_paths[SAFE_OUTPUT_MAX_PENDING];
 
-const int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a program by default and that a user or a pipeline
+// sends it: SIGPIPE as well, for messages written to a closed pipe.
+const int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Links followed before the target counts as a loop, as the system does.
 constexpr int MAX_LINK_HOPS = 40;

@@ -46,8 +46,8 @@ struct safe_output {
 // (as a plain create would fail: a target that exists and may not be
 // written, a missing directory, ...), and nothing has been created.
 // The first start also arranges for pending temporary files to be removed at
-// SIGINT, SIGTERM and SIGHUP (each of which then takes its usual effect; a
-// signal that was ignored stays ignored) and at exit().
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE (each of which then takes its usual
+// effect; a signal that was ignored stays ignored) and at exit().
 int safe_output_start(safe_output* out, const char* target);
 
 // A stdio stream (mode "w") over out->fd, made on the first call; the

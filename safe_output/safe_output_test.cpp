@@ -503,7 +503,8 @@ TEST_P(SafeOutputEndings, RemoveThePendingTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(Ways, SafeOutputEndings,
                          ::testing::Values(ending{"exit", 1}, ending{"INT", 128 + SIGINT},
-                                           ending{"TERM", 128 + SIGTERM}, ending{"HUP", 128 + SIGHUP}));
+                                           ending{"TERM", 128 + SIGTERM}, ending{"HUP", 128 + SIGHUP},
+                                           ending{"PIPE", 128 + SIGPIPE}));
 
 // A program started under nohup keeps SIGHUP ignored: the signal neither
 // ends it nor removes its output.

@@ -3,7 +3,7 @@
 // argument says, so the test can look at what is left. Run as a fresh
 // process, it sets up the library's handlers on its own first start.
 //   exit         ends by exit(1) before the commit
-//   INT TERM HUP raises that signal
+//   INT TERM HUP PIPE  raises that signal
 //   nohup        ignores SIGHUP first, raises it, then commits
 #include <csignal>
 #include <cstdlib>
@@ -29,8 +29,10 @@ int main(int argc, char** argv)
         raise(SIGHUP);
         return safe_output_commit(&out) == 0 ? 0 : 5;
     }
-    const int sig = std::strcmp(way, "INT") == 0 ? SIGINT : std::strcmp(way, "TERM") == 0 ? SIGTERM
-                                                                                        : SIGHUP;
+    const int sig = std::strcmp(way, "INT") == 0    ? SIGINT
+                    : std::strcmp(way, "TERM") == 0 ? SIGTERM
+                    : std::strcmp(way, "PIPE") == 0 ? SIGPIPE
+                                                    : SIGHUP;
     raise(sig);
     return 4;  // the signal did not end the program
 }
