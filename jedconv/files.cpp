@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "safe_output/safe_output.h"
@@ -45,9 +46,15 @@ int read_input(const char* name, std::string* bytes, std::string* what)
 
 bool output_is_input(const char* input, const char* output)
 {
-    if (std::strcmp(input, "-") == 0 || std::strcmp(output, "-") == 0)
+    if (std::strcmp(output, "-") == 0)
         return false;
-    return safe_output_same_file(input, output);
+    if (std::strcmp(input, "-") != 0)
+        return safe_output_same_file(input, output);
+    // Standard input has no name to look up: compare the file it is.
+    struct stat in_stat;
+    struct stat out_stat;
+    return fstat(0, &in_stat) == 0 && stat(output, &out_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
+           in_stat.st_ino == out_stat.st_ino;
 }
 
 // Standard output takes the bytes as they come, since it cannot be replaced.

@@ -9,7 +9,8 @@
 int read_input(const char* name, std::string* bytes, std::string* what);
 
 // Whether output names the file that input names (the same device and inode,
-// through any name or link); false for "-" and for files that do not exist.
+// through any name or link), or for an input of "-" the file that standard
+// input is; false for an output of "-" and for files that do not exist.
 bool output_is_input(const char* input, const char* output);
 
 // Writes bytes as the whole content of the named file, or to standard output

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: none/out.bin: cannot create: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<failure_case>& info) { return info.param.name; });
 
-TEST(JedconvFails, OutputThatIsTheInputThroughALinkIsRefused)
+TEST(JedconvFails, OutputThatIsTheInputThroughALinkOrStandardInputIsRefused)
 {
     scratch_dir dir;
     std::string map(2048, '\1');
@@ -228,6 +228,11 @@ TEST(JedconvFails, OutputThatIsTheInputThroughALinkIsRefused)
     run_result run = run_program(JEDCONV, {"map.bin", "link.bin"}, dir.path());
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("jedconv: link.bin: output file is the input file\n", run.errors);
+    EXPECT_EQ(map, dir.read("map.bin"));
+
+    run_result from_stdin = run_shell("exec \"$0\" - map.bin <map.bin", dir.path());
+    EXPECT_EQ(1, from_stdin.status);
+    EXPECT_EQ("jedconv: map.bin: output file is the input file\n", from_stdin.errors);
     EXPECT_EQ(map, dir.read("map.bin"));
 }
 
