@@ -39,6 +39,12 @@ int convert(const std::string& input, bool to_gal, std::string* output, conv_err
     case INPUT_FUSE_MAP:
         return map_to_jedec(input, to_gal, output, error);
     case INPUT_JEDEC:
+        if (to_gal) {
+            // A map written where a GAL16V8 file was asked for would pass unnoticed.
+            error->line = 0;
+            error->what = "-g takes a fuse map, not a JEDEC file";
+            return 1;
+        }
         return jedec_to_map(input, output, error);
     case INPUT_UNKNOWN:
         break;

@@ -210,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"gal_active_high", IN_OUT, gal_with(2050, '1'), "jedconv: in.x: output on pin 17 is active high\n"},
         failure_case{"gal_registered", IN_OUT, gal_with(2192, '0'),
                      "jedconv: in.x: GAL16V8 is in registered mode (SYN 0, AC0 1), not complex mode\n"},
+        failure_case{"gal_from_jedec", {"-g", "in.x", "out.bin"}, fields("QF2048*\nF0*\n"),
+                     "jedconv: in.x: -g takes a fuse map, not a JEDEC file\n"},
         failure_case{"missing_input", {"none.jed", "out.bin"}, "",
                      "jedconv: none.jed: cannot open: No such file or directory\n"},
         failure_case{"input_is_a_directory", {".", "out.bin"}, "", "jedconv: .: cannot read: Is a directory\n"},
