@@ -11,7 +11,10 @@
 #   - growth: fusedec on 100,000 definitions against fusedec on 10,000 of the
 #     same kind;
 #   - fusedec on the shipped example with its header against fusedec on the
-#     same fuse map without it.
+#     same fuse map without it;
+#   - one jedconv conversion (the shipped fuse map to a JEDEC file) against a
+#     run of /bin/true, the cost of starting a program, when bin/jedconv is
+#     built.
 # The two commands of a pair run alternately, so a change in the machine's
 # load falls on both; the ratio shown is the median of the pairs' ratios and
 # each time the median of its runs. Peak memory (maximum resident set, one
@@ -161,3 +164,13 @@ echo
 header_row "fusedec run" "reference"
 compare "fusedec -decoder.h decoder.bin" "fusedec decoder.bin" - -- \
     "$fusedec" -decoder.h decoder.bin -- "$fusedec" decoder.bin
+
+jedconv=$build_dir/bin/jedconv
+if [[ -x $jedconv ]]; then
+    echo
+    echo "One jedconv conversion against a program that does nothing"
+    echo
+    header_row "jedconv run" "reference"
+    compare "jedconv decoder.bin decoder.jed" "/bin/true" - -- \
+        "$jedconv" decoder.bin decoder.jed -- /bin/true
+fi
