@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/constant_map_texts.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
@@ -20,18 +21,6 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 const std::string ZEROS(2048, '\0');
 const std::string PINS = "#define A 1\n";
 const std::string OLD_EQUATIONS = "older equations\n";
-
-// What an all-zero map prints: seven always-true products per output.
-std::string all_true_text()
-{
-    std::string text;
-    for (int output = 1; output <= 8; ++output) {
-        for (int term = 1; term <= 7; ++term)
-            text += std::to_string(output) + " = true\n";
-        text += "\n";
-    }
-    return text;
-}
 
 // The bytes of every plain file in dir, by name.
 std::map<std::string, std::string> contents(const scratch_dir& dir)

@@ -6,32 +6,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/constant_map_texts.h"
 #include "tests/fuse_terms.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
 namespace {
-
-// What every output of an all-zero map prints: seven always-true products.
-std::string all_true_text()
-{
-    std::string text;
-    for (int output = 1; output <= 8; ++output) {
-        for (int term = 1; term <= 7; ++term)
-            text += std::to_string(output) + " = true\n";
-        text += "\n";
-    }
-    return text;
-}
-
-// What every output of an all-ones map prints: only its enable, always false.
-std::string all_false_text()
-{
-    std::string text;
-    for (int output = 1; output <= 8; ++output)
-        text += std::to_string(output) + " cs = false\n\n";
-    return text;
-}
 
 const std::string ZEROS(2048, '\0');
 const std::string ONES(2048, '\1');
