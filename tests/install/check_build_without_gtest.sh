@@ -2,7 +2,7 @@
 # Checks that the kit configures and its programs build and run on a machine
 # without GoogleTest: configures a second build tree of the same sources with
 # GoogleTest (and Google Benchmark) hidden from CMake, builds only the
-# programs there, and runs them.
+# programs and mkfusemap there, and runs them.
 #   check_build_without_gtest.sh CMAKE SOURCE_DIR BUILD_DIR GENERATOR CXX BUILD_TYPE
 #                                REFERENCE_FUSEDEC VERSION PROGRAM...
 # REFERENCE_FUSEDEC is the fusedec of the main build, whose output on the
@@ -40,9 +40,9 @@ count=$(grep -cxF -- "$tests_off" "$scratch/configure.log")
 }
 [ ! -e "$build_dir/CTestTestfile.cmake" ] || fail "tests were defined in $build_dir"
 
-if ! "$cmake" --build "$build_dir" --parallel 4 --target "$@" >"$scratch/build.log" 2>&1; then
+if ! "$cmake" --build "$build_dir" --parallel 4 --target "$@" mkfusemap >"$scratch/build.log" 2>&1; then
     cat "$scratch/build.log"
-    echo "FAIL: building $* without GoogleTest failed"
+    echo "FAIL: building $* mkfusemap without GoogleTest failed"
     exit 1
 fi
 
@@ -66,9 +66,15 @@ cmp -s "$scratch/out" "$scratch/expected" || {
     diff "$scratch/expected" "$scratch/out"
 }
 
+# mkfusemap, which the README shows, rebuilds the example's map from its equations.
+"$build_dir/bin/mkfusemap" "$source_dir/examples/decoder.eqn" "$scratch/decoder.bin" ||
+    fail "mkfusemap on the example's equations ended with status $?"
+cmp -s "$scratch/decoder.bin" "$source_dir/examples/decoder.bin" ||
+    fail "mkfusemap built without GoogleTest makes a map other than examples/decoder.bin"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
 rm -rf "$build_dir"
-echo "built and ran $* without GoogleTest"
+echo "built and ran $* mkfusemap without GoogleTest"
