@@ -56,32 +56,41 @@ static int compare(const char* key, const key_head& head, const index_entry& ent
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-// FNV-1a over the key's bytes, folded to a slot of the recent nodes.
-static size_t recent_slot(const char* key)
+uint32_t index_key_hash(const char* key)
 {
+    // FNV-1a over the key's bytes.
     uint32_t hash = 2166136261u;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p; ++p)
         hash = (hash ^ *p) * 16777619u;
-    return (hash ^ hash >> 16) % RECENT_SLOTS;
+    return hash;
 }
 
-tree_node* index_recent(const name_index* index, const char* key)
+static recent_node& recent_slot(const name_index* index, uint32_t hash)
 {
-    tree_node* node = index->recent[recent_slot(key)];
-    return node && std::strcmp(node->key, key) == 0 ? node : nullptr;
+    return const_cast<name_index*>(index)->recent[(hash ^ hash >> 16) % RECENT_SLOTS];
 }
 
-void index_note_found(name_index* index, tree_node* node)
+tree_node* index_recent(const name_index* index, const char* key, uint32_t hash)
 {
-    index->recent[recent_slot(node->key)] = node;
+    // The hash is compared first, so a slot that holds another name costs
+    // no look at that name's node.
+    const recent_node& slot = recent_slot(index, hash);
+    if (slot.node && slot.hash == hash && std::strcmp(slot.node->key, key) == 0)
+        return slot.node;
+    return nullptr;
+}
+
+void index_note_found(name_index* index, uint32_t hash, tree_node* node)
+{
+    recent_slot(index, hash) = recent_node{hash, node};
 }
 
 // A node that leaves the index, or is replaced in it, is forgotten.
 static void forget_recent(name_index* index, const tree_node* node, tree_node* successor)
 {
-    tree_node*& slot = index->recent[recent_slot(node->key)];
-    if (slot == node)
-        slot = successor;
+    recent_node& slot = recent_slot(index, index_key_hash(node->key));
+    if (slot.node == node)
+        slot.node = successor;
 }
 
 name_index::~name_index()

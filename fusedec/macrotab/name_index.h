@@ -37,12 +37,17 @@ struct leaf_ref {
 
 constexpr size_t RECENT_SLOTS = 256;
 
+struct recent_node {
+    uint32_t hash;    // of the node's key
+    tree_node* node;  // null for an empty slot
+};
+
 struct name_index {
     grow_buffer<leaf_ref> leaves;  // the leaves in key order, none empty
     // Nodes found lately, each in the slot of a hash of its key: the names a
     // header uses over and over (those of its function-like macros) are
     // found again without a search.
-    tree_node* recent[RECENT_SLOTS] = {};
+    recent_node recent[RECENT_SLOTS] = {};
 
     name_index() = default;
     ~name_index();
@@ -63,12 +68,15 @@ struct index_place {
 
 index_place index_locate(const name_index* index, const char* key);
 
-// The node with the key if it was found lately and is in the index, else
-// null (index_locate then tells).
-tree_node* index_recent(const name_index* index, const char* key);
+// A hash of a key, for the two calls below.
+uint32_t index_key_hash(const char* key);
 
-// Remembers a node found by index_locate for index_recent.
-void index_note_found(name_index* index, tree_node* node);
+// The node with the key, of that hash, if it was found lately and is in
+// the index, else null (index_locate then tells).
+tree_node* index_recent(const name_index* index, const char* key, uint32_t hash);
+
+// Remembers a node that index_locate found for a key of that hash.
+void index_note_found(name_index* index, uint32_t hash, tree_node* node);
 
 // Adds a node whose key is not in the index yet, at the place that
 // index_locate gave for its key with no change to the index since.
