@@ -126,7 +126,7 @@ header_row() {
         "$1" "ms" "$2" "ms" "ratio" "goal" "" "peak KB" "ref KB"
     printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..11})" \
         "$(printf -- '-%.0s' {1..30})" "$(printf -- '-%.0s' {1..11})" "$(printf -- '-%.0s' {1..8})" \
-        "$(printf -- '-%.0s' {1..7})" "$(printf -- '-%.0s' {1..5})" "$(printf -- '-%.0s' {1..10})" \
+        "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..5})" "$(printf -- '-%.0s' {1..10})" \
         "$(printf -- '-%.0s' {1..10})"
 }
 
