@@ -18,8 +18,9 @@ name_tree::~name_tree()
         destroy_subtree(this, &root);
 }
 
-tree_node::tree_node(name_tree* owner_table, char* key_text)
-    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr), depth(0)
+tree_node::tree_node(name_tree* owner_table, char* key_text, bool key_in_own_block)
+    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr), depth(0),
+      key_in_block(key_in_own_block)
 {
 }
 
@@ -35,9 +36,11 @@ int16_t tree_node::compare(const char* text) const
 
 tree_node::~tree_node()
 {
-    // The unlink looks the node up by its key, so the key goes last.
+    // The unlink looks the node up by its key, so the key goes last; a key in
+    // the node's own block is released with the block, after this.
     unlink(this);
-    std::free(key);
+    if (!key_in_block)
+        std::free(key);
 }
 
 // A search from the root goes right at every node below the key and left at

@@ -36,17 +36,19 @@ struct tree_node {
     char* key;         // the name the node is ordered by; heap text owned by the node
     tree_node** home;  // the link that holds the node (root, or a left or right)
     uint32_t depth;    // links below the root when inserted (later removals may change it)
+    bool key_in_block; // key lies in the node's own block and goes with it, not freed alone
 
-    // Takes ownership of key (from malloc). The node starts UNLINKED. Nodes
-    // enter a table through insert only: its index must know every node.
-    tree_node(name_tree* owner, char* key);
+    // Takes ownership of key: a text from malloc, or with key_in_block a
+    // text inside the block of the record itself. The node starts UNLINKED.
+    // Nodes enter a table through insert only: its index must know every node.
+    tree_node(name_tree* owner, char* key, bool key_in_block = false);
 
     // -1, 0 or +1 as text sorts before, equal to or after key, comparing
     // unsigned bytes.
     virtual int16_t compare(const char* text) const;
 
-    // Takes the node out of its table if it is in it, then frees key. Every
-    // node is destroyed through delete.
+    // Takes the node out of its table if it is in it, then frees key (unless
+    // it lies in the node's block). Every node is destroyed through delete.
     virtual ~tree_node();
 
     tree_node(const tree_node&) = delete;

@@ -17,14 +17,30 @@ const char empty_text[1] = "";
 macro_callback walk_callback = nullptr;
 
 macro_def::macro_def(char* name, char* body_text, int16_t params, const char** slots)
-    : tree_node(&macro_table, name), body(body_text), param_count(params), arg_slots(slots)
+    : tree_node(&macro_table, name, true), body(body_text), param_count(params), arg_slots(slots)
 {
 }
 
-macro_def::~macro_def()
+macro_def::~macro_def() = default;
+
+macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
+                         int16_t param_count)
 {
-    std::free(body);
-    std::free(arg_slots);
+    // One allocation a definition, and a record whose name and body share
+    // its cache lines: the walk at the end and the destruction at exit read
+    // every record, in tree order rather than in the order of the memory.
+    const size_t slot_count = param_count > 0 ? static_cast<size_t>(param_count) : 1;
+    const size_t slots_size = slot_count * sizeof(const char*);
+    char* block = check_mem(static_cast<char*>(std::malloc(sizeof(macro_def) + slots_size + name_length + 1 + body_size)));
+    const char** slots = reinterpret_cast<const char**>(block + sizeof(macro_def));
+    for (size_t i = 0; i < slot_count; ++i)
+        slots[i] = nullptr;
+    char* key = block + sizeof(macro_def) + slots_size;
+    std::memcpy(key, name, name_length);
+    key[name_length] = '\0';
+    char* stored_body = key + name_length + 1;
+    std::memcpy(stored_body, body, body_size);
+    return ::new (block) macro_def(key, stored_body, param_count, slots);
 }
 
 static size_t word_length(const char* text)
@@ -33,14 +49,6 @@ static size_t word_length(const char* text)
     while (is_ident_char(text[length]))
         ++length;
     return length;
-}
-
-static char* copy_text(const char* text, size_t length)
-{
-    char* copy = check_mem(static_cast<char*>(std::malloc(length + 1)));
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
 }
 
 namespace {
@@ -83,13 +91,14 @@ static void split_params(const char* open, const char* close, param_list* params
     *out = '\0';
 }
 
-// Where a stored body is built before it is copied to a heap text of its own
-// length; kept from one definition to the next and grown to the longest
-// definition text, so no heap text is taken for the whole text and shrunk.
+// Where a stored body is built before it is copied into its record; kept
+// from one definition to the next and grown to the longest definition text,
+// so no heap text is taken for the whole text and shrunk.
 static grow_buffer<char> body_buffer;
 
-// Converts the definition text into the stored form of a body (heap text).
-static char* store_body(const char* text, const param_list& params)
+// Converts the definition text into the stored form of a body, in
+// body_buffer. Returns its size with the terminator.
+static size_t store_body(const char* text, const param_list& params)
 {
     // The stored form is never longer than the text.
     body_buffer.reserve(std::strlen(text) + 1);
@@ -126,10 +135,7 @@ static char* store_body(const char* text, const param_list& params)
         }
     }
     *out = '\0';
-    const size_t stored_size = static_cast<size_t>(out - body) + 1;
-    char* stored = check_mem(static_cast<char*>(std::malloc(stored_size)));
-    std::memcpy(stored, body, stored_size);
-    return stored;
+    return static_cast<size_t>(out - body) + 1;
 }
 
 static void enter_macro(macro_def* record);  // below: the redefinition rule
@@ -137,7 +143,6 @@ static void enter_macro(macro_def* record);  // below: the redefinition rule
 void define_macro(char* operand)
 {
     const size_t name_length = word_length(operand);
-    char* name = copy_text(operand, name_length);
     const char* rest = operand + name_length;
 
     param_list params;
@@ -146,7 +151,6 @@ void define_macro(char* operand)
         const char* close = std::strchr(rest, ')');
         if (!close) {
             report_msg(SEV_ERROR, ") expected");
-            std::free(name);
             return;
         }
         int commas = 0;
@@ -155,7 +159,6 @@ void define_macro(char* operand)
         // A parameter past the 31st would have no marker byte of its own.
         if (commas >= MAX_PARAMS) {
             report_msg(SEV_ERROR, "Too many parameters in 'define'");
-            std::free(name);
             return;
         }
         split_params(rest, close, &params);
@@ -164,10 +167,8 @@ void define_macro(char* operand)
     }
     skip_blanks(&rest);
 
-    char* body = store_body(rest, params);
-    const size_t slot_count = param_count > 0 ? param_count : 1;
-    const char** slots = check_mem(static_cast<const char**>(std::calloc(slot_count, sizeof(const char*))));
-    enter_macro(check_mem(new (std::nothrow) macro_def(name, body, param_count, slots)));
+    const size_t body_size = store_body(rest, params);
+    enter_macro(new_macro_def(operand, name_length, body_buffer.items, body_size, param_count));
 }
 
 // Enters a complete record that is not in the table, taking ownership of it.

@@ -2,7 +2,9 @@
 // the macro table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "fusedec/macrotab/name_tree.h"
 #include "fusedec/preproc/pp_limits.h"
@@ -18,11 +20,23 @@ struct macro_def : tree_node {
     // null exactly while the macro is idle: it is the busy mark.
     const char** arg_slots;
 
-    // Takes ownership of name, body (from malloc) and slots (from calloc).
+    // A record is made by new_macro_def: name, body and slots lie in the
+    // record's own block, behind the record, and go with it.
     macro_def(char* name, char* body, int16_t param_count, const char** slots);
-    // Frees the body and the slot array; the node part then unlinks it.
+    // The body and the slot array go with the block; the node part unlinks
+    // the record.
     ~macro_def() override;
+
+    // The block of a record, with its slots, name and body, is one piece of
+    // malloc memory, released as a whole when the record is deleted.
+    static void operator delete(void* block) { std::free(block); }
 };
+
+// A new idle record in one block from malloc: the record, then its
+// max(param_count, 1) slots, its name (the name_length bytes at name) and
+// its body (body_size bytes at body, the terminator included).
+macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
+                         int16_t param_count);
 
 // The one shared empty text: empty arguments and the busy mark of an
 // object-like macro refer to it. Never freed.
