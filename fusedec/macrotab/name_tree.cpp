@@ -12,15 +12,18 @@
 
 #include "fusedec/preproc/grow_buffer.h"
 
+name_tree::name_tree(bool keys_in_own_blocks) : keys_in_blocks(keys_in_own_blocks)
+{
+}
+
 name_tree::~name_tree()
 {
     if (root)
         destroy_subtree(this, &root);
 }
 
-tree_node::tree_node(name_tree* owner_table, char* key_text, bool key_in_own_block)
-    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr), depth(0),
-      key_in_block(key_in_own_block)
+tree_node::tree_node(name_tree* owner_table, char* key_text)
+    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr)
 {
 }
 
@@ -39,7 +42,7 @@ tree_node::~tree_node()
     // The unlink looks the node up by its key, so the key goes last; a key in
     // the node's own block is released with the block, after this.
     unlink(this);
-    if (!key_in_block)
+    if (!owner->keys_in_blocks)
         std::free(key);
 }
 
@@ -60,19 +63,21 @@ static tree_node** link_of(name_tree* table, const index_place& place)
     return &table->root;
 }
 
-// A tree no deeper than this (names defined in no particular order) is
-// searched from its root: a short search in a tree that a header's lookups
-// keep in the cache is quicker than one in the index.
+// A tree whose searches stay within this depth (names defined in no
+// particular order) is searched from its root: a short search in a tree that
+// a header's lookups keep in the cache is quicker than one in the index.
 constexpr uint32_t SEARCHED_DEPTH = 40;
 
 // The search from the root, given up after SEARCHED_DEPTH + 1 steps: null
-// then, as the depth of a tree is only known as of its insertions.
+// then, and the table counts as deep from then on.
 static tree_node** search_from_root(name_tree* table, const char* key)
 {
     tree_node** link = &table->root;
     for (uint32_t steps = 0; *link; ++steps) {
-        if (steps > SEARCHED_DEPTH)
+        if (steps > SEARCHED_DEPTH) {
+            table->deep = true;
             return nullptr;
+        }
         const int16_t order = (*link)->compare(key);
         if (order == 0)
             break;
@@ -83,7 +88,7 @@ static tree_node** search_from_root(name_tree* table, const char* key)
 
 tree_node** find_link(name_tree* table, const char* key)
 {
-    if (table->deepest <= SEARCHED_DEPTH) {
+    if (!table->deep) {
         if (tree_node** link = search_from_root(table, key))
             return link;
     }
@@ -117,13 +122,7 @@ uint16_t insert(tree_node* node, bool replace)
     if (!place.node) {
         node->left = nullptr;
         node->right = nullptr;
-        tree_node** link = link_of(table, place);
-        put_in(link, node);
-        const bool under_below = place.below && link == &place.below->right;
-        const tree_node* parent = under_below ? place.below : link == &table->root ? nullptr : place.above;
-        node->depth = parent ? parent->depth + 1 : 0;
-        if (node->depth > table->deepest)
-            table->deepest = node->depth;
+        put_in(link_of(table, place), node);
         index_add(&table->index, place, node);
         return 0;
     }
@@ -136,7 +135,6 @@ uint16_t insert(tree_node* node, bool replace)
     put_in(&node->left, old->left);
     put_in(&node->right, old->right);
     put_in(old->home, node);
-    node->depth = old->depth;
     index_replace(&table->index, old, node);
     mark_unlinked(old);
     delete old;
@@ -232,7 +230,7 @@ void destroy_subtree(name_tree* table, tree_node** link)
     const bool whole_tree = link == &table->root;
     if (whole_tree) {
         index_clear(&table->index);
-        table->deepest = 0;
+        table->deep = false;
     }
     // Post-order without a stack of its own: on the way down, the link of a
     // node that leads to the child being destroyed holds the node's parent

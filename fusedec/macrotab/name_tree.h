@@ -16,9 +16,12 @@ struct tree_node;
 struct name_tree {
     tree_node* root = nullptr;  // the top node; null for an empty table
     name_index index;           // every node of the tree, by key
-    uint32_t deepest = 0;       // the greatest depth at which a node was inserted
+    // A search from the root has gone too deep: from then on the index finds names.
+    bool deep = false;
+    // The nodes' keys lie in their own blocks and go with them (see tree_node).
+    const bool keys_in_blocks;
 
-    name_tree() = default;
+    explicit name_tree(bool keys_in_blocks = false);
     // Destroys every node still in the table.
     ~name_tree();
     name_tree(const name_tree&) = delete;
@@ -35,20 +38,19 @@ struct tree_node {
     tree_node* right;  // keys above key; UNLINKED when in no tree
     char* key;         // the name the node is ordered by; heap text owned by the node
     tree_node** home;  // the link that holds the node (root, or a left or right)
-    uint32_t depth;    // links below the root when inserted (later removals may change it)
-    bool key_in_block; // key lies in the node's own block and goes with it, not freed alone
 
-    // Takes ownership of key: a text from malloc, or with key_in_block a
-    // text inside the block of the record itself. The node starts UNLINKED.
-    // Nodes enter a table through insert only: its index must know every node.
-    tree_node(name_tree* owner, char* key, bool key_in_block = false);
+    // Takes ownership of key: a text from malloc, or, in a table whose keys
+    // are in their nodes' blocks, a text inside the node's own block. The
+    // node starts UNLINKED. Nodes enter a table through insert only: its
+    // index must know every node.
+    tree_node(name_tree* owner, char* key);
 
     // -1, 0 or +1 as text sorts before, equal to or after key, comparing
     // unsigned bytes.
     virtual int16_t compare(const char* text) const;
 
     // Takes the node out of its table if it is in it, then frees key (unless
-    // it lies in the node's block). Every node is destroyed through delete.
+    // it lies in the node's own block). Every node is destroyed through delete.
     virtual ~tree_node();
 
     tree_node(const tree_node&) = delete;

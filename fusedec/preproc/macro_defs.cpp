@@ -17,7 +17,7 @@ const char empty_text[1] = "";
 macro_callback walk_callback = nullptr;
 
 macro_def::macro_def(char* name, char* body_text, int16_t params, const char** slots)
-    : tree_node(&macro_table, name, true), body(body_text), param_count(params), arg_slots(slots)
+    : tree_node(&macro_table, name), body(body_text), param_count(params), arg_slots(slots)
 {
 }
 
