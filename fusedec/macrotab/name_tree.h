@@ -36,7 +36,7 @@ struct tree_node {
     name_tree* owner;  // the table the node belongs to
     tree_node* left;   // keys below key; UNLINKED when in no tree
     tree_node* right;  // keys above key; UNLINKED when in no tree
-    char* key;         // the name the node is ordered by; heap text owned by the node
+    char* key;         // the name the node is ordered by; text owned by the node
     tree_node** home;  // the link that holds the node (root, or a left or right)
 
     // Takes ownership of key: a text from malloc, or, in a table whose keys

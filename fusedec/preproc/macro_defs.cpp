@@ -31,7 +31,8 @@ macro_def* new_macro_def(const char* name, size_t name_length, const char* body,
     // every record, in tree order rather than in the order of the memory.
     const size_t slot_count = param_count > 0 ? static_cast<size_t>(param_count) : 1;
     const size_t slots_size = slot_count * sizeof(const char*);
-    char* block = check_mem(static_cast<char*>(std::malloc(sizeof(macro_def) + slots_size + name_length + 1 + body_size)));
+    const size_t block_size = sizeof(macro_def) + slots_size + name_length + 1 + body_size;
+    char* block = check_mem(static_cast<char*>(std::malloc(block_size)));
     const char** slots = reinterpret_cast<const char**>(block + sizeof(macro_def));
     for (size_t i = 0; i < slot_count; ++i)
         slots[i] = nullptr;
