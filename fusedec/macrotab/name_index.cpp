@@ -194,6 +194,7 @@ void index_add(name_index* index, index_place place, tree_node* node)
                  (leaf->count - place.slot) * sizeof(index_entry));
     leaf->entries[place.slot] = index_entry{head_of(node->key), node};
     ++leaf->count;
+    ++index->size;
     if (place.slot == 0)
         refresh_first(index, place.leaf);
 }
@@ -226,6 +227,7 @@ void index_remove(name_index* index, const tree_node* node)
         return;
     index_leaf* leaf = index->leaves.items[place.leaf].leaf;
     --leaf->count;
+    --index->size;
     std::memmove(leaf->entries + place.slot, leaf->entries + place.slot + 1,
                  (leaf->count - place.slot) * sizeof(index_entry));
     if (leaf->count == 0) {
@@ -239,8 +241,21 @@ void index_remove(name_index* index, const tree_node* node)
     }
 }
 
+tree_node* index_node_at(const name_index* index, index_cursor* cursor)
+{
+    while (cursor->leaf < index->leaves.count) {
+        const index_leaf* leaf = index->leaves.items[cursor->leaf].leaf;
+        if (cursor->slot < leaf->count)
+            return leaf->entries[cursor->slot].node;
+        ++cursor->leaf;
+        cursor->slot = 0;
+    }
+    return nullptr;
+}
+
 void index_clear(name_index* index)
 {
+    index->size = 0;
     std::memset(index->recent, 0, sizeof index->recent);
     for (size_t i = 0; i < index->leaves.count; ++i)
         std::free(index->leaves.items[i].leaf);

@@ -44,6 +44,7 @@ struct recent_node {
 
 struct name_index {
     grow_buffer<leaf_ref> leaves;  // the leaves in key order, none empty
+    size_t size = 0;               // entries in all the leaves
     // Nodes found lately, each in the slot of a hash of its key: the names a
     // header uses over and over (those of its function-like macros) are
     // found again without a search.
@@ -77,6 +78,16 @@ tree_node* index_recent(const name_index* index, const char* key, uint32_t hash)
 
 // Remembers a node that index_locate found for a key of that hash.
 void index_note_found(name_index* index, uint32_t hash, tree_node* node);
+
+// A position in the index: the slot-th entry of the leaf-th leaf.
+struct index_cursor {
+    size_t leaf = 0;
+    size_t slot = 0;
+};
+
+// The node at the cursor, the cursor first moved on to the next leaf when it
+// stands past the end of one; null past the last entry.
+tree_node* index_node_at(const name_index* index, index_cursor* cursor);
 
 // Adds a node whose key is not in the index yet, at the place that
 // index_locate gave for its key with no change to the index since.

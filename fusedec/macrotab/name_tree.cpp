@@ -205,8 +205,27 @@ struct walk_stack {
 
 }  // namespace
 
-int16_t walk(name_tree*, tree_node* node, visit_fn visit)
+// The walk of a whole tree goes through the index, which holds every node in
+// the walk's order: the nodes' addresses come from the leaves rather than
+// from one another, so the memory of many nodes is read at once.
+static int16_t walk_index(name_tree* table, visit_fn visit)
 {
+    index_cursor cursor;
+    while (tree_node* node = index_node_at(&table->index, &cursor)) {
+        const size_t size = table->index.size;
+        if (visit(node))
+            return 1;
+        // A visit that destroyed its node has moved the next one to the cursor.
+        if (table->index.size == size)
+            ++cursor.slot;
+    }
+    return 0;
+}
+
+int16_t walk(name_tree* table, tree_node* node, visit_fn visit)
+{
+    if (node && node == table->root)
+        return walk_index(table, visit);
     walk_stack pending;
     pending.push_left_spine(node);
     while (pending.frames.count > 0) {

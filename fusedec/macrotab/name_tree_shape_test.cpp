@@ -261,6 +261,15 @@ TEST_P(NameTreeShapeTest, EverySequenceGivesThePlainAlgorithmsTree)
             walked.clear();
             walk(&table, table.root, note_walk);
             ASSERT_EQ(walked, in_order(plain.root)) << c.label << ", after " << after;
+            // A walk of the whole table reads the index; one of a subtree, the tree.
+            if (table.root && plain.root) {
+                for (auto [sub, plain_sub] : {std::pair{table.root->left, plain.root->left},
+                                              std::pair{table.root->right, plain.root->right}}) {
+                    walked.clear();
+                    walk(&table, sub, note_walk);
+                    ASSERT_EQ(walked, in_order(plain_sub)) << c.label << ", a subtree after " << after;
+                }
+            }
         };
         auto probe = [&](const std::string& key) {
             ASSERT_EQ(find_link(&table, key.c_str()), searched_link(&table, key.c_str()))
