@@ -20,6 +20,9 @@ constexpr size_t HEAD_BYTES = 16;
 
 }  // namespace
 
+// How many entries ahead of its visit a walk asks for a record's memory.
+constexpr size_t PREFETCH_DISTANCE = 8;
+
 struct index_leaf {
     size_t count;
     index_entry entries[LEAF_SIZE];
@@ -245,8 +248,19 @@ tree_node* index_node_at(const name_index* index, index_cursor* cursor)
 {
     while (cursor->leaf < index->leaves.count) {
         const index_leaf* leaf = index->leaves.items[cursor->leaf].leaf;
-        if (cursor->slot < leaf->count)
+        if (cursor->slot < leaf->count) {
+            // A walk visits the nodes in key order, which is not the order of
+            // their memory: the records some entries ahead are asked for now,
+            // so that their cache lines arrive while the ones before are
+            // visited. (A record and the name after it span two lines.)
+            const size_t ahead = cursor->slot + PREFETCH_DISTANCE;
+            if (ahead < leaf->count) {
+                const char* record = reinterpret_cast<const char*>(leaf->entries[ahead].node);
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + 64);
+            }
             return leaf->entries[cursor->slot].node;
+        }
         ++cursor->leaf;
         cursor->slot = 0;
     }
