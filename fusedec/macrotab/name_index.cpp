@@ -1,14 +1,19 @@
-// The index of a name_tree: a sorted array of leaves, each a
-// sorted run of at most LEAF_SIZE entries. A key is placed by a binary search
-// over copies of the leaves' first entries, kept side by side so that this
-// search stays in a few cache lines, then by one inside the leaf. A full leaf
-// splits in two; an emptied one goes. Each entry keeps the first HEAD_BYTES
-// bytes of its key as two numbers that compare as the bytes do, so only
-// names that share all of those bytes compare their key texts.
+// The index of a name_tree: a sorted array of leaves, each a sorted run of
+// at most LEAF_SIZE entries. A key is placed by a search over copies of the
+// leaves' first heads, kept side by side so that this search stays in a few
+// cache lines, then by one inside the leaf; a search that lands where the
+// last ones did looks at two heads in place of the first search. A full
+// leaf splits in two; an emptied one goes. Each entry keeps the first 16
+// bytes of its key as two numbers that compare as the bytes do, apart from
+// the node pointers, so a search inside a leaf reads few cache lines and
+// only names that share all of those bytes compare their key texts. The
+// searches halve their range without a branch on each comparison, which
+// keys in no order would mispredict half the time.
 #include "fusedec/macrotab/name_index.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "fusedec/macrotab/name_tree.h"
 #include "fusedec/preproc/text_helpers.h"
@@ -16,144 +21,214 @@
 namespace {
 
 constexpr size_t LEAF_SIZE = 64;
-constexpr size_t HEAD_BYTES = 16;
-
-}  // namespace
+constexpr size_t HEAD_BYTES = sizeof(key_head);
 
 // How many entries ahead of its visit a walk asks for a record's memory.
 constexpr size_t PREFETCH_DISTANCE = 8;
 
+}  // namespace
+
+// The entries of a leaf, their heads' two words apart: a search counts the
+// first words below the key's over the whole leaf, which reads its lines in
+// one sweep the processor can run ahead of, rather than one line at a time
+// as a halving search does.
 struct index_leaf {
     size_t count;
-    index_entry entries[LEAF_SIZE];
+    uint64_t highs[LEAF_SIZE];
+    uint64_t lows[LEAF_SIZE];
+    tree_node* nodes[LEAF_SIZE];
 };
 
+// The eight bytes as one number whose order is theirs as unsigned bytes.
 static uint64_t big_endian(const unsigned char* bytes)
 {
-    uint64_t word = 0;
-    for (int i = 0; i < 8; ++i)
-        word = word << 8 | bytes[i];
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
     return word;
 }
 
 static key_head head_of(const char* key)
 {
     unsigned char bytes[HEAD_BYTES] = {};
-    const size_t length = strnlen(key, HEAD_BYTES);
-    std::memcpy(bytes, key, length);
-    return key_head{big_endian(bytes), big_endian(bytes + 8), length < HEAD_BYTES};
+    std::memcpy(bytes, key, strnlen(key, HEAD_BYTES));
+    return key_head{big_endian(bytes), big_endian(bytes + 8)};
 }
 
-// -1, 0 or +1 as the key sorts before, equal to or after the entry's.
-static int compare(const char* key, const key_head& head, const index_entry& entry)
+static key_head head_at(const index_leaf* leaf, size_t slot)
 {
-    if (head.high != entry.head.high)
-        return head.high < entry.head.high ? -1 : 1;
-    if (head.low != entry.head.low)
-        return head.low < entry.head.low ? -1 : 1;
-    // Equal heads: a key that ends inside its head ends at the same place
-    // as the entry's, so both are equal; else the rest decides.
-    if (head.whole)
+    return key_head{leaf->highs[slot], leaf->lows[slot]};
+}
+
+static bool same_head(const key_head& a, const key_head& b)
+{
+    return (a.high == b.high) & (a.low == b.low);
+}
+
+// Whether head a sorts below head b. Both words are compared without a
+// branch, so a search of keys in no order mispredicts nothing here.
+static bool head_below(const key_head& a, const key_head& b)
+{
+    return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
+}
+
+// -1, 0 or +1 as the key sorts before, equal to or after the key of the
+// node, both with the same head. A key that ends inside its head ends at
+// the same place as the other, so both are equal; else the rest decides.
+// Only here is a node read: a search reads no node's memory before it has
+// come down to one name, or to names that share their first 16 bytes.
+static int tie_order(const char* key, const key_head& head, const tree_node* node)
+{
+    if ((head.low & 0xff) == 0)
         return 0;
-    const int order = std::strcmp(key + HEAD_BYTES, entry.node->key + HEAD_BYTES);
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
+    const int rest = std::strcmp(key + HEAD_BYTES, node->key + HEAD_BYTES);
+    return rest < 0 ? -1 : rest > 0 ? 1 : 0;
 }
 
-uint32_t index_key_hash(const char* key)
+// -1, 0 or +1 as the key (of that head) sorts before, equal to or after the
+// key whose head is other and whose node is held at *holder.
+static int order(const char* key, const key_head& head, const key_head& other, tree_node* const* holder)
 {
-    // FNV-1a over the key's bytes.
-    uint32_t hash = 2166136261u;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p; ++p)
-        hash = (hash ^ *p) * 16777619u;
-    return hash;
+    if (__builtin_expect(same_head(head, other), 0))
+        return tie_order(key, head, *holder);
+    return head_below(head, other) ? -1 : 1;
 }
 
-static recent_node& recent_slot(const name_index* index, uint32_t hash)
+// The number of leading items, of count (at least one), for which holds is
+// true, where holds is true up to some item and false from there on. Each
+// step halves the range and moves its start by a conditional add.
+template <typename Predicate>
+static size_t count_leading(size_t count, Predicate holds)
 {
-    return const_cast<name_index*>(index)->recent[(hash ^ hash >> 16) % RECENT_SLOTS];
+    size_t base = 0;
+    while (count > 1) {
+        const size_t half = count / 2;
+        base += holds(base + half) ? half : 0;
+        count -= half;
+    }
+    return base + (holds(base) ? 1 : 0);
 }
 
-tree_node* index_recent(const name_index* index, const char* key, uint32_t hash)
+static int order_to_leaf(const name_index* index, size_t at, const char* key, const key_head& head)
 {
-    // The hash is compared first, so a slot that holds another name costs
-    // no look at that name's node.
-    const recent_node& slot = recent_slot(index, hash);
-    if (slot.node && slot.hash == hash && std::strcmp(slot.node->key, key) == 0)
-        return slot.node;
-    return nullptr;
+    const leaf_ref& ref = index->leaves.items[at];
+    return order(key, head, ref.first, &ref.leaf->nodes[0]);
 }
 
-void index_note_found(name_index* index, uint32_t hash, tree_node* node)
+// Whether the key belongs in that leaf: not below its first key (the first
+// leaf takes every key below it too) and below the next leaf's first key.
+static bool leaf_takes(const name_index* index, size_t at, const char* key, const key_head& head)
 {
-    recent_slot(index, hash) = recent_node{hash, node};
+    const size_t count = index->leaves.count;
+    if (at >= count)
+        return false;
+    if (at > 0 && order_to_leaf(index, at, key, head) < 0)
+        return false;
+    return at + 1 == count || order_to_leaf(index, at + 1, key, head) < 0;
 }
 
-// A node that leaves the index, or is replaced in it, is forgotten.
-static void forget_recent(name_index* index, const tree_node* node, tree_node* successor)
+// The leaf where the key is or would go.
+static size_t leaf_for(name_index* index, const char* key, const key_head& head)
 {
-    recent_node& slot = recent_slot(index, index_key_hash(node->key));
-    if (slot.node == node)
-        slot.node = successor;
-}
-
-name_index::~name_index()
-{
-    index_clear(this);
+    size_t* const last = index->recent_leaves;
+    if (leaf_takes(index, last[0], key, head))
+        return last[0];
+    if (leaf_takes(index, last[1], key, head)) {
+        std::swap(last[0], last[1]);
+        return last[0];
+    }
+    // The last leaf whose first key is not above the key, or the first leaf.
+    const leaf_ref* refs = index->leaves.items;
+    const size_t not_above = count_leading(index->leaves.count, [&](size_t at) {
+        const key_head& first = refs[at].first;
+        if (__builtin_expect(same_head(first, head), 0))
+            return tie_order(key, head, refs[at].leaf->nodes[0]) >= 0;
+        return !head_below(head, first);
+    });
+    last[1] = last[0];
+    last[0] = not_above > 0 ? not_above - 1 : 0;
+    return last[0];
 }
 
 // The nodes of the entries before and at a place; null past either end.
 static tree_node* node_before(const name_index* index, size_t leaf, size_t slot)
 {
     if (slot > 0)
-        return index->leaves.items[leaf].leaf->entries[slot - 1].node;
+        return index->leaves.items[leaf].leaf->nodes[slot - 1];
     if (leaf == 0)
         return nullptr;
     const index_leaf* previous = index->leaves.items[leaf - 1].leaf;
-    return previous->entries[previous->count - 1].node;
+    return previous->nodes[previous->count - 1];
 }
 
 static tree_node* node_at(const name_index* index, size_t leaf, size_t slot)
 {
     if (slot < index->leaves.items[leaf].leaf->count)
-        return index->leaves.items[leaf].leaf->entries[slot].node;
+        return index->leaves.items[leaf].leaf->nodes[slot];
     if (leaf + 1 < index->leaves.count)
-        return index->leaves.items[leaf + 1].first.node;
+        return index->leaves.items[leaf + 1].leaf->nodes[0];
     return nullptr;
 }
 
-index_place index_locate(const name_index* index, const char* key)
+index_place index_locate(name_index* index, const char* key)
 {
     if (index->leaves.count == 0)
         return index_place{0, 0, nullptr, nullptr, nullptr};
     const key_head head = head_of(key);
-    // The last leaf whose first entry is not above the key, or the first leaf.
-    size_t low = 0;
-    size_t high = index->leaves.count;
-    while (high - low > 1) {
-        const size_t middle = low + (high - low) / 2;
-        if (compare(key, head, index->leaves.items[middle].first) < 0)
-            high = middle;
-        else
-            low = middle;
-    }
-    // The first entry of that leaf that is not below the key.
-    const index_leaf* leaf = index->leaves.items[low].leaf;
-    size_t first = 0;
-    size_t last = leaf->count;
-    int order = 1;  // of the key against the entry at last
-    while (first < last) {
-        const size_t middle = first + (last - first) / 2;
-        const int here = compare(key, head, leaf->entries[middle]);
-        if (here > 0) {
-            first = middle + 1;
-        } else {
-            last = middle;
-            order = here;
-        }
-    }
-    if (order == 0)
-        return index_place{low, first, leaf->entries[first].node, nullptr, nullptr};
-    return index_place{low, first, nullptr, node_before(index, low, first), node_at(index, low, first)};
+    const size_t at = leaf_for(index, key, head);
+    const index_leaf* leaf = index->leaves.items[at].leaf;
+    // The first entry of the leaf that is not below the key.
+    const size_t slot = count_leading(leaf->count, [&](size_t i) {
+        if (__builtin_expect(same_head(head_at(leaf, i), head), 0))
+            return tie_order(key, head, leaf->nodes[i]) > 0;
+        return head_below(head_at(leaf, i), head);
+    });
+    if (slot < leaf->count && order(key, head, head_at(leaf, slot), &leaf->nodes[slot]) == 0)
+        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr};
+    return index_place{at, slot, nullptr, node_before(index, at, slot), node_at(index, at, slot)};
+}
+
+// A hash of a key's bytes (FNV-1a), for the slots of recently found nodes.
+static uint32_t key_hash(const char* key)
+{
+    uint32_t hash = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p; ++p)
+        hash = (hash ^ *p) * 16777619u;
+    return hash;
+}
+
+static recent_node& recent_slot(name_index* index, uint32_t hash)
+{
+    return index->recent[(hash ^ hash >> 16) % RECENT_SLOTS];
+}
+
+// A node that leaves the index, or is replaced in it, is forgotten.
+static void forget_recent(name_index* index, uint32_t hash, const tree_node* node, tree_node* successor)
+{
+    recent_node& slot = recent_slot(index, hash);
+    if (slot.node == node)
+        slot.node = successor;
+}
+
+index_place index_lookup(name_index* index, const char* key)
+{
+    const uint32_t hash = key_hash(key);
+    recent_node& remembered = recent_slot(index, hash);
+    // The hash is compared first, so a slot that holds another name costs
+    // no look at that name's node.
+    if (remembered.node && remembered.hash == hash && std::strcmp(remembered.node->key, key) == 0)
+        return index_place{0, 0, remembered.node, nullptr, nullptr};
+    const index_place place = index_locate(index, key);
+    if (place.node)
+        remembered = recent_node{hash, place.node};
+    return place;
+}
+
+name_index::~name_index()
+{
+    index_clear(this);
 }
 
 // Puts a new, empty leaf at position at.
@@ -171,7 +246,16 @@ static index_leaf* new_leaf(name_index* index, size_t at)
 
 static void refresh_first(name_index* index, size_t at)
 {
-    index->leaves.items[at].first = index->leaves.items[at].leaf->entries[0];
+    index->leaves.items[at].first = head_at(index->leaves.items[at].leaf, 0);
+}
+
+// Moves the entries of a leaf from slot from on by one place, up (+1) or down (-1).
+static void shift_entries(index_leaf* leaf, size_t from, int by)
+{
+    const size_t moved = leaf->count - from;
+    std::memmove(leaf->highs + from + by, leaf->highs + from, moved * sizeof(uint64_t));
+    std::memmove(leaf->lows + from + by, leaf->lows + from, moved * sizeof(uint64_t));
+    std::memmove(leaf->nodes + from + by, leaf->nodes + from, moved * sizeof(tree_node*));
 }
 
 void index_add(name_index* index, index_place place, tree_node* node)
@@ -183,7 +267,9 @@ void index_add(name_index* index, index_place place, tree_node* node)
         // The upper half moves to a new leaf after this one.
         index_leaf* upper = new_leaf(index, place.leaf + 1);
         const size_t half = LEAF_SIZE / 2;
-        std::memcpy(upper->entries, leaf->entries + half, (LEAF_SIZE - half) * sizeof(index_entry));
+        std::memcpy(upper->highs, leaf->highs + half, (LEAF_SIZE - half) * sizeof(uint64_t));
+        std::memcpy(upper->lows, leaf->lows + half, (LEAF_SIZE - half) * sizeof(uint64_t));
+        std::memcpy(upper->nodes, leaf->nodes + half, (LEAF_SIZE - half) * sizeof(tree_node*));
         upper->count = LEAF_SIZE - half;
         leaf->count = half;
         refresh_first(index, place.leaf + 1);
@@ -193,9 +279,11 @@ void index_add(name_index* index, index_place place, tree_node* node)
             ++place.leaf;
         }
     }
-    std::memmove(leaf->entries + place.slot + 1, leaf->entries + place.slot,
-                 (leaf->count - place.slot) * sizeof(index_entry));
-    leaf->entries[place.slot] = index_entry{head_of(node->key), node};
+    shift_entries(leaf, place.slot, +1);
+    const key_head head = head_of(node->key);
+    leaf->highs[place.slot] = head.high;
+    leaf->lows[place.slot] = head.low;
+    leaf->nodes[place.slot] = node;
     ++leaf->count;
     ++index->size;
     if (place.slot == 0)
@@ -203,7 +291,7 @@ void index_add(name_index* index, index_place place, tree_node* node)
 }
 
 // The leaf and slot of a node's entry; false when it has none.
-static bool find_entry(const name_index* index, const tree_node* node, index_place* place)
+static bool find_entry(name_index* index, const tree_node* node, index_place* place)
 {
     if (index->leaves.count == 0)
         return false;
@@ -213,26 +301,25 @@ static bool find_entry(const name_index* index, const tree_node* node, index_pla
 
 void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
 {
-    forget_recent(index, old, fresh);
+    const uint32_t hash = key_hash(old->key);
+    forget_recent(index, hash, old, fresh);
     index_place place;
     if (!find_entry(index, old, &place))
         return;
-    index->leaves.items[place.leaf].leaf->entries[place.slot].node = fresh;
-    if (place.slot == 0)
-        refresh_first(index, place.leaf);
+    index->leaves.items[place.leaf].leaf->nodes[place.slot] = fresh;
 }
 
 void index_remove(name_index* index, const tree_node* node)
 {
-    forget_recent(index, node, nullptr);
+    const uint32_t hash = key_hash(node->key);
+    forget_recent(index, hash, node, nullptr);
     index_place place;
     if (!find_entry(index, node, &place))
         return;
     index_leaf* leaf = index->leaves.items[place.leaf].leaf;
+    shift_entries(leaf, place.slot + 1, -1);
     --leaf->count;
     --index->size;
-    std::memmove(leaf->entries + place.slot, leaf->entries + place.slot + 1,
-                 (leaf->count - place.slot) * sizeof(index_entry));
     if (leaf->count == 0) {
         std::free(leaf);
         grow_buffer<leaf_ref>& leaves = index->leaves;
@@ -255,11 +342,11 @@ tree_node* index_node_at(const name_index* index, index_cursor* cursor)
             // visited. (A record and the name after it span two lines.)
             const size_t ahead = cursor->slot + PREFETCH_DISTANCE;
             if (ahead < leaf->count) {
-                const char* record = reinterpret_cast<const char*>(leaf->entries[ahead].node);
+                const char* record = reinterpret_cast<const char*>(leaf->nodes[ahead]);
                 __builtin_prefetch(record);
                 __builtin_prefetch(record + 64);
             }
-            return leaf->entries[cursor->slot].node;
+            return leaf->nodes[cursor->slot];
         }
         ++cursor->leaf;
         cursor->slot = 0;
@@ -270,6 +357,8 @@ tree_node* index_node_at(const name_index* index, index_cursor* cursor)
 void index_clear(name_index* index)
 {
     index->size = 0;
+    index->recent_leaves[0] = 0;
+    index->recent_leaves[1] = 0;
     std::memset(index->recent, 0, sizeof index->recent);
     for (size_t i = 0; i < index->leaves.count; ++i)
         std::free(index->leaves.items[i].leaf);

@@ -17,21 +17,17 @@
 struct tree_node;
 struct index_leaf;
 
-// The first bytes of a key, NUL-padded, as two big-endian words: comparing
-// the words compares the bytes as unsigned, a shorter key first.
+// The first 16 bytes of a key, NUL-padded, as two big-endian words:
+// comparing the words compares the bytes as unsigned, a shorter key first.
+// A key shorter than 16 bytes ends inside its head, whose last byte is
+// then a NUL.
 struct key_head {
     uint64_t high;
     uint64_t low;
-    bool whole;  // the key ends inside the head
-};
-
-struct index_entry {
-    key_head head;
-    tree_node* node;
 };
 
 struct leaf_ref {
-    index_entry first;  // a copy of the leaf's first entry
+    key_head first;     // the head of the leaf's first key
     index_leaf* leaf;
 };
 
@@ -45,6 +41,10 @@ struct recent_node {
 struct name_index {
     grow_buffer<leaf_ref> leaves;  // the leaves in key order, none empty
     size_t size = 0;               // entries in all the leaves
+    // The leaves the last two searches ended in: names defined or looked up
+    // in order (one run, or two runs taken in turns) land in one of them
+    // again, and then the leaves need no search.
+    size_t recent_leaves[2] = {};
     // Nodes found lately, each in the slot of a hash of its key: the names a
     // header uses over and over (those of its function-like macros) are
     // found again without a search.
@@ -67,17 +67,12 @@ struct index_place {
     tree_node* above;   // when node is null: the node just above the key, or null
 };
 
-index_place index_locate(const name_index* index, const char* key);
+// The place of a key, for an insertion.
+index_place index_locate(name_index* index, const char* key);
 
-// A hash of a key, for the two calls below.
-uint32_t index_key_hash(const char* key);
-
-// The node with the key, of that hash, if it was found lately and is in
-// the index, else null (index_locate then tells).
-tree_node* index_recent(const name_index* index, const char* key, uint32_t hash);
-
-// Remembers a node that index_locate found for a key of that hash.
-void index_note_found(name_index* index, uint32_t hash, tree_node* node);
+// The place of a key, for a lookup: a node found lately comes at once (with
+// leaf and slot 0), any other from the leaves.
+index_place index_lookup(name_index* index, const char* key);
 
 // A position in the index: the slot-th entry of the leaf-th leaf.
 struct index_cursor {

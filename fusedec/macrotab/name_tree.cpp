@@ -92,13 +92,7 @@ tree_node** find_link(name_tree* table, const char* key)
         if (tree_node** link = search_from_root(table, key))
             return link;
     }
-    const uint32_t hash = index_key_hash(key);
-    if (tree_node* node = index_recent(&table->index, key, hash))
-        return node->home;
-    const index_place place = index_locate(&table->index, key);
-    if (place.node)
-        index_note_found(&table->index, hash, place.node);
-    return link_of(table, place);
+    return link_of(table, index_lookup(&table->index, key));
 }
 
 static void mark_unlinked(tree_node* node)
