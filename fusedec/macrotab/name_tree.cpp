@@ -253,6 +253,9 @@ void destroy_subtree(name_tree* table, tree_node** link)
     tree_node* parent = UNLINKED;
     for (;;) {
         if (node->left) {
+            // The right subtree comes after the whole left one: its top node
+            // is asked for now, so that it is in the cache by then.
+            __builtin_prefetch(node->right);
             tree_node* child = node->left;
             node->left = parent;
             parent = node;
