@@ -28,14 +28,11 @@ constexpr size_t PREFETCH_DISTANCE = 8;
 
 }  // namespace
 
-// The entries of a leaf, their heads' two words apart: a search counts the
-// first words below the key's over the whole leaf, which reads its lines in
-// one sweep the processor can run ahead of, rather than one line at a time
-// as a halving search does.
+// The entries of a leaf, their heads apart from the node pointers, so that
+// the search inside a leaf reads the heads alone, four to a cache line.
 struct index_leaf {
     size_t count;
-    uint64_t highs[LEAF_SIZE];
-    uint64_t lows[LEAF_SIZE];
+    key_head heads[LEAF_SIZE];
     tree_node* nodes[LEAF_SIZE];
 };
 
@@ -55,11 +52,6 @@ static key_head head_of(const char* key)
     unsigned char bytes[HEAD_BYTES] = {};
     std::memcpy(bytes, key, strnlen(key, HEAD_BYTES));
     return key_head{big_endian(bytes), big_endian(bytes + 8)};
-}
-
-static key_head head_at(const index_leaf* leaf, size_t slot)
-{
-    return key_head{leaf->highs[slot], leaf->lows[slot]};
 }
 
 static bool same_head(const key_head& a, const key_head& b)
@@ -181,11 +173,11 @@ index_place index_locate(name_index* index, const char* key)
     const index_leaf* leaf = index->leaves.items[at].leaf;
     // The first entry of the leaf that is not below the key.
     const size_t slot = count_leading(leaf->count, [&](size_t i) {
-        if (__builtin_expect(same_head(head_at(leaf, i), head), 0))
+        if (__builtin_expect(same_head(leaf->heads[i], head), 0))
             return tie_order(key, head, leaf->nodes[i]) > 0;
-        return head_below(head_at(leaf, i), head);
+        return head_below(leaf->heads[i], head);
     });
-    if (slot < leaf->count && order(key, head, head_at(leaf, slot), &leaf->nodes[slot]) == 0)
+    if (slot < leaf->count && order(key, head, leaf->heads[slot], &leaf->nodes[slot]) == 0)
         return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr};
     return index_place{at, slot, nullptr, node_before(index, at, slot), node_at(index, at, slot)};
 }
@@ -246,15 +238,14 @@ static index_leaf* new_leaf(name_index* index, size_t at)
 
 static void refresh_first(name_index* index, size_t at)
 {
-    index->leaves.items[at].first = head_at(index->leaves.items[at].leaf, 0);
+    index->leaves.items[at].first = index->leaves.items[at].leaf->heads[0];
 }
 
 // Moves the entries of a leaf from slot from on by one place, up (+1) or down (-1).
 static void shift_entries(index_leaf* leaf, size_t from, int by)
 {
     const size_t moved = leaf->count - from;
-    std::memmove(leaf->highs + from + by, leaf->highs + from, moved * sizeof(uint64_t));
-    std::memmove(leaf->lows + from + by, leaf->lows + from, moved * sizeof(uint64_t));
+    std::memmove(leaf->heads + from + by, leaf->heads + from, moved * sizeof(key_head));
     std::memmove(leaf->nodes + from + by, leaf->nodes + from, moved * sizeof(tree_node*));
 }
 
@@ -267,8 +258,7 @@ void index_add(name_index* index, index_place place, tree_node* node)
         // The upper half moves to a new leaf after this one.
         index_leaf* upper = new_leaf(index, place.leaf + 1);
         const size_t half = LEAF_SIZE / 2;
-        std::memcpy(upper->highs, leaf->highs + half, (LEAF_SIZE - half) * sizeof(uint64_t));
-        std::memcpy(upper->lows, leaf->lows + half, (LEAF_SIZE - half) * sizeof(uint64_t));
+        std::memcpy(upper->heads, leaf->heads + half, (LEAF_SIZE - half) * sizeof(key_head));
         std::memcpy(upper->nodes, leaf->nodes + half, (LEAF_SIZE - half) * sizeof(tree_node*));
         upper->count = LEAF_SIZE - half;
         leaf->count = half;
@@ -280,9 +270,7 @@ void index_add(name_index* index, index_place place, tree_node* node)
         }
     }
     shift_entries(leaf, place.slot, +1);
-    const key_head head = head_of(node->key);
-    leaf->highs[place.slot] = head.high;
-    leaf->lows[place.slot] = head.low;
+    leaf->heads[place.slot] = head_of(node->key);
     leaf->nodes[place.slot] = node;
     ++leaf->count;
     ++index->size;
