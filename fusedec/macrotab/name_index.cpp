@@ -32,6 +32,9 @@ constexpr size_t PREFETCH_DISTANCE = 8;
 // the search inside a leaf reads the heads alone, four to a cache line.
 struct index_leaf {
     size_t count;
+    // Bit i is set when the node of entry i has a right child, while the
+    // index keeps track of that (see name_index::knows_right_links).
+    uint64_t right_links;
     key_head heads[LEAF_SIZE];
     tree_node* nodes[LEAF_SIZE];
 };
@@ -144,15 +147,45 @@ static size_t leaf_for(name_index* index, const char* key, const key_head& head)
     return last[0];
 }
 
+// The leaf and slot of the entry just before a place; false at the start.
+static bool entry_before(const name_index* index, size_t leaf, size_t slot, size_t* at, size_t* before)
+{
+    if (slot > 0) {
+        *at = leaf;
+        *before = slot - 1;
+        return true;
+    }
+    if (leaf == 0)
+        return false;
+    *at = leaf - 1;
+    *before = index->leaves.items[leaf - 1].leaf->count - 1;
+    return true;
+}
+
 // The nodes of the entries before and at a place; null past either end.
 static tree_node* node_before(const name_index* index, size_t leaf, size_t slot)
 {
-    if (slot > 0)
-        return index->leaves.items[leaf].leaf->nodes[slot - 1];
-    if (leaf == 0)
+    size_t at, before;
+    if (!entry_before(index, leaf, slot, &at, &before))
         return nullptr;
-    const index_leaf* previous = index->leaves.items[leaf - 1].leaf;
-    return previous->nodes[previous->count - 1];
+    return index->leaves.items[at].leaf->nodes[before];
+}
+
+// Whether the node of the entry before a place has a right child, as far as
+// the index knows: 1 or 0, or -1 when it cannot tell.
+static int8_t right_link_before(const name_index* index, size_t leaf, size_t slot)
+{
+    size_t at, before;
+    if (!index->knows_right_links || !entry_before(index, leaf, slot, &at, &before))
+        return -1;
+    return static_cast<int8_t>(index->leaves.items[at].leaf->right_links >> before & 1);
+}
+
+void index_mark_right_link(name_index* index, const index_place& place)
+{
+    size_t at, before;
+    if (entry_before(index, place.leaf, place.slot, &at, &before))
+        index->leaves.items[at].leaf->right_links |= uint64_t{1} << before;
 }
 
 static tree_node* node_at(const name_index* index, size_t leaf, size_t slot)
@@ -167,7 +200,7 @@ static tree_node* node_at(const name_index* index, size_t leaf, size_t slot)
 index_place index_locate(name_index* index, const char* key)
 {
     if (index->leaves.count == 0)
-        return index_place{0, 0, nullptr, nullptr, nullptr};
+        return index_place{0, 0, nullptr, nullptr, nullptr, -1};
     const key_head head = head_of(key);
     const size_t at = leaf_for(index, key, head);
     const index_leaf* leaf = index->leaves.items[at].leaf;
@@ -178,8 +211,9 @@ index_place index_locate(name_index* index, const char* key)
         return head_below(leaf->heads[i], head);
     });
     if (slot < leaf->count && order(key, head, leaf->heads[slot], &leaf->nodes[slot]) == 0)
-        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr};
-    return index_place{at, slot, nullptr, node_before(index, at, slot), node_at(index, at, slot)};
+        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr, -1};
+    return index_place{at, slot, nullptr, node_before(index, at, slot), node_at(index, at, slot),
+                       right_link_before(index, at, slot)};
 }
 
 // A hash of a key's bytes (FNV-1a), for the slots of recently found nodes.
@@ -211,7 +245,7 @@ index_place index_lookup(name_index* index, const char* key)
     // The hash is compared first, so a slot that holds another name costs
     // no look at that name's node.
     if (remembered.node && remembered.hash == hash && std::strcmp(remembered.node->key, key) == 0)
-        return index_place{0, 0, remembered.node, nullptr, nullptr};
+        return index_place{0, 0, remembered.node, nullptr, nullptr, -1};
     const index_place place = index_locate(index, key);
     if (place.node)
         remembered = recent_node{hash, place.node};
@@ -230,6 +264,7 @@ static index_leaf* new_leaf(name_index* index, size_t at)
     leaves.reserve(leaves.count + 1);
     index_leaf* leaf = check_mem(static_cast<index_leaf*>(std::malloc(sizeof(index_leaf))));
     leaf->count = 0;
+    leaf->right_links = 0;
     std::memmove(leaves.items + at + 1, leaves.items + at, (leaves.count - at) * sizeof(leaf_ref));
     leaves.items[at].leaf = leaf;
     ++leaves.count;
@@ -241,12 +276,22 @@ static void refresh_first(name_index* index, size_t at)
     index->leaves.items[at].first = index->leaves.items[at].leaf->heads[0];
 }
 
-// Moves the entries of a leaf from slot from on by one place, up (+1) or down (-1).
+// The bits of a leaf's right links below slot.
+static uint64_t bits_below(size_t slot)
+{
+    return slot >= 64 ? ~uint64_t{0} : (uint64_t{1} << slot) - 1;
+}
+
+// Moves the entries of a leaf from slot from on by one place, up (+1) or
+// down (-1), with their right-link bits.
 static void shift_entries(index_leaf* leaf, size_t from, int by)
 {
     const size_t moved = leaf->count - from;
     std::memmove(leaf->heads + from + by, leaf->heads + from, moved * sizeof(key_head));
     std::memmove(leaf->nodes + from + by, leaf->nodes + from, moved * sizeof(tree_node*));
+    const uint64_t kept = leaf->right_links & bits_below(from + (by < 0 ? by : 0));
+    const uint64_t shifted = leaf->right_links & ~bits_below(from);
+    leaf->right_links = kept | (by > 0 ? shifted << 1 : shifted >> 1);
 }
 
 void index_add(name_index* index, index_place place, tree_node* node)
@@ -260,7 +305,9 @@ void index_add(name_index* index, index_place place, tree_node* node)
         const size_t half = LEAF_SIZE / 2;
         std::memcpy(upper->heads, leaf->heads + half, (LEAF_SIZE - half) * sizeof(key_head));
         std::memcpy(upper->nodes, leaf->nodes + half, (LEAF_SIZE - half) * sizeof(tree_node*));
+        upper->right_links = leaf->right_links >> half;
         upper->count = LEAF_SIZE - half;
+        leaf->right_links &= bits_below(half);
         leaf->count = half;
         refresh_first(index, place.leaf + 1);
         if (place.slot > half) {
@@ -299,6 +346,8 @@ void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
 
 void index_remove(name_index* index, const tree_node* node)
 {
+    // A removal changes links the index does not see.
+    index->knows_right_links = false;
     const uint32_t hash = key_hash(node->key);
     forget_recent(index, hash, node, nullptr);
     index_place place;
@@ -347,6 +396,7 @@ void index_clear(name_index* index)
     index->size = 0;
     index->recent_leaves[0] = 0;
     index->recent_leaves[1] = 0;
+    index->knows_right_links = true;
     std::memset(index->recent, 0, sizeof index->recent);
     for (size_t i = 0; i < index->leaves.count; ++i)
         std::free(index->leaves.items[i].leaf);

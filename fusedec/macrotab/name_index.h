@@ -49,6 +49,12 @@ struct name_index {
     // header uses over and over (those of its function-like macros) are
     // found again without a search.
     recent_node recent[RECENT_SLOTS] = {};
+    // Each entry tells whether its node has a right child, so that an
+    // insertion finds its link without reading the node just below it,
+    // which for names in no order is a miss in the cache. Insertions and
+    // replacing insertions keep this; the first removal ends it, and a
+    // cleared index starts it again.
+    bool knows_right_links = true;
 
     name_index() = default;
     ~name_index();
@@ -65,6 +71,7 @@ struct index_place {
     tree_node* node;    // the node with the key, or null
     tree_node* below;   // when node is null: the node just below the key, or null
     tree_node* above;   // when node is null: the node just above the key, or null
+    int8_t below_right; // whether below has a right child: 1 or 0, or -1 when the index cannot tell
 };
 
 // The place of a key, for an insertion.
@@ -87,6 +94,10 @@ tree_node* index_node_at(const name_index* index, index_cursor* cursor);
 // Adds a node whose key is not in the index yet, at the place that
 // index_locate gave for its key with no change to the index since.
 void index_add(name_index* index, index_place place, tree_node* node);
+
+// Notes that the node just below the place, given by index_locate with no
+// change to the index since, now has a right child.
+void index_mark_right_link(name_index* index, const index_place& place);
 
 // Puts fresh in the entries of old, which has the same key.
 void index_replace(name_index* index, const tree_node* old, tree_node* fresh);

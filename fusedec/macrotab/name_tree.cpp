@@ -56,7 +56,7 @@ static tree_node** link_of(name_tree* table, const index_place& place)
 {
     if (place.node)
         return place.node->home;
-    if (place.below && !place.below->right)
+    if (place.below && (place.below_right >= 0 ? place.below_right == 0 : !place.below->right))
         return &place.below->right;
     if (place.above)
         return &place.above->left;
@@ -116,7 +116,10 @@ uint16_t insert(tree_node* node, bool replace)
     if (!place.node) {
         node->left = nullptr;
         node->right = nullptr;
-        put_in(link_of(table, place), node);
+        tree_node** link = link_of(table, place);
+        put_in(link, node);
+        if (place.below && link == &place.below->right)
+            index_mark_right_link(&table->index, place);
         index_add(&table->index, place, node);
         return 0;
     }

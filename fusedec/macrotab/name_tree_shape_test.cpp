@@ -240,6 +240,9 @@ struct shape_case {
     const char* label;
     order_kind kind;
     unsigned seed;
+    // Whether the sequence removes names; the index keeps more of what it
+    // knows of the tree while nothing has been removed.
+    bool removes = true;
 };
 
 class NameTreeShapeTest : public testing::TestWithParam<shape_case> {};
@@ -293,6 +296,8 @@ TEST_P(NameTreeShapeTest, EverySequenceGivesThePlainAlgorithmsTree)
             }
             case 1:
             case 2:
+                if (!c.removes)
+                    break;
                 delete *find_link(&table, earlier.c_str());
                 plain.remove(earlier);
                 break;
@@ -361,9 +366,16 @@ INSTANTIATE_TEST_SUITE_P(
                     shape_case{"descending", order_kind::descending, 4},
                     shape_case{"sorted blocks", order_kind::sorted_blocks, 5},
                     shape_case{"sorted blocks", order_kind::sorted_blocks, 6},
-                    shape_case{"interleaved runs", order_kind::interleaved, 7}),
+                    shape_case{"interleaved runs", order_kind::interleaved, 7},
+                    shape_case{"shuffled, no removals", order_kind::shuffled, 8, false},
+                    shape_case{"shuffled, no removals", order_kind::shuffled, 9, false},
+                    shape_case{"ascending, no removals", order_kind::ascending, 10, false},
+                    shape_case{"descending, no removals", order_kind::descending, 11, false},
+                    shape_case{"sorted blocks, no removals", order_kind::sorted_blocks, 12, false},
+                    shape_case{"interleaved runs, no removals", order_kind::interleaved, 13, false}),
     [](const testing::TestParamInfo<shape_case>& info) {
         std::string name = info.param.label;
+        name.erase(std::remove(name.begin(), name.end(), ','), name.end());
         std::replace(name.begin(), name.end(), ' ', '_');
         return name + "_" + std::to_string(info.param.seed);
     });
