@@ -55,10 +55,12 @@ static size_t word_length(const char* text)
 namespace {
 
 // The parameter names of a definition, while its body is converted: the list
-// between the brackets with its blanks removed, cut at the commas.
+// between the brackets with its blanks removed, cut at the commas. Only the
+// first count names are set: most definitions have none, and clearing the
+// whole array cost as much as storing a short body.
 struct param_list {
     char* text = nullptr;  // the names, each ended by a NUL byte
-    const char* names[MAX_PARAMS] = {};
+    const char* names[MAX_PARAMS];
     int16_t count = 0;
 
     ~param_list() { std::free(text); }
