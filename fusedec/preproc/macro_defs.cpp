@@ -29,18 +29,21 @@ macro_def* new_macro_def(const char* name, size_t name_length, const char* body,
     // One allocation a definition, and a record whose name and body share
     // its cache lines: the walk at the end and the destruction at exit read
     // every record, in tree order rather than in the order of the memory.
+    // The body comes before the name, next to the slots: an expansion and
+    // the walk read the body, and a lookup mostly finds the name in the
+    // table's index without reading the record's copy of it.
     const size_t slot_count = param_count > 0 ? static_cast<size_t>(param_count) : 1;
     const size_t slots_size = slot_count * sizeof(const char*);
-    const size_t block_size = sizeof(macro_def) + slots_size + name_length + 1 + body_size;
+    const size_t block_size = sizeof(macro_def) + slots_size + body_size + name_length + 1;
     char* block = check_mem(static_cast<char*>(std::malloc(block_size)));
     const char** slots = reinterpret_cast<const char**>(block + sizeof(macro_def));
     for (size_t i = 0; i < slot_count; ++i)
         slots[i] = nullptr;
-    char* key = block + sizeof(macro_def) + slots_size;
+    char* stored_body = block + sizeof(macro_def) + slots_size;
+    std::memcpy(stored_body, body, body_size);
+    char* key = stored_body + body_size;
     std::memcpy(key, name, name_length);
     key[name_length] = '\0';
-    char* stored_body = key + name_length + 1;
-    std::memcpy(stored_body, body, body_size);
     return ::new (block) macro_def(key, stored_body, param_count, slots);
 }
 

@@ -20,7 +20,7 @@ struct macro_def : tree_node {
     // null exactly while the macro is idle: it is the busy mark.
     const char** arg_slots;
 
-    // A record is made by new_macro_def: name, body and slots lie in the
+    // A record is made by new_macro_def: slots, body and name lie in the
     // record's own block, behind the record, and go with it.
     macro_def(char* name, char* body, int16_t param_count, const char** slots);
     // The body and the slot array go with the block; the node part unlinks
@@ -33,8 +33,8 @@ struct macro_def : tree_node {
 };
 
 // A new idle record in one block from malloc: the record, then its
-// max(param_count, 1) slots, its name (the name_length bytes at name) and
-// its body (body_size bytes at body, the terminator included).
+// max(param_count, 1) slots, its body (body_size bytes at body, the
+// terminator included) and its name (the name_length bytes at name).
 macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
                          int16_t param_count);
 
