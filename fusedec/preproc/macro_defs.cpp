@@ -37,7 +37,9 @@ macro_def* new_macro_def(const char* name, size_t name_length, const char* body,
     const size_t block_size = sizeof(macro_def) + slots_size + body_size + name_length + 1;
     char* block = check_mem(static_cast<char*>(std::malloc(block_size)));
     const char** slots = reinterpret_cast<const char**>(block + sizeof(macro_def));
-    for (size_t i = 0; i < slot_count; ++i)
+    // Most records have one slot: set it without a call to fill an array.
+    slots[0] = nullptr;
+    for (size_t i = 1; i < slot_count; ++i)
         slots[i] = nullptr;
     char* stored_body = block + sizeof(macro_def) + slots_size;
     std::memcpy(stored_body, body, body_size);
