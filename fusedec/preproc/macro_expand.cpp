@@ -150,6 +150,40 @@ static void write_literal(text_scanner* s)
     }
 }
 
+// Whether c goes out as it stands, one character of its own: not a word
+// character, not a quote, and a byte the scanner need not settle.
+static bool is_plain(char c)
+{
+    return static_cast<unsigned char>(c) >= 32 && !is_ident_char(c) && c != '"' && c != '\'';
+}
+
+// Writes the run of plain characters that the scanner stands at (it gave the
+// first), moving past them, with the output's position and room kept in
+// locals for the run: operators, brackets and blanks between words are most
+// of what a line of macro calls writes. The run stops at a byte the scanner
+// must settle (a marker, the end of an argument or of the text), which it
+// then does.
+static void write_plain_run(text_scanner* s)
+{
+    const char* in = s->cur;
+    char* out = out_pos;
+    uint16_t room = out_room;
+    do {
+        if (room == 0) {
+            out_pos = out;
+            out_room = 0;
+            throw expansion_abandoned{};
+        }
+        --room;
+        *out++ = *in++;
+    } while (is_plain(*in));
+    out_pos = out;
+    out_room = room;
+    s->cur = in;
+    if (static_cast<unsigned char>(*in) < 32)
+        scan_peek(s);
+}
+
 static void skip_blanks(text_scanner* s)
 {
     while (is_blank(peek_char(s)))
@@ -319,8 +353,7 @@ static void expand_text(const char* text, macro_def* m, int16_t if_mode)
             // A literal goes out unchanged; nothing in it is looked up.
             write_literal(s);
         } else if (!is_ident_char(c)) {
-            step_past(s);
-            put_char(c);
+            write_plain_run(s);
         } else if (if_mode && at_defined_operator(s->cur)) {
             copy_defined_operator(s);
         } else {

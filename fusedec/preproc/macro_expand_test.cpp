@@ -173,6 +173,10 @@ TEST_F(MacroExpandTest, OutputStopsAtCapacityLessOne)
         // A literal that exactly fits, and one a character too long for the room.
         {"x \"abcd\"", 9, "x \"abcd\"", 0},
         {"x \"abcd\"", 8, "x \"abcd", 1},
+        // Runs of characters that are neither words nor literals, cut in
+        // the middle and exactly filling the room.
+        {"(a+b)*(c-d)", 7, "(a+b)*", 1},
+        {"((--)) ", 8, "((--)) ", 0},
         {"f(ab)", 9, "ab ab ab", 0},
         {"f(ab)", 8, "ab ab a", 1},
         {"", 1, "", 0},
