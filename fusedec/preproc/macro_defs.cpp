@@ -35,7 +35,7 @@ macro_def* new_macro_def(const char* name, size_t name_length, const char* body,
     const size_t slot_count = param_count > 0 ? static_cast<size_t>(param_count) : 1;
     const size_t slots_size = slot_count * sizeof(const char*);
     const size_t block_size = sizeof(macro_def) + slots_size + body_size + name_length + 1;
-    char* block = check_mem(static_cast<char*>(std::malloc(block_size)));
+    char* block = static_cast<char*>(take_record_block(block_size));
     const char** slots = reinterpret_cast<const char**>(block + sizeof(macro_def));
     // Most records have one slot: set it without a call to fill an array.
     slots[0] = nullptr;

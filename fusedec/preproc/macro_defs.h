@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "fusedec/macrotab/name_tree.h"
 #include "fusedec/preproc/pp_limits.h"
+#include "fusedec/preproc/record_blocks.h"
 
 // One macro. The node's key is its name.
 struct macro_def : tree_node {
@@ -27,12 +27,12 @@ struct macro_def : tree_node {
     // the record.
     ~macro_def() override;
 
-    // The block of a record, with its slots, name and body, is one piece of
-    // malloc memory, released as a whole when the record is deleted.
-    static void operator delete(void* block) { std::free(block); }
+    // The block of a record, with its slots, body and name, is one block of
+    // record memory, given back as a whole when the record is deleted.
+    static void operator delete(void* block) { give_back_record_block(block); }
 };
 
-// A new idle record in one block from malloc: the record, then its
+// A new idle record in one block of record memory: the record, then its
 // max(param_count, 1) slots, its body (body_size bytes at body, the
 // terminator included) and its name (the name_length bytes at name).
 macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
