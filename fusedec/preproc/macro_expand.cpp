@@ -154,7 +154,7 @@ static void write_literal(text_scanner* s)
 // character, not a quote, and a byte the scanner need not settle.
 static bool is_plain(char c)
 {
-    return static_cast<unsigned char>(c) >= 32 && !is_ident_char(c) && c != '"' && c != '\'';
+    return !(char_classes[static_cast<unsigned char>(c)] & (CLASS_CONTROL | CLASS_IDENT | CLASS_QUOTE));
 }
 
 // Writes the run of plain characters that the scanner stands at (it gave the

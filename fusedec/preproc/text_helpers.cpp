@@ -12,6 +12,10 @@ static constexpr uint8_t class_of(int byte)
         classes |= CLASS_DIGIT | CLASS_IDENT;
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_')
         classes |= CLASS_IDENT;
+    if (byte == '"' || byte == '\'')
+        classes |= CLASS_QUOTE;
+    if (byte < 32)
+        classes |= CLASS_CONTROL;
     // The accented letters of the old code page count as letters.
     if ((byte >= 0x80 && byte <= 0x97) || (byte >= 0xB0 && byte <= 0xB7))
         classes |= CLASS_IDENT;

@@ -7,6 +7,8 @@
 constexpr uint8_t CLASS_BLANK = 1;
 constexpr uint8_t CLASS_DIGIT = 2;
 constexpr uint8_t CLASS_IDENT = 4;
+constexpr uint8_t CLASS_QUOTE = 8;    // '"' and '\''
+constexpr uint8_t CLASS_CONTROL = 16;  // the bytes 0 to 31, the terminator among them
 
 // The classes of all 256 byte values, indexed by the unsigned byte.
 struct char_class_table {

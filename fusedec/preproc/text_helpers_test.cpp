@@ -11,13 +11,15 @@
 TEST(CharClasses, BoundaryBytesOfEachClass)
 {
     // Each run of a class with the bytes just outside it: B blank, D digit
-    // (a word character too), W word character, - none.
+    // (a word character too), W word character, Q quote, C control byte
+    // (below 32), - none.
     const struct {
         int byte;
         const char* classes;
     } cases[] = {
-        {0x00, "-"}, {0x08, "-"}, {0x09, "B"}, {0x0A, "B"}, {0x0D, "B"}, {0x0E, "-"},
-        {0x1F, "-"}, {0x20, "B"}, {0x21, "-"},
+        {0x00, "C"}, {0x08, "C"}, {0x09, "BC"}, {0x0A, "BC"}, {0x0D, "BC"}, {0x0E, "C"},
+        {0x1F, "C"}, {0x20, "B"}, {0x21, "-"}, {'"', "Q"}, {'#', "-"}, {'&', "-"},
+        {'\'', "Q"}, {'(', "-"},
         {'/', "-"}, {'0', "DW"}, {'9', "DW"}, {':', "-"},
         {'@', "-"}, {'A', "W"}, {'Z', "W"}, {'[', "-"},
         {'^', "-"}, {'_', "W"}, {'`', "-"}, {'a', "W"}, {'z', "W"}, {'{', "-"},
@@ -30,23 +32,30 @@ TEST(CharClasses, BoundaryBytesOfEachClass)
         EXPECT_EQ(is_blank(byte), classes.find('B') != std::string::npos) << "byte " << c.byte;
         EXPECT_EQ(is_digit(byte), classes.find('D') != std::string::npos) << "byte " << c.byte;
         EXPECT_EQ(is_ident_char(byte), classes.find('W') != std::string::npos) << "byte " << c.byte;
+        const uint8_t entry = char_classes[static_cast<unsigned char>(byte)];
+        EXPECT_EQ((entry & CLASS_QUOTE) != 0, classes.find('Q') != std::string::npos) << "byte " << c.byte;
+        EXPECT_EQ((entry & CLASS_CONTROL) != 0, classes.find('C') != std::string::npos) << "byte " << c.byte;
     }
 }
 
 TEST(CharClasses, NoByteOutsideTheRunsHasAClass)
 {
-    // The runs above hold 6 blanks, 10 digits and 95 word characters (digits,
-    // 52 letters, '_' and the 32 letters of the old code page); no other
-    // byte may have a class.
-    int blanks = 0, digits = 0, word_chars = 0;
+    // The runs above hold 6 blanks, 10 digits, 95 word characters (digits,
+    // 52 letters, '_' and the 32 letters of the old code page), 2 quotes and
+    // 32 control bytes; no other byte may have a class.
+    int blanks = 0, digits = 0, word_chars = 0, quotes = 0, controls = 0;
     for (int byte = 0; byte < 256; ++byte) {
         blanks += is_blank(static_cast<char>(byte));
         digits += is_digit(static_cast<char>(byte));
         word_chars += is_ident_char(static_cast<char>(byte));
+        quotes += (char_classes[static_cast<unsigned char>(byte)] & CLASS_QUOTE) != 0;
+        controls += (char_classes[static_cast<unsigned char>(byte)] & CLASS_CONTROL) != 0;
     }
     EXPECT_EQ(blanks, 6);
     EXPECT_EQ(digits, 10);
     EXPECT_EQ(word_chars, 95);
+    EXPECT_EQ(quotes, 2);
+    EXPECT_EQ(controls, 32);
 }
 
 TEST(SkipBlanks, StopsAtTheFirstOtherCharacterOrTheEnd)
