@@ -92,7 +92,13 @@ tree_node** find_link(name_tree* table, const char* key)
         if (tree_node** link = search_from_root(table, key))
             return link;
     }
-    return link_of(table, index_lookup(&table->index, key));
+    const index_place place = index_lookup(&table->index, key);
+    // A lookup's caller goes on to the record it found: its key, and in a
+    // table whose keys lie in their nodes' blocks what follows the key, are
+    // asked for while the link that holds the node is read.
+    if (place.node)
+        __builtin_prefetch(place.node->key);
+    return link_of(table, place);
 }
 
 static void mark_unlinked(tree_node* node)
