@@ -21,10 +21,14 @@
 namespace {
 
 constexpr size_t LEAF_SIZE = 64;
-constexpr size_t HEAD_BYTES = sizeof(key_head);
 
 // How many entries ahead of its visit a walk asks for a record's memory.
 constexpr size_t PREFETCH_DISTANCE = 8;
+
+// Lookups that miss the recent leaves before the hash of names is made: at
+// least this many, and at least one for every SCATTER_SHARE names.
+constexpr size_t SCATTERED_BEFORE_HASH = 256;
+constexpr size_t SCATTER_SHARE = 16;
 
 }  // namespace
 
@@ -39,36 +43,6 @@ struct index_leaf {
     tree_node* nodes[LEAF_SIZE];
 };
 
-// The eight bytes as one number whose order is theirs as unsigned bytes.
-static uint64_t big_endian(const unsigned char* bytes)
-{
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    word = __builtin_bswap64(word);
-#endif
-    return word;
-}
-
-static key_head head_of(const char* key)
-{
-    unsigned char bytes[HEAD_BYTES] = {};
-    std::memcpy(bytes, key, strnlen(key, HEAD_BYTES));
-    return key_head{big_endian(bytes), big_endian(bytes + 8)};
-}
-
-static bool same_head(const key_head& a, const key_head& b)
-{
-    return (a.high == b.high) & (a.low == b.low);
-}
-
-// Whether head a sorts below head b. Both words are compared without a
-// branch, so a search of keys in no order mispredicts nothing here.
-static bool head_below(const key_head& a, const key_head& b)
-{
-    return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
-}
-
 // -1, 0 or +1 as the key sorts before, equal to or after the key of the
 // node, both with the same head. A key that ends inside its head ends at
 // the same place as the other, so both are equal; else the rest decides.
@@ -76,7 +50,7 @@ static bool head_below(const key_head& a, const key_head& b)
 // come down to one name, or to names that share their first 16 bytes.
 static int tie_order(const char* key, const key_head& head, const tree_node* node)
 {
-    if ((head.low & 0xff) == 0)
+    if (head_is_whole(head))
         return 0;
     const int rest = std::strcmp(key + HEAD_BYTES, node->key + HEAD_BYTES);
     return rest < 0 ? -1 : rest > 0 ? 1 : 0;
@@ -124,16 +98,24 @@ static bool leaf_takes(const name_index* index, size_t at, const char* key, cons
     return at + 1 == count || order_to_leaf(index, at + 1, key, head) < 0;
 }
 
-// The leaf where the key is or would go.
-static size_t leaf_for(name_index* index, const char* key, const key_head& head)
+// The leaf where the key is or would go; *recent tells whether it was one
+// of the leaves of the last two searches.
+static size_t leaf_for(name_index* index, const char* key, const key_head& head, bool* recent)
 {
     size_t* const last = index->recent_leaves;
+    *recent = true;
     if (leaf_takes(index, last[0], key, head))
         return last[0];
     if (leaf_takes(index, last[1], key, head)) {
         std::swap(last[0], last[1]);
         return last[0];
     }
+    // Names in order go on from one leaf to the next.
+    if (leaf_takes(index, last[0] + 1, key, head)) {
+        last[1] = last[0]++;
+        return last[0];
+    }
+    *recent = false;
     // The last leaf whose first key is not above the key, or the first leaf.
     const leaf_ref* refs = index->leaves.items;
     const size_t not_above = count_leading(index->leaves.count, [&](size_t at) {
@@ -197,12 +179,14 @@ static tree_node* node_at(const name_index* index, size_t leaf, size_t slot)
     return nullptr;
 }
 
-index_place index_locate(name_index* index, const char* key)
+// index_locate for a key of that head, telling also whether its leaf was a
+// recent one.
+static index_place locate(name_index* index, const char* key, const key_head& head, bool* recent)
 {
+    *recent = true;
     if (index->leaves.count == 0)
         return index_place{0, 0, nullptr, nullptr, nullptr, -1};
-    const key_head head = head_of(key);
-    const size_t at = leaf_for(index, key, head);
+    const size_t at = leaf_for(index, key, head, recent);
     const index_leaf* leaf = index->leaves.items[at].leaf;
     // The first entry of the leaf that is not below the key.
     const size_t slot = count_leading(leaf->count, [&](size_t i) {
@@ -216,39 +200,73 @@ index_place index_locate(name_index* index, const char* key)
                        right_link_before(index, at, slot)};
 }
 
-// A hash of a key's bytes (FNV-1a), for the slots of recently found nodes.
-static uint32_t key_hash(const char* key)
+index_place index_locate(name_index* index, const char* key)
 {
-    uint32_t hash = 2166136261u;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p; ++p)
-        hash = (hash ^ *p) * 16777619u;
-    return hash;
+    bool recent;
+    return locate(index, key, head_of(key), &recent);
 }
 
-static recent_node& recent_slot(name_index* index, uint32_t hash)
+static recent_node& recent_slot(name_index* index, uint64_t hash)
 {
-    return index->recent[(hash ^ hash >> 16) % RECENT_SLOTS];
+    return index->recent[hash % RECENT_SLOTS];
 }
 
 // A node that leaves the index, or is replaced in it, is forgotten.
-static void forget_recent(name_index* index, uint32_t hash, const tree_node* node, tree_node* successor)
+static void forget_recent(name_index* index, uint64_t hash, const tree_node* node, tree_node* successor)
 {
     recent_node& slot = recent_slot(index, hash);
     if (slot.node == node)
         slot.node = successor;
 }
 
+static bool names_hashed(const name_index* index)
+{
+    return index->names.slots != nullptr;
+}
+
+// The hash of a node's key, whose head the index holds: the node is read
+// only for a key longer than its head.
+static uint64_t entry_hash(const key_head& head, const tree_node* node)
+{
+    return key_hash(head, head_is_whole(head) ? nullptr : node->key);
+}
+
+// Makes the hash of names from every entry of the index.
+static void make_names_hash(name_index* index)
+{
+    hash_make(&index->names, index->size);
+    for (size_t i = 0; i < index->leaves.count; ++i) {
+        const index_leaf* leaf = index->leaves.items[i].leaf;
+        for (size_t slot = 0; slot < leaf->count; ++slot)
+            hash_add(&index->names, leaf->heads[slot], entry_hash(leaf->heads[slot], leaf->nodes[slot]),
+                     leaf->nodes[slot]);
+    }
+}
+
 index_place index_lookup(name_index* index, const char* key)
 {
-    const uint32_t hash = key_hash(key);
+    const key_head head = head_of(key);
+    const uint64_t hash = key_hash(head, key);
     recent_node& remembered = recent_slot(index, hash);
     // The hash is compared first, so a slot that holds another name costs
     // no look at that name's node.
     if (remembered.node && remembered.hash == hash && std::strcmp(remembered.node->key, key) == 0)
         return index_place{0, 0, remembered.node, nullptr, nullptr, -1};
-    const index_place place = index_locate(index, key);
+    if (names_hashed(index)) {
+        if (tree_node* node = hash_find(&index->names, head, key, hash)) {
+            remembered = recent_node{hash, node};
+            return index_place{0, 0, node, nullptr, nullptr, -1};
+        }
+        bool recent;
+        return locate(index, key, head, &recent);
+    }
+    bool recent;
+    const index_place place = locate(index, key, head, &recent);
     if (place.node)
         remembered = recent_node{hash, place.node};
+    if (!recent && ++index->scattered_lookups >= SCATTERED_BEFORE_HASH &&
+        index->scattered_lookups * SCATTER_SHARE >= index->size)
+        make_names_hash(index);
     return place;
 }
 
@@ -317,12 +335,15 @@ void index_add(name_index* index, index_place place, tree_node* node)
         }
     }
     shift_entries(leaf, place.slot, +1);
-    leaf->heads[place.slot] = head_of(node->key);
+    const key_head head = head_of(node->key);
+    leaf->heads[place.slot] = head;
     leaf->nodes[place.slot] = node;
     ++leaf->count;
     ++index->size;
     if (place.slot == 0)
         refresh_first(index, place.leaf);
+    if (names_hashed(index))
+        hash_add(&index->names, head, key_hash(head, node->key), node);
 }
 
 // The leaf and slot of a node's entry; false when it has none.
@@ -336,23 +357,25 @@ static bool find_entry(name_index* index, const tree_node* node, index_place* pl
 
 void index_replace(name_index* index, const tree_node* old, tree_node* fresh)
 {
-    const uint32_t hash = key_hash(old->key);
+    const uint64_t hash = key_hash(head_of(old->key), old->key);
     forget_recent(index, hash, old, fresh);
     index_place place;
     if (!find_entry(index, old, &place))
         return;
     index->leaves.items[place.leaf].leaf->nodes[place.slot] = fresh;
+    hash_replace(&index->names, hash, old, fresh);
 }
 
 void index_remove(name_index* index, const tree_node* node)
 {
     // A removal changes links the index does not see.
     index->knows_right_links = false;
-    const uint32_t hash = key_hash(node->key);
+    const uint64_t hash = key_hash(head_of(node->key), node->key);
     forget_recent(index, hash, node, nullptr);
     index_place place;
     if (!find_entry(index, node, &place))
         return;
+    hash_remove(&index->names, hash, node);
     index_leaf* leaf = index->leaves.items[place.leaf].leaf;
     shift_entries(leaf, place.slot + 1, -1);
     --leaf->count;
@@ -397,6 +420,8 @@ void index_clear(name_index* index)
     index->recent_leaves[0] = 0;
     index->recent_leaves[1] = 0;
     index->knows_right_links = true;
+    index->scattered_lookups = 0;
+    hash_clear(&index->names);
     std::memset(index->recent, 0, sizeof index->recent);
     for (size_t i = 0; i < index->leaves.count; ++i)
         std::free(index->leaves.items[i].leaf);

@@ -12,19 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fusedec/macrotab/key_head.h"
+#include "fusedec/macrotab/name_hash.h"
 #include "fusedec/preproc/grow_buffer.h"
 
 struct tree_node;
 struct index_leaf;
-
-// The first 16 bytes of a key, NUL-padded, as two big-endian words:
-// comparing the words compares the bytes as unsigned, a shorter key first.
-// A key shorter than 16 bytes ends inside its head, whose last byte is
-// then a NUL.
-struct key_head {
-    uint64_t high;
-    uint64_t low;
-};
 
 struct leaf_ref {
     key_head first;     // the head of the leaf's first key
@@ -34,7 +27,7 @@ struct leaf_ref {
 constexpr size_t RECENT_SLOTS = 256;
 
 struct recent_node {
-    uint32_t hash;    // of the node's key
+    uint64_t hash;    // of the node's key (key_hash)
     tree_node* node;  // null for an empty slot
 };
 
@@ -55,6 +48,10 @@ struct name_index {
     // replacing insertions keep this; the first removal ends it, and a
     // cleared index starts it again.
     bool knows_right_links = true;
+    // Lookups whose leaf was none of the recent ones; once they are many,
+    // the hash of names is made and answers lookups from then on.
+    size_t scattered_lookups = 0;
+    name_hash names;
 
     name_index() = default;
     ~name_index();
@@ -77,8 +74,10 @@ struct index_place {
 // The place of a key, for an insertion.
 index_place index_locate(name_index* index, const char* key);
 
-// The place of a key, for a lookup: a node found lately comes at once (with
-// leaf and slot 0), any other from the leaves.
+// The place of a key, for a lookup: a node found lately, then one in the
+// hash of names once that is made, comes at once (with leaf and slot 0);
+// any other place comes from the leaves, which alone give a missing key's
+// neighbours.
 index_place index_lookup(name_index* index, const char* key);
 
 // A position in the index: the slot-th entry of the leaf-th leaf.

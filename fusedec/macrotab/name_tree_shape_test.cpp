@@ -326,8 +326,14 @@ TEST_P(NameTreeShapeTest, EverySequenceGivesThePlainAlgorithmsTree)
                 check(name);
         }
         check("the whole sequence");
-        for (const std::string& name : names)
+        // Lookups in no order: a deep table then answers them from a hash of
+        // its names, which the rest of the sequence keeps up to date.
+        std::vector<std::string> probes = names;
+        std::shuffle(probes.begin(), probes.end(), random);
+        for (const std::string& name : probes) {
             probe(name);
+            probe(name + "_");
+        }
 
         // A subtree destroyed in the middle of the tree leaves the index with
         // the rest, and the tree grows on as before.

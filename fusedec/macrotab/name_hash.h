@@ -1,0 +1,55 @@
+// A hash of names to the nodes of a name_tree, which its index makes once a
+// header looks names up in no order the index can follow (a chain of macros
+// each naming the next, say): one probe replaces a search through the
+// index, whose leaves such lookups meet cold. Each slot holds its name's
+// head beside the node, so a name that ends inside its head is matched
+// without reading the node. Open addressing with linear probing, at most
+// half full.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fusedec/macrotab/key_head.h"
+
+struct tree_node;
+
+struct hash_slot {
+    key_head head;    // of the node's key
+    tree_node* node;  // null for an empty slot
+    uint64_t hash;    // of the node's key
+};
+
+struct name_hash {
+    hash_slot* slots = nullptr;  // null while the hash is not made
+    size_t mask = 0;             // the number of slots less one
+    uint32_t shift = 64;         // a hash's top 64 - shift bits pick its slot
+    size_t count = 0;            // nodes held
+
+    name_hash() = default;
+    ~name_hash();
+    name_hash(const name_hash&) = delete;
+    name_hash& operator=(const name_hash&) = delete;
+};
+
+// The hash of a key of that head: the key's bytes past the head are read
+// only when it does not end inside its head.
+uint64_t key_hash(const key_head& head, const char* key);
+
+// The node of that key (of that head and hash), or null.
+tree_node* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash);
+
+// Makes the slots, room for count nodes, if there are none.
+void hash_make(name_hash* table, size_t count);
+
+// Adds a node whose key (of that head and hash) the table does not hold.
+void hash_add(name_hash* table, const key_head& head, uint64_t hash, tree_node* node);
+
+// Puts fresh, a node of the same key, in the slot of old.
+void hash_replace(name_hash* table, uint64_t hash, const tree_node* old, tree_node* fresh);
+
+// Takes the node out, if the table holds it.
+void hash_remove(name_hash* table, uint64_t hash, const tree_node* node);
+
+// Empties the table and gives its memory back: it is not made any more.
+void hash_clear(name_hash* table);
