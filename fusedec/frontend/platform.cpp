@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+
+#include "fusedec/preproc/text_helpers.h"
 
 static FILE* open_regular(const char* name, const char* mode)
 {
@@ -24,7 +27,29 @@ static FILE* open_regular(const char* name, const char* mode)
 
 FILE* open_binary(const char* name) { return open_regular(name, "rb"); }
 
-FILE* open_text(const char* name) { return open_regular(name, "r"); }
+text_file* open_text(const char* name)
+{
+    FILE* stream = open_regular(name, "r");
+    return stream ? text_from_stream(stream) : nullptr;
+}
+
+text_file* text_from_stream(FILE* stream)
+{
+    // The file's own buffer takes the place of the stream's: a block is read
+    // from the system straight into it.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    text_file* file = check_mem(static_cast<text_file*>(std::malloc(sizeof(text_file))));
+    file->stream = stream;
+    file->next = 0;
+    file->end = 0;
+    return file;
+}
+
+void close_text(text_file* file)
+{
+    std::fclose(file->stream);
+    std::free(file);
+}
 
 bool file_exists(const char* name)
 {
@@ -32,122 +57,64 @@ bool file_exists(const char* name)
     return stat(name, &info) == 0;
 }
 
-// The number of bytes fgets stored in a buffer of size bytes that was filled
-// with line feeds before the read. fgets stores NUL bytes like any other, so
-// the terminator cannot be told from the text by looking for it; but a line
-// feed can only be the line's last byte, so the first line feed in the buffer
-// is either the line's own (the terminator right after it) or the filling
-// just past the terminator. No line feed at all: the read filled the room.
-static size_t stored_length(const char* buffer, size_t size)
+// Reads the next block of the file into its buffer. False when nothing came:
+// the end of the file or a failure, as the stream's indicators tell. A block
+// that ran into the end clears the end-of-file indicator again, since no read
+// of a line has met the end yet; the read after the block's bytes meets it
+// once more and sets it.
+static bool read_block(text_file* file)
 {
-    const char* feed = static_cast<const char*>(std::memchr(buffer, '\n', size));
-    if (!feed)
-        return size - 1;
-    const size_t at = static_cast<size_t>(feed - buffer);
-    if (at + 1 < size && feed[1] == '\0')
-        return at + 1;
-    return at - 1;
+    file->next = 0;
+    file->end = std::fread(file->ahead, 1, sizeof file->ahead, file->stream);
+    if (file->end == 0)
+        return false;
+    if (std::feof(file->stream) && !std::ferror(file->stream))
+        std::clearerr(file->stream);
+    return true;
 }
 
-// The first bytes of a line are read one at a time, which costs least for
-// the short lines that most headers are made of; the rest of a longer line
-// moves in pieces of at most READ_PIECE bytes (terminator included), which
-// keeps the filling that stored_length needs short.
-constexpr size_t BYTEWISE_BYTES = 64;
-constexpr size_t READ_PIECE = 256;
-
-// Reads bytes one at a time into buffer from position stored until limit
-// bytes are stored, a line feed is stored or the end of the file is met.
-// Returns the new count; *ended tells whether the line ended. A carriage
-// return is looked past, to drop it before a line feed.
-static size_t read_bytewise(char* buffer, size_t stored, size_t limit, FILE* stream, bool* ended)
-{
-    *ended = true;
-    while (stored < limit) {
-        int c = getc_unlocked(stream);
-        if (c == EOF)
-            return stored;
-        if (c == '\r') {
-            const int next = getc_unlocked(stream);
-            if (next == '\n') {
-                c = '\n';
-            } else if (next == EOF) {
-                // Only a read that runs into the end may set the indicator;
-                // this look-ahead must not, so the next read meets it again.
-                if (!std::ferror(stream))
-                    std::clearerr(stream);
-            } else {
-                std::ungetc(next, stream);
-            }
-        }
-        buffer[stored++] = static_cast<char>(c);
-        if (c == '\n')
-            return stored;
-    }
-    *ended = false;
-    return stored;
-}
-
-// Reads the rest of a line a piece at a time into buffer from position
-// stored, up to room bytes in all; returns the new count. Within a piece a
-// carriage return before a line feed can only be the byte before the
-// piece's last; at the end of a full piece the next byte, read ahead, tells.
-static size_t read_pieces(char* buffer, size_t stored, size_t room, FILE* stream)
-{
-    while (stored < room) {
-        char* piece = buffer + stored;
-        const size_t piece_size = std::min(room - stored, READ_PIECE - 1) + 1;
-        std::memset(piece, '\n', piece_size);
-        if (!std::fgets(piece, static_cast<int>(piece_size), stream)) {
-            // A read that fails after part of a line keeps that part, as a
-            // read byte by byte would; the failure shows at the next read.
-            // (The library stores the part, with no line feed and no
-            // terminator, so the filling still marks its end.)
-            if (std::ferror(stream))
-                stored += static_cast<size_t>(
-                    static_cast<const char*>(std::memchr(piece, '\n', piece_size)) - piece);
-            return stored;
-        }
-        const size_t got = stored_length(piece, piece_size);
-        stored += got;
-        if (buffer[stored - 1] == '\n') {
-            if (stored >= 2 && buffer[stored - 2] == '\r')
-                buffer[--stored - 1] = '\n';
-            return stored;
-        }
-        if (got < piece_size - 1)
-            return stored;  // the end of the file
-        if (buffer[stored - 1] == '\r') {
-            const int next = getc_unlocked(stream);
-            if (next == '\n') {
-                buffer[stored - 1] = '\n';
-                return stored;
-            }
-            if (next == EOF) {
-                // As in read_bytewise; a read of the next piece would meet
-                // the end and set the indicator again, so only a look-ahead
-                // past the room's last byte leaves it clear.
-                if (stored == room && !std::ferror(stream))
-                    std::clearerr(stream);
-                return stored;
-            }
-            std::ungetc(next, stream);
-        }
-    }
-    return stored;
-}
-
-char* read_text_line(char* buffer, int size, FILE* stream)
+char* read_text_line(char* buffer, int size, text_file* file)
 {
     if (size <= 1)
         return nullptr;
     const size_t room = static_cast<size_t>(size) - 1;  // bytes before the terminator
-    bool ended = false;
-    size_t stored = read_bytewise(buffer, 0, std::min(room, BYTEWISE_BYTES), stream, &ended);
-    if (!ended)
-        stored = read_pieces(buffer, stored, room, stream);
+    size_t stored = 0;
+    // Each step moves the bytes of the buffer up to the line feed, the room's
+    // end or the block's end, whichever comes first.
+    while (stored < room) {
+        if (file->next == file->end && !read_block(file))
+            break;
+        const char* run = file->ahead + file->next;
+        const size_t span = std::min(room - stored, file->end - file->next);
+        const char* feed = static_cast<const char*>(std::memchr(run, '\n', span));
+        const size_t length = feed ? static_cast<size_t>(feed - run) + 1 : span;
+        std::memcpy(buffer + stored, run, length);
+        file->next += length;
+        stored += length;
+        if (feed) {
+            // The CR of a CRLF, moved in this step or the one before it,
+            // gives its place to the line feed.
+            if (stored >= 2 && buffer[stored - 2] == '\r')
+                buffer[--stored - 1] = '\n';
+            buffer[stored] = '\0';
+            return buffer;
+        }
+    }
     if (stored == 0)
         return nullptr;
+    // A CR that fills the room is looked past: a line feed after it makes the
+    // pair the line's end. Meeting the end of the file there is no read of the
+    // line meeting it, so the indicator is left clear for the next read.
+    if (stored == room && buffer[stored - 1] == '\r') {
+        if (file->next < file->end || read_block(file)) {
+            if (file->ahead[file->next] == '\n') {
+                ++file->next;
+                buffer[stored - 1] = '\n';
+            }
+        } else if (!std::ferror(file->stream)) {
+            std::clearerr(file->stream);
+        }
+    }
     buffer[stored] = '\0';
     return buffer;
 }

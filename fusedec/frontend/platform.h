@@ -3,6 +3,7 @@
 // directories that never open as files, and 32-bit number conversion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,9 +11,31 @@
 // names a directory.
 FILE* open_binary(const char* name);
 
-// Opens a file for reading as text (see read_text_line). Null when it cannot be
-// opened or names a directory.
-FILE* open_text(const char* name);
+// The bytes a text file reads from its stream at a time: a few system
+// reads for most headers.
+constexpr size_t TEXT_BLOCK = 16384;
+
+// A file open for reading as text. Its bytes come from the C stream a block
+// at a time into a buffer of its own, so that a line is found with one search
+// and moved with one copy; the stream's end-of-file and error indicators stay
+// the file's own (see read_text_line).
+struct text_file {
+    FILE* stream;
+    size_t next;             // the first byte of ahead not yet handed out
+    size_t end;              // the bytes in ahead
+    char ahead[TEXT_BLOCK];  // read from the stream, not yet handed out
+};
+
+// Opens a file for reading as text. Null when it cannot be opened or names a
+// directory.
+text_file* open_text(const char* name);
+
+// Makes a C stream that has not been read yet a text file, which owns it from
+// then on.
+text_file* text_from_stream(FILE* stream);
+
+// Closes the stream and frees the file.
+void close_text(text_file* file);
 
 // Whether a file (or directory) of that name exists.
 bool file_exists(const char* name);
@@ -20,9 +43,11 @@ bool file_exists(const char* name);
 // Reads one line of text as fgets does: up to and including its line feed, at
 // most size - 1 bytes, then a terminator. A carriage return right before a line
 // feed is dropped as the stream is read, so it never takes room in the buffer.
-// NUL bytes are stored like any other byte. Null when nothing could be read;
-// the stream's end-of-file indicator is set only by a read that met the end.
-char* read_text_line(char* buffer, int size, FILE* stream);
+// NUL bytes are stored like any other byte. Null when nothing could be read.
+// The stream's end-of-file indicator is set only by a read that met the end:
+// a block read ahead that ran into the end leaves it clear until a line needs
+// the bytes past it.
+char* read_text_line(char* buffer, int size, text_file* file);
 
 // The length of an open file as a signed 32-bit number: above 2147483647
 // counts as 2147483647; -1 when the length cannot be taken.

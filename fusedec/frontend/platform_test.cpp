@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,20 +23,20 @@ namespace {
 std::vector<std::string> read_lines(const scratch_dir& dir, const std::string& bytes, int size)
 {
     dir.write("t.txt", bytes);
-    FILE* stream = open_text(dir.file("t.txt").c_str());
-    EXPECT_NE(stream, nullptr);
+    text_file* file = open_text(dir.file("t.txt").c_str());
+    EXPECT_NE(file, nullptr);
     std::vector<std::string> lines;
-    if (!stream)
+    if (!file)
         return lines;
     std::vector<char> buffer(static_cast<size_t>(size) + 1, '#');
-    while (char* line = read_text_line(buffer.data(), size, stream)) {
+    while (char* line = read_text_line(buffer.data(), size, file)) {
         EXPECT_EQ(line, buffer.data());
         lines.emplace_back(line);
         EXPECT_EQ(buffer[static_cast<size_t>(size)], '#') << "wrote past the buffer";
     }
-    EXPECT_TRUE(std::feof(stream));
-    EXPECT_FALSE(std::ferror(stream));
-    std::fclose(stream);
+    EXPECT_TRUE(std::feof(file->stream));
+    EXPECT_FALSE(std::ferror(file->stream));
+    close_text(file);
     return lines;
 }
 
@@ -69,12 +71,12 @@ TEST(ReadTextLine, NulBytesAreStoredLikeOthers)
 {
     scratch_dir dir;
     dir.write("t.txt", std::string("a\0b\n", 4));
-    FILE* stream = open_text(dir.file("t.txt").c_str());
-    ASSERT_NE(stream, nullptr);
+    text_file* file = open_text(dir.file("t.txt").c_str());
+    ASSERT_NE(file, nullptr);
     char buffer[16];
-    ASSERT_NE(read_text_line(buffer, sizeof buffer, stream), nullptr);
+    ASSERT_NE(read_text_line(buffer, sizeof buffer, file), nullptr);
     EXPECT_EQ(std::string(buffer, 5), std::string("a\0b\n\0", 5));
-    std::fclose(stream);
+    close_text(file);
 }
 
 TEST(ReadTextLine, OnlyAReadThatMeetsTheEndSetsTheIndicator)
@@ -84,31 +86,31 @@ TEST(ReadTextLine, OnlyAReadThatMeetsTheEndSetsTheIndicator)
     // look-ahead must leave the indicator clear (no read of the line met the
     // end), so the next read meets the end again and sets it.
     dir.write("t.txt", "ab\r");
-    FILE* stream = open_text(dir.file("t.txt").c_str());
-    ASSERT_NE(stream, nullptr);
+    text_file* file = open_text(dir.file("t.txt").c_str());
+    ASSERT_NE(file, nullptr);
     char buffer[16];
-    ASSERT_NE(read_text_line(buffer, 4, stream), nullptr);
+    ASSERT_NE(read_text_line(buffer, 4, file), nullptr);
     EXPECT_STREQ(buffer, "ab\r");
-    EXPECT_FALSE(std::feof(stream));
-    EXPECT_EQ(read_text_line(buffer, 4, stream), nullptr);
-    EXPECT_TRUE(std::feof(stream));
-    std::fclose(stream);
+    EXPECT_FALSE(std::feof(file->stream));
+    EXPECT_EQ(read_text_line(buffer, 4, file), nullptr);
+    EXPECT_TRUE(std::feof(file->stream));
+    close_text(file);
 
     // A last line without a line feed: its own read meets the end.
     dir.write("u.txt", "ab");
-    stream = open_text(dir.file("u.txt").c_str());
-    ASSERT_NE(stream, nullptr);
-    ASSERT_NE(read_text_line(buffer, sizeof buffer, stream), nullptr);
-    EXPECT_TRUE(std::feof(stream));
-    std::fclose(stream);
+    file = open_text(dir.file("u.txt").c_str());
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(read_text_line(buffer, sizeof buffer, file), nullptr);
+    EXPECT_TRUE(std::feof(file->stream));
+    close_text(file);
 
     // A line ended by its line feed leaves the end for the next read.
     dir.write("v.txt", "ab\n");
-    stream = open_text(dir.file("v.txt").c_str());
-    ASSERT_NE(stream, nullptr);
-    ASSERT_NE(read_text_line(buffer, sizeof buffer, stream), nullptr);
-    EXPECT_FALSE(std::feof(stream));
-    std::fclose(stream);
+    file = open_text(dir.file("v.txt").c_str());
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(read_text_line(buffer, sizeof buffer, file), nullptr);
+    EXPECT_FALSE(std::feof(file->stream));
+    close_text(file);
 }
 
 // The line reading as the C library's getc gives it, one byte at a time:
@@ -142,62 +144,73 @@ char* read_byte_by_byte(char* buffer, int size, FILE* stream, size_t* stored)
 
 // The first difference between read_text_line and the reference over all
 // the reads of a text, in the bytes stored, the terminator, the end-of-file
-// indicator or the position; empty when there is none.
+// indicator or the position (for the text file: its stream's, less the bytes
+// read ahead); empty when there is none.
 std::string difference_from_reference(const std::string& text, int size)
 {
     std::string first_copy = text, second_copy = text;
-    FILE* fast = fmemopen(first_copy.data(), first_copy.size(), "r");
+    FILE* fast_stream = fmemopen(first_copy.data(), first_copy.size(), "r");
     FILE* reference = fmemopen(second_copy.data(), second_copy.size(), "r");
+    text_file* fast = fast_stream ? text_from_stream(fast_stream) : nullptr;
     std::string difference;
     std::vector<char> got(static_cast<size_t>(size)), expected(static_cast<size_t>(size));
     for (int read = 1; fast && reference && difference.empty(); ++read) {
         size_t stored = 0;
         const bool expected_line = read_byte_by_byte(expected.data(), size, reference, &stored) != nullptr;
         const bool got_line = read_text_line(got.data(), size, fast) != nullptr;
-        const std::string at = "read " + std::to_string(read) + ": ";
+        const long position = std::ftell(fast->stream) - static_cast<long>(fast->end - fast->next);
         if (got_line != expected_line)
-            difference = at + (expected_line ? "no line" : "a line too many");
-        else if (got_line && std::string(got.data(), stored + 1) != std::string(expected.data(), stored + 1))
-            difference = at + testing::PrintToString(std::string(got.data(), stored + 1)) + " for " +
+            difference = expected_line ? "no line" : "a line too many";
+        else if (got_line && std::memcmp(got.data(), expected.data(), stored + 1) != 0)
+            difference = testing::PrintToString(std::string(got.data(), stored + 1)) + " for " +
                          testing::PrintToString(std::string(expected.data(), stored + 1));
-        else if (!std::feof(fast) != !std::feof(reference))
-            difference = at + "the end-of-file indicator differs";
-        else if (std::ftell(fast) != std::ftell(reference))
-            difference = at + "the position differs";
+        else if (!std::feof(fast->stream) != !std::feof(reference))
+            difference = "the end-of-file indicator differs";
+        else if (position != std::ftell(reference))
+            difference = "the position differs";
+        if (!difference.empty())
+            difference = "read " + std::to_string(read) + ": " + difference;
         if (!expected_line)
             break;
     }
     if (!fast || !reference)
         difference = "fmemopen failed";
     if (fast)
-        std::fclose(fast);
+        close_text(fast);
     if (reference)
         std::fclose(reference);
     return difference;
 }
 
-TEST(ReadTextLine, GivesWhatAReadByteByByteGives)
+// Every text of up to length bytes drawn from a letter, CR, LF and NUL, the
+// shorter first.
+std::vector<std::string> texts_up_to(size_t length)
 {
-    // Every text of one to six bytes drawn from a letter, CR, LF and NUL,
-    // read with every room from one byte to six.
     const char alphabet[] = {'a', '\r', '\n', '\0'};
     std::vector<std::string> texts = {""};
-    for (size_t begin = 0, length = 0; length < 6; ++length) {
+    for (size_t begin = 0, done = 0; done < length; ++done) {
         const size_t end = texts.size();
         for (size_t i = begin; i < end; ++i)
             for (char c : alphabet)
                 texts.push_back(texts[i] + c);
         begin = end;
     }
+    return texts;
+}
+
+TEST(ReadTextLine, GivesWhatAReadByteByByteGives)
+{
+    // Every text of one to six such bytes, read with every room from one
+    // byte to six.
+    const std::vector<std::string> texts = texts_up_to(6);
     for (size_t i = 1; i < texts.size(); ++i)
         for (int size = 2; size <= 7; ++size)
             ASSERT_EQ(difference_from_reference(texts[i], size), "")
                 << "room " << size - 1 << ", text " << testing::PrintToString(texts[i]);
 
-    // Long lines, moved in several steps: every text of four such bytes
-    // after runs of letters around 64, 255 and 510 long, at the end of the
-    // file or before one more line, with rooms around the same lengths and
-    // the reader's own.
+    // Long lines: every text of four such bytes after runs of letters around
+    // 64, 255 and 510 long, at the end of the file or before one more line,
+    // with rooms a little shorter and longer than the runs, and the reader's.
     const size_t four_bytes_end = 1 + 4 + 16 + 64 + 256;
     for (size_t run : {60, 61, 62, 63, 64, 251, 252, 253, 254, 255, 256, 508, 509, 510, 511}) {
         for (size_t i = four_bytes_end - 256; i < four_bytes_end; ++i) {
@@ -212,18 +225,93 @@ TEST(ReadTextLine, GivesWhatAReadByteByByteGives)
     }
 }
 
+TEST(ReadTextLine, BlockBoundariesAreInvisible)
+{
+    // Every text of three such bytes placed so that the first block ends
+    // before, inside or after it, on a line that begins at it or a letter
+    // before it, then the end of the file or one more line; read with rooms
+    // of one to three bytes, whose pieces end on each of those bytes (a CR
+    // among them filling the room at the block's end), and with the reader's
+    // room. A file of exactly one block, with or without its last line feed,
+    // is among them.
+    const std::vector<std::string> texts = texts_up_to(3);
+    const size_t three_bytes_begin = 1 + 4 + 16;
+    for (size_t before_boundary = 0; before_boundary <= 3; ++before_boundary) {
+        for (size_t letters = 0; letters <= 1; ++letters) {
+            // Lines of 64 bytes, then one that ends where the text's line begins.
+            std::string start;
+            const size_t line_start = TEXT_BLOCK - before_boundary - letters;
+            while (start.size() + 64 < line_start)
+                start += std::string(63, 'x') + '\n';
+            start += std::string(line_start - start.size() - 1, 'x') + '\n' + std::string(letters, 'a');
+            for (size_t i = three_bytes_begin; i < texts.size(); ++i) {
+                for (const char* end : {"", "b\n"}) {
+                    const std::string text = start + texts[i] + end;
+                    for (int size : {2, 3, 4, 1024})
+                        ASSERT_EQ(difference_from_reference(text, size), "")
+                            << "room " << size - 1 << ", " << letters << " letters, then "
+                            << testing::PrintToString(texts[i]) << end << ", " << before_boundary
+                            << " bytes of them before the block's end";
+                }
+            }
+        }
+    }
+}
+
+// A stream that gives its bytes, then fails every read with EIO.
+struct failing_source {
+    std::string bytes;
+    size_t at;
+};
+
+ssize_t read_then_fail(void* cookie, char* buffer, size_t size)
+{
+    failing_source* source = static_cast<failing_source*>(cookie);
+    if (source->at == source->bytes.size()) {
+        errno = EIO;
+        return -1;
+    }
+    const size_t length = std::min(size, source->bytes.size() - source->at);
+    source->bytes.copy(buffer, length, source->at);
+    source->at += length;
+    return static_cast<ssize_t>(length);
+}
+
+TEST(ReadTextLine, AFailedReadKeepsTheBytesBeforeIt)
+{
+    // The block read ahead meets the failure after the bytes; the lines they
+    // hold come first, the last without its line feed, and the failure shows
+    // at the read after them, with its own error number.
+    failing_source source{"ab\ncd", 0};
+    cookie_io_functions_t io = {read_then_fail, nullptr, nullptr, nullptr};
+    FILE* stream = fopencookie(&source, "r", io);
+    ASSERT_NE(stream, nullptr);
+    text_file* file = text_from_stream(stream);
+    char buffer[16];
+    ASSERT_NE(read_text_line(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "ab\n");
+    ASSERT_NE(read_text_line(buffer, sizeof buffer, file), nullptr);
+    EXPECT_STREQ(buffer, "cd");
+    errno = 0;
+    EXPECT_EQ(read_text_line(buffer, sizeof buffer, file), nullptr);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_TRUE(std::ferror(file->stream));
+    EXPECT_FALSE(std::feof(file->stream));
+    close_text(file);
+}
+
 TEST(ReadTextLine, NoRoomReadsNothing)
 {
     scratch_dir dir;
     dir.write("t.txt", "ab\n");
-    FILE* stream = open_text(dir.file("t.txt").c_str());
-    ASSERT_NE(stream, nullptr);
+    text_file* file = open_text(dir.file("t.txt").c_str());
+    ASSERT_NE(file, nullptr);
     char buffer[4] = "xyz";
-    EXPECT_EQ(read_text_line(buffer, 0, stream), nullptr);
-    EXPECT_EQ(read_text_line(buffer, 1, stream), nullptr);
+    EXPECT_EQ(read_text_line(buffer, 0, file), nullptr);
+    EXPECT_EQ(read_text_line(buffer, 1, file), nullptr);
     EXPECT_STREQ(buffer, "xyz");
-    EXPECT_FALSE(std::feof(stream));
-    std::fclose(stream);
+    EXPECT_FALSE(std::feof(file->stream));
+    close_text(file);
 }
 
 TEST(OpenFiles, DirectoriesExistButNeverOpen)

@@ -86,7 +86,7 @@ void pp_include(char* operand)
         return;
     }
     // A directory exists but does not open.
-    FILE* stream = open_text(path);
+    text_file* stream = open_text(path);
     if (!stream) {
         report_msg(SEV_ERROR, "Can't open include file %s", name);
         return;

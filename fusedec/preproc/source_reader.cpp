@@ -12,7 +12,7 @@
 #include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/text_helpers.h"
 
-FILE* src_file = nullptr;
+text_file* src_file = nullptr;
 char line_buf[LINE_BUF_SIZE];
 int64_t comment_depth = 0;
 include_frame include_stack[INCLUDE_LIMIT];
@@ -83,7 +83,7 @@ static int16_t src_read_line()
     line_buf[0] = '\0';
     if (!src_file)
         return 1;
-    if (std::feof(src_file)) {
+    if (std::feof(src_file->stream)) {
         // The last line had no line feed: its read already met the end.
         if (comment_depth > 0)
             report_msg(SEV_WARNING, "Unexpected EOF in comment");
@@ -98,7 +98,7 @@ static int16_t src_read_line()
         src_line = add16(src_line, 1);
         char* piece = line_buf + write_pos;
         if (!read_text_line(piece, static_cast<int>(LINE_BUF_SIZE - write_pos), src_file)) {
-            if (std::ferror(src_file)) {
+            if (std::ferror(src_file->stream)) {
                 report_msg(SEV_ERROR, "Unable to reading input file (%s)", std::strerror(errno));
                 read_failed = true;
             }
@@ -132,7 +132,7 @@ int16_t src_next_line()
             return 1;  // the top-level file stays open for pp_close
         // Resume the file that included this one, at the line after its #include.
         if (src_file)
-            std::fclose(src_file);
+            close_text(src_file);
         include_frame& frame = include_stack[--include_depth];
         src_file = frame.stream;
         src_name = frame.saved_name;
@@ -161,12 +161,12 @@ int16_t pp_open(const char* name)
 void pp_close()
 {
     if (src_file)
-        std::fclose(src_file);
+        close_text(src_file);
     src_file = nullptr;
     while (include_depth > 0) {
         include_frame& frame = include_stack[--include_depth];
         if (frame.stream)
-            std::fclose(frame.stream);
+            close_text(frame.stream);
         std::free(frame.saved_name);
         frame.stream = nullptr;
         frame.saved_name = nullptr;

@@ -5,17 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/pp_limits.h"
 
 // One suspended file on the include stack.
 struct include_frame {
-    FILE* stream;      // positioned after its #include line
-    char* saved_name;  // its src_name; owned by the frame
+    text_file* stream;   // positioned after its #include line
+    char* saved_name;    // its src_name; owned by the frame
     int16_t saved_line;  // its src_line
 };
 
 // Program-wide state of the reader.
-extern FILE* src_file;            // the innermost file being read
+extern text_file* src_file;       // the innermost file being read
 extern char line_buf[LINE_BUF_SIZE];  // the current logical line
 extern int64_t comment_depth;     // comments open at the reading point; never wraps
 extern include_frame include_stack[INCLUDE_LIMIT];

@@ -217,8 +217,9 @@ TEST_F(SourceReaderTest, FailedReadIsReportedWithTheSystemText)
     // so its reads fail with the system's error.
     mkdir("sub", 0755);
     src_name = "sub";
-    src_file = std::fopen("sub", "r");
-    ASSERT_NE(src_file, nullptr);
+    FILE* stream = std::fopen("sub", "r");
+    ASSERT_NE(stream, nullptr);
+    src_file = text_from_stream(stream);
     comment_depth = 1;  // a failed read draws no end-of-comment warning
     start_capture();
     EXPECT_EQ(src_next_line(), 1);
