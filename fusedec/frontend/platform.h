@@ -11,9 +11,9 @@
 // names a directory.
 FILE* open_binary(const char* name);
 
-// The bytes a text file reads from its stream at a time: a few system
-// reads for most headers.
-constexpr size_t TEXT_BLOCK = 16384;
+// The bytes a text file reads from its stream at a time: the size of the
+// buffer the C library would give the stream, which this one replaces.
+constexpr size_t TEXT_BLOCK = 4096;
 
 // A file open for reading as text. Its bytes come from the C stream a block
 // at a time into a buffer of its own, so that a line is found with one search
