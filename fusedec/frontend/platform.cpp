@@ -79,7 +79,7 @@ char* read_text_line(char* buffer, int size, text_file* file)
         return nullptr;
     const size_t room = static_cast<size_t>(size) - 1;  // bytes before the terminator
     size_t stored = 0;
-    // Each step moves the bytes of the buffer up to the line feed, the room's
+    // Each step moves the bytes of the block up to the line feed, the room's
     // end or the block's end, whichever comes first.
     while (stored < room) {
         if (file->next == file->end && !read_block(file))
