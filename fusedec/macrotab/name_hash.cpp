@@ -51,6 +51,11 @@ tree_node* hash_find(const name_hash* table, const key_head& head, const char* k
     }
 }
 
+void hash_prefetch(const name_hash* table, uint64_t hash)
+{
+    __builtin_prefetch(&table->slots[home_slot(table, hash)]);
+}
+
 // Stores a node in the first free slot of its probe; there is one.
 static void place(name_hash* table, const hash_slot& entry)
 {

@@ -39,6 +39,9 @@ uint64_t key_hash(const key_head& head, const char* key);
 // The node of that key (of that head and hash), or null.
 tree_node* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash);
 
+// Asks for the memory of the slot where a probe for the hash starts.
+void hash_prefetch(const name_hash* table, uint64_t hash);
+
 // Makes the slots, room for count nodes, if there are none.
 void hash_make(name_hash* table, size_t count);
 

@@ -219,6 +219,20 @@ static void forget_recent(name_index* index, uint64_t hash, const tree_node* nod
         slot.node = successor;
 }
 
+// The leaf of the entry at the cursor, the cursor first moved on to the next
+// leaf when it stands past the end of one; null past the last entry.
+static const index_leaf* index_entry_at(const name_index* index, index_cursor* cursor)
+{
+    while (cursor->leaf < index->leaves.count) {
+        const index_leaf* leaf = index->leaves.items[cursor->leaf].leaf;
+        if (cursor->slot < leaf->count)
+            return leaf;
+        ++cursor->leaf;
+        cursor->slot = 0;
+    }
+    return nullptr;
+}
+
 static bool names_hashed(const name_index* index)
 {
     return index->names.slots != nullptr;
@@ -231,15 +245,25 @@ static uint64_t entry_hash(const key_head& head, const tree_node* node)
     return key_hash(head, head_is_whole(head) ? nullptr : node->key);
 }
 
-// Makes the hash of names from every entry of the index.
+// Makes the hash of names from every entry of the index. The slots the
+// entries go to lie anywhere in the hash: each is asked for some entries
+// ahead of its turn, so that many are on their way at once.
 static void make_names_hash(name_index* index)
 {
     hash_make(&index->names, index->size);
+    index_cursor ahead;
+    for (size_t i = 0; i < PREFETCH_DISTANCE && index_entry_at(index, &ahead); ++i)
+        ++ahead.slot;
     for (size_t i = 0; i < index->leaves.count; ++i) {
         const index_leaf* leaf = index->leaves.items[i].leaf;
-        for (size_t slot = 0; slot < leaf->count; ++slot)
+        for (size_t slot = 0; slot < leaf->count; ++slot) {
+            if (const index_leaf* later = index_entry_at(index, &ahead)) {
+                hash_prefetch(&index->names, entry_hash(later->heads[ahead.slot], later->nodes[ahead.slot]));
+                ++ahead.slot;
+            }
             hash_add(&index->names, leaf->heads[slot], entry_hash(leaf->heads[slot], leaf->nodes[slot]),
                      leaf->nodes[slot]);
+        }
     }
 }
 

@@ -93,11 +93,14 @@ tree_node** find_link(name_tree* table, const char* key)
             return link;
     }
     const index_place place = index_lookup(&table->index, key);
-    // A lookup's caller goes on to the record it found: its key, and in a
-    // table whose keys lie in their nodes' blocks what follows the key, are
-    // asked for while the link that holds the node is read.
-    if (place.node)
-        __builtin_prefetch(place.node->key);
+    // A lookup's caller goes on to the record it found, whose own fields and
+    // texts follow the node's: their lines are asked for while the link that
+    // holds the node is read.
+    if (place.node) {
+        const char* record = reinterpret_cast<const char*>(place.node) + sizeof(tree_node);
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + 64);
+    }
     return link_of(table, place);
 }
 
