@@ -22,8 +22,7 @@ static void name_pin(char*& entry, const char* name)
 
 int16_t pin_callback(const char* name, const char* body, int16_t kind)
 {
-    // An empty name (from "#define +3") would print as nothing: it names no pin.
-    if (kind != 0 || name[0] == '\0')
+    if (kind != 0)
         return 0;
     const char* end;
     uint16_t input = static_cast<uint16_t>(str_to_long(body, &end, 10));
@@ -35,6 +34,11 @@ int16_t pin_callback(const char* name, const char* body, int16_t kind)
         if (*end != '\0' || output > OUTPUT_COUNT)
             return 0;
     }
+    // An empty name (from "#define +3") would print as nothing: it names no
+    // pin. The name is looked at only now, so that the walk reads the names
+    // of the few macros that name pins, not of every macro.
+    if (name[0] == '\0')
+        return 0;
     if (input != 0)
         name_pin(in_names[input - 1], name);
     if (output != 0)

@@ -81,8 +81,9 @@ TEST(pin_names, FirstMacroToNameAPinKeepsIt)
 
 TEST(pin_names, EmptyNameNamesNoPin)
 {
-    pin_callback("", "3", 0);
+    pin_callback("", "3>2", 0);
     EXPECT_EQ(in_names[2], nullptr);
+    EXPECT_EQ(out_names[1], nullptr);
 }
 
 }  // namespace
