@@ -98,6 +98,9 @@ struct expansion_frame {
 };
 grow_buffer<expansion_frame> expansions;
 
+// How many frames below the one that ends the unwinding asks for memory.
+constexpr size_t UNWIND_AHEAD = 16;
+
 // Arguments are collected in one scratch buffer, kept from one invocation to
 // the next and grown as needed, so an argument of any length is kept whole;
 // each argument is then copied into the argument store. One buffer serves
@@ -346,6 +349,17 @@ static void expand_text(const char* text, macro_def* m, int16_t if_mode)
         text_scanner* s = &expansions.items[expansions.count - 1].scanner;
         const char c = peek_char(s);
         if (c == '\0') {
+            // An ended text hands back to the one that invoked it. In a deep
+            // nesting (a chain of macros, each naming the next) the place
+            // and the macro of each frame below were last touched long ago:
+            // those of a frame some levels down are asked for now, so the
+            // unwinding finds them in the cache when it gets there.
+            if (expansions.count > outer_count + UNWIND_AHEAD) {
+                const text_scanner& deeper = expansions.items[expansions.count - 1 - UNWIND_AHEAD].scanner;
+                __builtin_prefetch(deeper.cur);
+                if (deeper.macro)
+                    __builtin_prefetch(&deeper.macro->arg_slots);
+            }
             if (s->macro)
                 release_macro(s->macro);
             arguments.give_back(expansions.pop().mark);
