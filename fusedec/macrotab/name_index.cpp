@@ -103,18 +103,25 @@ static bool leaf_takes(const name_index* index, size_t at, const char* key, cons
 static size_t leaf_for(name_index* index, const char* key, const key_head& head, bool* recent)
 {
     size_t* const last = index->recent_leaves;
-    *recent = true;
-    if (leaf_takes(index, last[0], key, head))
-        return last[0];
-    if (leaf_takes(index, last[1], key, head)) {
-        std::swap(last[0], last[1]);
-        return last[0];
+    // Names in no order miss the recent leaves every time: after a few
+    // misses in a row they are tried only on every eighth search.
+    const uint32_t misses = index->recent_misses;
+    if (misses < 4 || misses % 8 == 0) {
+        *recent = true;
+        index->recent_misses = 0;
+        if (leaf_takes(index, last[0], key, head))
+            return last[0];
+        if (leaf_takes(index, last[1], key, head)) {
+            std::swap(last[0], last[1]);
+            return last[0];
+        }
+        // Names in order go on from one leaf to the next.
+        if (leaf_takes(index, last[0] + 1, key, head)) {
+            last[1] = last[0]++;
+            return last[0];
+        }
     }
-    // Names in order go on from one leaf to the next.
-    if (leaf_takes(index, last[0] + 1, key, head)) {
-        last[1] = last[0]++;
-        return last[0];
-    }
+    index->recent_misses = misses + 1;
     *recent = false;
     // The last leaf whose first key is not above the key, or the first leaf.
     const leaf_ref* refs = index->leaves.items;
@@ -443,6 +450,7 @@ void index_clear(name_index* index)
     index->size = 0;
     index->recent_leaves[0] = 0;
     index->recent_leaves[1] = 0;
+    index->recent_misses = 0;
     index->knows_right_links = true;
     index->scattered_lookups = 0;
     hash_clear(&index->names);

@@ -38,6 +38,7 @@ struct name_index {
     // in order (one run, or two runs taken in turns) land in one of them
     // again, and then the leaves need no search.
     size_t recent_leaves[2] = {};
+    uint32_t recent_misses = 0;  // searches in a row that landed in none of them
     // Nodes found lately, each in the slot of a hash of its key: the names a
     // header uses over and over (those of its function-like macros) are
     // found again without a search.
