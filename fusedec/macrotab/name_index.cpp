@@ -192,7 +192,7 @@ static index_place locate(name_index* index, const char* key, const key_head& he
 {
     *recent = true;
     if (index->leaves.count == 0)
-        return index_place{0, 0, nullptr, nullptr, nullptr, -1};
+        return index_place{0, 0, nullptr, nullptr, nullptr, -1, head};
     const size_t at = leaf_for(index, key, head, recent);
     const index_leaf* leaf = index->leaves.items[at].leaf;
     // The first entry of the leaf that is not below the key.
@@ -202,9 +202,9 @@ static index_place locate(name_index* index, const char* key, const key_head& he
         return head_below(leaf->heads[i], head);
     });
     if (slot < leaf->count && order(key, head, leaf->heads[slot], &leaf->nodes[slot]) == 0)
-        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr, -1};
+        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr, -1, head};
     return index_place{at, slot, nullptr, node_before(index, at, slot), node_at(index, at, slot),
-                       right_link_before(index, at, slot)};
+                       right_link_before(index, at, slot), head};
 }
 
 index_place index_locate(name_index* index, const char* key)
@@ -282,11 +282,11 @@ index_place index_lookup(name_index* index, const char* key)
     // The hash is compared first, so a slot that holds another name costs
     // no look at that name's node.
     if (remembered.node && remembered.hash == hash && std::strcmp(remembered.node->key, key) == 0)
-        return index_place{0, 0, remembered.node, nullptr, nullptr, -1};
+        return index_place{0, 0, remembered.node, nullptr, nullptr, -1, head};
     if (names_hashed(index)) {
         if (tree_node* node = hash_find(&index->names, head, key, hash)) {
             remembered = recent_node{hash, node};
-            return index_place{0, 0, node, nullptr, nullptr, -1};
+            return index_place{0, 0, node, nullptr, nullptr, -1, head};
         }
         bool recent;
         return locate(index, key, head, &recent);
@@ -366,7 +366,7 @@ void index_add(name_index* index, index_place place, tree_node* node)
         }
     }
     shift_entries(leaf, place.slot, +1);
-    const key_head head = head_of(node->key);
+    const key_head head = place.head;
     leaf->heads[place.slot] = head;
     leaf->nodes[place.slot] = node;
     ++leaf->count;

@@ -70,6 +70,7 @@ struct index_place {
     tree_node* below;   // when node is null: the node just below the key, or null
     tree_node* above;   // when node is null: the node just above the key, or null
     int8_t below_right; // whether below has a right child: 1 or 0, or -1 when the index cannot tell
+    key_head head;      // of the key
 };
 
 // The place of a key, for an insertion.
