@@ -1,13 +1,16 @@
-// Blocks for macro records, carved from chunks of malloc memory, with a list
-// of given-back blocks for each size. Under AddressSanitizer the memory that
-// no block holds is marked unaddressable, the size word before each block
-// included, so that a read or write past a record's block is reported as it
-// is for a block from malloc.
+// Blocks for macro records, carved from chunks of memory (the first from
+// malloc, the later ones mapped), with a list of given-back blocks for each
+// size. Under AddressSanitizer the memory that no block holds is marked
+// unaddressable, the size word before each block included, so that a read
+// or write past a record's block is reported as it is for a block from
+// malloc.
 #include "fusedec/preproc/record_blocks.h"
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/mman.h>
 
 #include "fusedec/preproc/text_helpers.h"
 
@@ -21,11 +24,21 @@ static_assert(sizeof(size_word) == GRAIN, "blocks stay aligned to 8 bytes");
 
 // Larger blocks (a definition with a long body) come from malloc one by one.
 constexpr size_t LARGEST_CARVED = 1024;
-constexpr size_t CHUNK_SIZE = 64 * 1024;
+
+// The first chunk is small and comes from malloc, as a header of a few
+// dozen definitions needs no more. Each later one is twice the size of the
+// one before, up to LARGEST_CHUNK, and is mapped with its pages taken in at
+// once where the system can do that: a large register map fills hundreds
+// of pages, and the kernel takes them in together for much less than it
+// costs to fault them in one at a time.
+constexpr size_t FIRST_CHUNK = 64 * 1024;
+constexpr size_t LARGEST_CHUNK = 256 * 1024;
 
 // A chunk begins with the link to the chunk taken before it.
 struct chunk {
     chunk* older;
+    size_t size;  // bytes, this header included
+    bool mapped;  // mapped, not from malloc
 };
 static_assert(sizeof(chunk) % GRAIN == 0, "blocks stay aligned to 8 bytes");
 
@@ -63,17 +76,38 @@ size_t read_size_word(void* block)
     return rounded;
 }
 
+// The next chunk, its size and origin set.
+chunk* new_chunk()
+{
+    const size_t size = newest_chunk ? std::min(2 * newest_chunk->size, LARGEST_CHUNK) : FIRST_CHUNK;
+#ifdef MAP_POPULATE
+    if (newest_chunk) {
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mapped != MAP_FAILED) {
+            chunk* fresh = static_cast<chunk*>(mapped);
+            fresh->size = size;
+            fresh->mapped = true;
+            return fresh;
+        }
+    }
+#endif
+    chunk* fresh = check_mem(static_cast<chunk*>(std::malloc(size)));
+    fresh->size = size;
+    fresh->mapped = false;
+    return fresh;
+}
+
 // A new block of rounded bytes at the unused end of the newest chunk, or of
 // a new chunk when the rest is too small (the rest is then never used).
 void* carve(size_t rounded)
 {
     const size_t needed = sizeof(size_word) + rounded;
     if (needed > unused_size) {
-        chunk* fresh = check_mem(static_cast<chunk*>(std::malloc(CHUNK_SIZE)));
+        chunk* fresh = new_chunk();
         fresh->older = newest_chunk;
         newest_chunk = fresh;
         unused = reinterpret_cast<char*>(fresh + 1);
-        unused_size = CHUNK_SIZE - sizeof(chunk);
+        unused_size = fresh->size - sizeof(chunk);
         ASAN_POISON_MEMORY_REGION(unused, unused_size);
     }
     void* block = unused + sizeof(size_word);
@@ -88,8 +122,11 @@ void release_chunks()
 {
     while (newest_chunk) {
         chunk* older = newest_chunk->older;
-        ASAN_UNPOISON_MEMORY_REGION(newest_chunk, CHUNK_SIZE);
-        std::free(newest_chunk);
+        ASAN_UNPOISON_MEMORY_REGION(newest_chunk, newest_chunk->size);
+        if (newest_chunk->mapped)
+            munmap(newest_chunk, newest_chunk->size);
+        else
+            std::free(newest_chunk);
         newest_chunk = older;
     }
     unused = nullptr;

@@ -4,7 +4,9 @@
 // a short definition. So blocks are carved from large chunks one after the
 // other, a block given back (#undef, a replacing or dropped definition) is
 // kept for the next block of its size, and when the last block is given back
-// (the table destroyed at exit, or cleared) every chunk goes back to malloc.
+// (the table destroyed at exit, or cleared) every chunk goes back to the
+// system. The chunks grow, and past the first they are mapped with their
+// pages taken in at once.
 #pragma once
 
 #include <cstddef>
