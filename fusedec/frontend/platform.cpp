@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "fusedec/preproc/text_helpers.h"
@@ -183,4 +184,20 @@ int32_t str_to_long(const char* text, const char** end, int base)
     if (negative)
         return magnitude > INT64_C(2147483648) ? INT32_MIN : static_cast<int32_t>(-magnitude);
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
+}
+
+void* map_pages(size_t size)
+{
+#ifdef MAP_POPULATE
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+#else
+    (void)size;
+    return nullptr;
+#endif
+}
+
+void unmap_pages(void* pages, size_t size)
+{
+    munmap(pages, size);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fusedec/frontend/platform.h"
 #include "fusedec/macrotab/name_tree.h"
 #include "fusedec/preproc/text_helpers.h"
 
@@ -65,19 +66,33 @@ static void place(name_hash* table, const hash_slot& entry)
     table->slots[i] = entry;
 }
 
+static void free_slots(hash_slot* slots, size_t count, bool mapped)
+{
+    if (mapped)
+        unmap_pages(slots, count * sizeof(hash_slot));
+    else
+        std::free(slots);
+}
+
 // Makes 2^bits slots and moves the nodes into them.
 static void resize(name_hash* table, uint32_t bits)
 {
     hash_slot* const old_slots = table->slots;
     const size_t old_size = old_slots ? table->mask + 1 : 0;
+    const bool old_mapped = table->mapped;
     const size_t size = size_t{1} << bits;
-    table->slots = check_mem(static_cast<hash_slot*>(std::calloc(size, sizeof(hash_slot))));
+    // The slots are written all over as the hash is made: their pages are
+    // taken in at once where the system can.
+    table->slots = static_cast<hash_slot*>(map_pages(size * sizeof(hash_slot)));
+    table->mapped = table->slots != nullptr;
+    if (!table->slots)
+        table->slots = check_mem(static_cast<hash_slot*>(std::calloc(size, sizeof(hash_slot))));
     table->mask = size - 1;
     table->shift = 64 - bits;
     for (size_t i = 0; i < old_size; ++i)
         if (old_slots[i].node)
             place(table, old_slots[i]);
-    std::free(old_slots);
+    free_slots(old_slots, old_size, old_mapped);
 }
 
 // The bits of a table with room for count nodes, at most half full.
@@ -145,7 +160,8 @@ void hash_remove(name_hash* table, uint64_t hash, const tree_node* node)
 
 void hash_clear(name_hash* table)
 {
-    std::free(table->slots);
+    if (table->slots)
+        free_slots(table->slots, table->mask + 1, table->mapped);
     table->slots = nullptr;
     table->mask = 0;
     table->shift = 64;

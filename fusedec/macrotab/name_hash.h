@@ -25,6 +25,7 @@ struct name_hash {
     size_t mask = 0;             // the number of slots less one
     uint32_t shift = 64;         // a hash's top 64 - shift bits pick its slot
     size_t count = 0;            // nodes held
+    bool mapped = false;         // the slots come from map_pages, not calloc
 
     name_hash() = default;
     ~name_hash();

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "fusedec/macrotab/name_tree.h"
+#include "fusedec/preproc/record_blocks.h"
 #include "fusedec/preproc/text_helpers.h"
 
 namespace {
@@ -311,7 +312,7 @@ static index_leaf* new_leaf(name_index* index, size_t at)
 {
     grow_buffer<leaf_ref>& leaves = index->leaves;
     leaves.reserve(leaves.count + 1);
-    index_leaf* leaf = check_mem(static_cast<index_leaf*>(std::malloc(sizeof(index_leaf))));
+    index_leaf* leaf = static_cast<index_leaf*>(take_record_block(sizeof(index_leaf)));
     leaf->count = 0;
     leaf->right_links = 0;
     std::memmove(leaves.items + at + 1, leaves.items + at, (leaves.count - at) * sizeof(leaf_ref));
@@ -412,7 +413,7 @@ void index_remove(name_index* index, const tree_node* node)
     --leaf->count;
     --index->size;
     if (leaf->count == 0) {
-        std::free(leaf);
+        give_back_record_block(leaf);
         grow_buffer<leaf_ref>& leaves = index->leaves;
         --leaves.count;
         std::memmove(leaves.items + place.leaf, leaves.items + place.leaf + 1,
@@ -456,7 +457,7 @@ void index_clear(name_index* index)
     hash_clear(&index->names);
     std::memset(index->recent, 0, sizeof index->recent);
     for (size_t i = 0; i < index->leaves.count; ++i)
-        std::free(index->leaves.items[i].leaf);
+        give_back_record_block(index->leaves.items[i].leaf);
     // The array goes too: freed after the records, a block this large would
     // have the allocator sort through all their freed pieces first.
     index->leaves.release();

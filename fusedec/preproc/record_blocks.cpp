@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/mman.h>
 
+#include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/text_helpers.h"
 
 namespace {
@@ -23,7 +23,8 @@ using size_word = size_t;
 static_assert(sizeof(size_word) == GRAIN, "blocks stay aligned to 8 bytes");
 
 // Larger blocks (a definition with a long body) come from malloc one by one.
-constexpr size_t LARGEST_CARVED = 1024;
+// The leaves of the table's index are carved.
+constexpr size_t LARGEST_CARVED = 2048;
 
 // The first chunk is small and comes from malloc, as a header of a few
 // dozen definitions needs no more. Each later one is twice the size of the
@@ -80,17 +81,14 @@ size_t read_size_word(void* block)
 chunk* new_chunk()
 {
     const size_t size = newest_chunk ? std::min(2 * newest_chunk->size, LARGEST_CHUNK) : FIRST_CHUNK;
-#ifdef MAP_POPULATE
     if (newest_chunk) {
-        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (mapped != MAP_FAILED) {
-            chunk* fresh = static_cast<chunk*>(mapped);
+        if (void* pages = map_pages(size)) {
+            chunk* fresh = static_cast<chunk*>(pages);
             fresh->size = size;
             fresh->mapped = true;
             return fresh;
         }
     }
-#endif
     chunk* fresh = check_mem(static_cast<chunk*>(std::malloc(size)));
     fresh->size = size;
     fresh->mapped = false;
@@ -124,7 +122,7 @@ void release_chunks()
         chunk* older = newest_chunk->older;
         ASAN_UNPOISON_MEMORY_REGION(newest_chunk, newest_chunk->size);
         if (newest_chunk->mapped)
-            munmap(newest_chunk, newest_chunk->size);
+            unmap_pages(newest_chunk, newest_chunk->size);
         else
             std::free(newest_chunk);
         newest_chunk = older;
