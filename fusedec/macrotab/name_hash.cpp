@@ -40,7 +40,7 @@ static size_t home_slot(const name_hash* table, uint64_t hash)
     return static_cast<size_t>(hash >> table->shift);
 }
 
-tree_node* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash)
+const hash_slot* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash)
 {
     for (size_t i = home_slot(table, hash);; i = (i + 1) & table->mask) {
         const hash_slot& slot = table->slots[i];
@@ -48,7 +48,7 @@ tree_node* hash_find(const name_hash* table, const key_head& head, const char* k
             return nullptr;
         if (slot.hash == hash && same_head(slot.head, head) &&
             (head_is_whole(head) || std::strcmp(slot.node->key + HEAD_BYTES, key + HEAD_BYTES) == 0))
-            return slot.node;
+            return &slot;
     }
 }
 
@@ -114,7 +114,7 @@ void hash_add(name_hash* table, const key_head& head, uint64_t hash, tree_node* 
 {
     if (2 * (table->count + 1) > table->mask + 1)
         resize(table, bits_for(table->count + 1));
-    place(table, hash_slot{head, node, hash});
+    place(table, hash_slot{head, node, hash, node->home});
     ++table->count;
 }
 
@@ -134,8 +134,16 @@ static hash_slot* slot_of(const name_hash* table, uint64_t hash, const tree_node
 
 void hash_replace(name_hash* table, uint64_t hash, const tree_node* old, tree_node* fresh)
 {
-    if (hash_slot* slot = slot_of(table, hash, old))
+    if (hash_slot* slot = slot_of(table, hash, old)) {
         slot->node = fresh;
+        slot->home = fresh->home;
+    }
+}
+
+void hash_rehome(name_hash* table, uint64_t hash, const tree_node* node)
+{
+    if (hash_slot* slot = slot_of(table, hash, node))
+        slot->home = node->home;
 }
 
 void hash_remove(name_hash* table, uint64_t hash, const tree_node* node)

@@ -15,9 +15,10 @@
 struct tree_node;
 
 struct hash_slot {
-    key_head head;    // of the node's key
-    tree_node* node;  // null for an empty slot
-    uint64_t hash;    // of the node's key
+    key_head head;     // of the node's key
+    tree_node* node;   // null for an empty slot
+    uint64_t hash;     // of the node's key
+    tree_node** home;  // the node's home: a lookup answers it without reading the node
 };
 
 struct name_hash {
@@ -37,8 +38,8 @@ struct name_hash {
 // only when it does not end inside its head.
 uint64_t key_hash(const key_head& head, const char* key);
 
-// The node of that key (of that head and hash), or null.
-tree_node* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash);
+// The slot of the node of that key (of that head and hash), or null.
+const hash_slot* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash);
 
 // Asks for the memory of the slot where a probe for the hash starts.
 void hash_prefetch(const name_hash* table, uint64_t hash);
@@ -46,11 +47,14 @@ void hash_prefetch(const name_hash* table, uint64_t hash);
 // Makes the slots, room for count nodes, if there are none.
 void hash_make(name_hash* table, size_t count);
 
-// Adds a node whose key (of that head and hash) the table does not hold.
+// Adds a linked node whose key (of that head and hash) the table does not hold.
 void hash_add(name_hash* table, const key_head& head, uint64_t hash, tree_node* node);
 
-// Puts fresh, a node of the same key, in the slot of old.
+// Puts fresh, a linked node of the same key, in the slot of old.
 void hash_replace(name_hash* table, uint64_t hash, const tree_node* old, tree_node* fresh);
+
+// Notes the node's home anew, after the node has moved in the tree.
+void hash_rehome(name_hash* table, uint64_t hash, const tree_node* node);
 
 // Takes the node out, if the table holds it.
 void hash_remove(name_hash* table, uint64_t hash, const tree_node* node);

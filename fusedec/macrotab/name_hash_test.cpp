@@ -49,7 +49,8 @@ struct hash_fixture {
 
     tree_node* find(const std::string& name) const
     {
-        return hash_find(&table, head_of(name.c_str()), name.c_str(), hash_of(name));
+        const hash_slot* slot = hash_find(&table, head_of(name.c_str()), name.c_str(), hash_of(name));
+        return slot ? slot->node : nullptr;
     }
 };
 

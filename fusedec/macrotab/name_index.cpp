@@ -193,7 +193,7 @@ static index_place locate(name_index* index, const char* key, const key_head& he
 {
     *recent = true;
     if (index->leaves.count == 0)
-        return index_place{0, 0, nullptr, nullptr, nullptr, -1, head};
+        return index_place{0, 0, nullptr, nullptr, nullptr, -1, head, nullptr};
     const size_t at = leaf_for(index, key, head, recent);
     const index_leaf* leaf = index->leaves.items[at].leaf;
     // The first entry of the leaf that is not below the key.
@@ -203,9 +203,9 @@ static index_place locate(name_index* index, const char* key, const key_head& he
         return head_below(leaf->heads[i], head);
     });
     if (slot < leaf->count && order(key, head, leaf->heads[slot], &leaf->nodes[slot]) == 0)
-        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr, -1, head};
+        return index_place{at, slot, leaf->nodes[slot], nullptr, nullptr, -1, head, nullptr};
     return index_place{at, slot, nullptr, node_before(index, at, slot), node_at(index, at, slot),
-                       right_link_before(index, at, slot), head};
+                       right_link_before(index, at, slot), head, nullptr};
 }
 
 index_place index_locate(name_index* index, const char* key)
@@ -283,11 +283,11 @@ index_place index_lookup(name_index* index, const char* key)
     // The hash is compared first, so a slot that holds another name costs
     // no look at that name's node.
     if (remembered.node && remembered.hash == hash && std::strcmp(remembered.node->key, key) == 0)
-        return index_place{0, 0, remembered.node, nullptr, nullptr, -1, head};
+        return index_place{0, 0, remembered.node, nullptr, nullptr, -1, head, nullptr};
     if (names_hashed(index)) {
-        if (tree_node* node = hash_find(&index->names, head, key, hash)) {
-            remembered = recent_node{hash, node};
-            return index_place{0, 0, node, nullptr, nullptr, -1, head};
+        if (const hash_slot* found = hash_find(&index->names, head, key, hash)) {
+            remembered = recent_node{hash, found->node};
+            return index_place{0, 0, found->node, nullptr, nullptr, -1, head, found->home};
         }
         bool recent;
         return locate(index, key, head, &recent);
@@ -385,6 +385,12 @@ static bool find_entry(name_index* index, const tree_node* node, index_place* pl
         return false;
     *place = index_locate(index, node->key);
     return place->node == node;
+}
+
+void index_rehome(name_index* index, const tree_node* node)
+{
+    if (names_hashed(index))
+        hash_rehome(&index->names, key_hash(head_of(node->key), node->key), node);
 }
 
 void index_replace(name_index* index, const tree_node* old, tree_node* fresh)

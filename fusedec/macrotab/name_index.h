@@ -71,6 +71,7 @@ struct index_place {
     tree_node* above;   // when node is null: the node just above the key, or null
     int8_t below_right; // whether below has a right child: 1 or 0, or -1 when the index cannot tell
     key_head head;      // of the key
+    tree_node** home;   // when found through the hash of names: the node's home; else null
 };
 
 // The place of a key, for an insertion.
@@ -99,6 +100,9 @@ void index_add(name_index* index, index_place place, tree_node* node);
 // Notes that the node just below the place, given by index_locate with no
 // change to the index since, now has a right child.
 void index_mark_right_link(name_index* index, const index_place& place);
+
+// Notes that a node of the index has moved in the tree: its home changed.
+void index_rehome(name_index* index, const tree_node* node);
 
 // Puts fresh in the entries of old, which has the same key.
 void index_replace(name_index* index, const tree_node* old, tree_node* fresh);

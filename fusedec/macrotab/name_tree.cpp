@@ -55,7 +55,7 @@ tree_node::~tree_node()
 static tree_node** link_of(name_tree* table, const index_place& place)
 {
     if (place.node)
-        return place.node->home;
+        return place.home ? place.home : place.node->home;
     if (place.below && (place.below_right >= 0 ? place.below_right == 0 : !place.below->right))
         return &place.below->right;
     if (place.above)
@@ -118,6 +118,15 @@ static void put_in(tree_node** link, tree_node* node)
         node->home = link;
 }
 
+// put_in for a node of the table that moves to another link; the index
+// follows it.
+static void move_to(tree_node** link, tree_node* node)
+{
+    put_in(link, node);
+    if (node)
+        index_rehome(&node->owner->index, node);
+}
+
 uint16_t insert(tree_node* node, bool replace)
 {
     name_tree* table = node->owner;
@@ -138,8 +147,8 @@ uint16_t insert(tree_node* node, bool replace)
     }
     // The new node takes the old one's place, so the tree keeps its shape.
     tree_node* old = place.node;
-    put_in(&node->left, old->left);
-    put_in(&node->right, old->right);
+    move_to(&node->left, old->left);
+    move_to(&node->right, old->right);
     put_in(old->home, node);
     index_replace(&table->index, old, node);
     mark_unlinked(old);
@@ -159,11 +168,11 @@ void unlink(tree_node* node)
     mark_unlinked(node);
     index_remove(&node->owner->index, node);
     if (!lower) {
-        put_in(link, upper);
+        move_to(link, upper);
         return;
     }
     if (!upper) {
-        put_in(link, lower);
+        move_to(link, lower);
         return;
     }
     // Both subtrees stay whole: go down the right spine of the lower one and
@@ -173,14 +182,14 @@ void unlink(tree_node* node)
     tree_node* upper_spine = upper;
     for (;;) {
         if (!lower_spine->right) {
-            put_in(&lower_spine->right, upper);
-            put_in(link, lower);
+            move_to(&lower_spine->right, upper);
+            move_to(link, lower);
             return;
         }
         lower_spine = lower_spine->right;
         if (!upper_spine->left) {
-            put_in(&upper_spine->left, lower);
-            put_in(link, upper);
+            move_to(&upper_spine->left, lower);
+            move_to(link, upper);
             return;
         }
         upper_spine = upper_spine->left;

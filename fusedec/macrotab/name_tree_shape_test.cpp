@@ -360,6 +360,8 @@ TEST_P(NameTreeShapeTest, EverySequenceGivesThePlainAlgorithmsTree)
             plain.remove(names[i]);
         }
         check("every third name removed");
+        for (const std::string& name : probes)
+            probe(name);
         EXPECT_GT(records_alive, 0);
     }
     EXPECT_EQ(records_alive, 0) << c.label << ": the table's destruction left records";
