@@ -46,6 +46,15 @@ tree_node::~tree_node()
         std::free(key);
 }
 
+// Whether the node just below a place has no right child. The index tells
+// while it can; else the node is read.
+static bool right_is_free(const index_place& place)
+{
+    if (place.below_right >= 0)
+        return place.below_right == 0;
+    return !place.below->right;
+}
+
 // A search from the root goes right at every node below the key and left at
 // every node above it. So a key that is not in the tree ends at its
 // neighbours in the walk order: on the right of the one just below it when
@@ -56,7 +65,7 @@ static tree_node** link_of(name_tree* table, const index_place& place)
 {
     if (place.node)
         return place.home ? place.home : place.node->home;
-    if (place.below && (place.below_right >= 0 ? place.below_right == 0 : !place.below->right))
+    if (place.below && right_is_free(place))
         return &place.below->right;
     if (place.above)
         return &place.above->left;
@@ -67,6 +76,8 @@ static tree_node** link_of(name_tree* table, const index_place& place)
 // particular order) is searched from its root: a short search in a tree that
 // a header's lookups keep in the cache is quicker than one in the index.
 constexpr uint32_t SEARCHED_DEPTH = 40;
+
+constexpr size_t CACHE_LINE = 64;  // bytes
 
 // The search from the root, given up after SEARCHED_DEPTH + 1 steps: null
 // then, and the table counts as deep from then on.
@@ -99,7 +110,7 @@ tree_node** find_link(name_tree* table, const char* key)
     if (place.node) {
         const char* record = reinterpret_cast<const char*>(place.node) + sizeof(tree_node);
         __builtin_prefetch(record);
-        __builtin_prefetch(record + 64);
+        __builtin_prefetch(record + CACHE_LINE);
     }
     return link_of(table, place);
 }
