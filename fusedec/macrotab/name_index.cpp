@@ -431,25 +431,20 @@ void index_remove(name_index* index, const tree_node* node)
 
 tree_node* index_node_at(const name_index* index, index_cursor* cursor)
 {
-    while (cursor->leaf < index->leaves.count) {
-        const index_leaf* leaf = index->leaves.items[cursor->leaf].leaf;
-        if (cursor->slot < leaf->count) {
-            // A walk visits the nodes in key order, which is not the order of
-            // their memory: the records some entries ahead are asked for now,
-            // so that their cache lines arrive while the ones before are
-            // visited. (A record and the name after it span two lines.)
-            const size_t ahead = cursor->slot + PREFETCH_DISTANCE;
-            if (ahead < leaf->count) {
-                const char* record = reinterpret_cast<const char*>(leaf->nodes[ahead]);
-                __builtin_prefetch(record);
-                __builtin_prefetch(record + 64);
-            }
-            return leaf->nodes[cursor->slot];
-        }
-        ++cursor->leaf;
-        cursor->slot = 0;
+    const index_leaf* leaf = index_entry_at(index, cursor);
+    if (!leaf)
+        return nullptr;
+    // A walk visits the nodes in key order, which is not the order of their
+    // memory: the records some entries ahead are asked for now, so that
+    // their cache lines arrive while the ones before are visited. (A record
+    // and the name after it span two lines.)
+    const size_t ahead = cursor->slot + PREFETCH_DISTANCE;
+    if (ahead < leaf->count) {
+        const char* record = reinterpret_cast<const char*>(leaf->nodes[ahead]);
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + 64);
     }
-    return nullptr;
+    return leaf->nodes[cursor->slot];
 }
 
 void index_clear(name_index* index)
