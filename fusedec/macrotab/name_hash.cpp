@@ -13,6 +13,13 @@
 namespace {
 
 constexpr uint32_t FIRST_SLOT_BITS = 10;
+
+// The table is kept at most four fifths full. A fuller table is smaller, so
+// more of it stays in the cache, which for the lookups of a long chain of
+// macros gains more than its longer probes cost: with two slots to a cache
+// line, a probe mostly stays in the line where it starts.
+constexpr size_t LOAD_PARTS = 4;
+constexpr size_t SLOT_PARTS = 5;
 constexpr uint64_t MIX = 0x9e3779b97f4a7c15u;
 
 }  // namespace
@@ -46,7 +53,7 @@ const hash_slot* hash_find(const name_hash* table, const key_head& head, const c
         const hash_slot& slot = table->slots[i];
         if (!slot.node)
             return nullptr;
-        if (slot.hash == hash && same_head(slot.head, head) &&
+        if (same_head(slot.head, head) &&
             (head_is_whole(head) || std::strcmp(slot.node->key + HEAD_BYTES, key + HEAD_BYTES) == 0))
             return &slot;
     }
@@ -57,10 +64,17 @@ void hash_prefetch(const name_hash* table, uint64_t hash)
     __builtin_prefetch(&table->slots[home_slot(table, hash)]);
 }
 
-// Stores a node in the first free slot of its probe; there is one.
-static void place(name_hash* table, const hash_slot& entry)
+// The hash of the node a slot holds, from its head; the node is read only
+// for a key longer than its head.
+static uint64_t slot_hash(const hash_slot& slot)
 {
-    size_t i = home_slot(table, entry.hash);
+    return key_hash(slot.head, head_is_whole(slot.head) ? nullptr : slot.node->key);
+}
+
+// Stores a node in the first free slot of its probe; there is one.
+static void place(name_hash* table, const hash_slot& entry, uint64_t hash)
+{
+    size_t i = home_slot(table, hash);
     while (table->slots[i].node)
         i = (i + 1) & table->mask;
     table->slots[i] = entry;
@@ -91,15 +105,20 @@ static void resize(name_hash* table, uint32_t bits)
     table->shift = 64 - bits;
     for (size_t i = 0; i < old_size; ++i)
         if (old_slots[i].node)
-            place(table, old_slots[i]);
+            place(table, old_slots[i], slot_hash(old_slots[i]));
     free_slots(old_slots, old_size, old_mapped);
 }
 
-// The bits of a table with room for count nodes, at most half full.
+static bool room_for(size_t count, size_t slots)
+{
+    return SLOT_PARTS * count <= LOAD_PARTS * slots;
+}
+
+// The bits of the smallest table with room for count nodes.
 static uint32_t bits_for(size_t count)
 {
     uint32_t bits = FIRST_SLOT_BITS;
-    while ((size_t{1} << bits) < 2 * count)
+    while (!room_for(count, size_t{1} << bits))
         ++bits;
     return bits;
 }
@@ -112,9 +131,9 @@ void hash_make(name_hash* table, size_t count)
 
 void hash_add(name_hash* table, const key_head& head, uint64_t hash, tree_node* node)
 {
-    if (2 * (table->count + 1) > table->mask + 1)
+    if (!room_for(table->count + 1, table->mask + 1))
         resize(table, bits_for(table->count + 1));
-    place(table, hash_slot{head, node, hash, node->home});
+    place(table, hash_slot{head, node, node->home}, hash);
     ++table->count;
 }
 
@@ -157,7 +176,7 @@ void hash_remove(name_hash* table, uint64_t hash, const tree_node* node)
     // then stop at the hole.
     size_t hole = static_cast<size_t>(found - table->slots);
     for (size_t i = (hole + 1) & table->mask; table->slots[i].node; i = (i + 1) & table->mask) {
-        const size_t start = home_slot(table, table->slots[i].hash);
+        const size_t start = home_slot(table, slot_hash(table->slots[i]));
         if (((i - start) & table->mask) >= ((i - hole) & table->mask)) {
             table->slots[hole] = table->slots[i];
             hole = i;

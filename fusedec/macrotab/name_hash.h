@@ -4,7 +4,7 @@
 // index, whose leaves such lookups meet cold. Each slot holds its name's
 // head beside the node, so a name that ends inside its head is matched
 // without reading the node. Open addressing with linear probing, at most
-// half full.
+// four fifths full.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,6 @@ struct tree_node;
 struct hash_slot {
     key_head head;     // of the node's key
     tree_node* node;   // null for an empty slot
-    uint64_t hash;     // of the node's key
     tree_node** home;  // the node's home: a lookup answers it without reading the node
 };
 
