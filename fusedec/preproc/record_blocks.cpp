@@ -31,9 +31,11 @@ constexpr size_t LARGEST_CARVED = 2048;
 // one before, up to LARGEST_CHUNK, and is mapped with its pages taken in at
 // once where the system can do that: a large register map fills hundreds
 // of pages, and the kernel takes them in together for much less than it
-// costs to fault them in one at a time.
+// costs to fault them in one at a time. Chunks of the largest size are huge
+// pages where the system has them, so that the records of a large header,
+// visited in no order of their memory, need few entries of the TLB.
 constexpr size_t FIRST_CHUNK = 64 * 1024;
-constexpr size_t LARGEST_CHUNK = 256 * 1024;
+constexpr size_t LARGEST_CHUNK = 2048 * 1024;
 
 // A chunk begins with the link to the chunk taken before it.
 struct chunk {
