@@ -8,7 +8,6 @@
 
 #include <sanitizer/asan_interface.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "fusedec/frontend/platform.h"
@@ -27,14 +26,15 @@ static_assert(sizeof(size_word) == GRAIN, "blocks stay aligned to 8 bytes");
 constexpr size_t LARGEST_CARVED = 2048;
 
 // The first chunk is small and comes from malloc, as a header of a few
-// dozen definitions needs no more. Each later one is twice the size of the
-// one before, up to LARGEST_CHUNK, and is mapped with its pages taken in at
-// once where the system can do that: a large register map fills hundreds
-// of pages, and the kernel takes them in together for much less than it
-// costs to fault them in one at a time. Chunks of the largest size are huge
-// pages where the system has them, so that the records of a large header,
-// visited in no order of their memory, need few entries of the TLB.
+// dozen definitions needs no more; the second, of twice its size, holds
+// those of a header of about a thousand. Every later one is LARGEST_CHUNK,
+// in huge pages where the system has them: then the records of a large
+// header, visited in no order of their memory, need few entries of the TLB,
+// and their memory comes in a few faults. The chunks after the first are
+// mapped with their pages taken in at once where the system can do that,
+// which costs much less than to fault them in one at a time.
 constexpr size_t FIRST_CHUNK = 64 * 1024;
+constexpr size_t SECOND_CHUNK = 2 * FIRST_CHUNK;
 constexpr size_t LARGEST_CHUNK = 2048 * 1024;
 
 // A chunk begins with the link to the chunk taken before it.
@@ -82,7 +82,7 @@ size_t read_size_word(void* block)
 // The next chunk, its size and origin set.
 chunk* new_chunk()
 {
-    const size_t size = newest_chunk ? std::min(2 * newest_chunk->size, LARGEST_CHUNK) : FIRST_CHUNK;
+    const size_t size = !newest_chunk ? FIRST_CHUNK : newest_chunk->size == FIRST_CHUNK ? SECOND_CHUNK : LARGEST_CHUNK;
     if (newest_chunk) {
         if (void* pages = map_pages(size)) {
             chunk* fresh = static_cast<chunk*>(pages);

@@ -16,16 +16,20 @@ struct taken_block {
     size_t size;
 };
 
-// Takes blocks of sizes 1 to 1500 bytes (past the largest carved size, and
-// more than one chunk in all), each filled with a pattern of its own.
+// Takes blocks of sizes 1 to 1500 bytes (past the largest carved size), over
+// and over to some 5 MB in all, so that chunks of every size are carved,
+// the large mapped ones included; each block is filled with a pattern of its
+// own.
 std::vector<taken_block> take_many()
 {
     std::vector<taken_block> blocks;
-    for (size_t size = 1; size <= 1500; size += 7) {
-        auto* bytes = static_cast<unsigned char*>(take_record_block(size));
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes) % 8, 0u) << size;
-        std::memset(bytes, static_cast<int>(blocks.size() % 251), size);
-        blocks.push_back({bytes, size});
+    for (int pass = 0; pass < 32; ++pass) {
+        for (size_t size = 1; size <= 1500; size += 7) {
+            auto* bytes = static_cast<unsigned char*>(take_record_block(size));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes) % 8, 0u) << size;
+            std::memset(bytes, static_cast<int>(blocks.size() % 251), size);
+            blocks.push_back({bytes, size});
+        }
     }
     return blocks;
 }
