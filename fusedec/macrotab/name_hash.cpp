@@ -20,6 +20,7 @@ constexpr uint32_t FIRST_SLOT_BITS = 10;
 // line, a probe mostly stays in the line where it starts.
 constexpr size_t LOAD_PARTS = 4;
 constexpr size_t SLOT_PARTS = 5;
+
 constexpr uint64_t MIX = 0x9e3779b97f4a7c15u;
 
 }  // namespace
@@ -109,6 +110,7 @@ static void resize(name_hash* table, uint32_t bits)
     free_slots(old_slots, old_size, old_mapped);
 }
 
+// Whether count nodes leave a table of that many slots at most four fifths full.
 static bool room_for(size_t count, size_t slots)
 {
     return SLOT_PARTS * count <= LOAD_PARTS * slots;
