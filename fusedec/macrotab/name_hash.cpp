@@ -42,6 +42,11 @@ uint64_t key_hash(const key_head& head, const char* key)
     return hash ^ hash >> 29;
 }
 
+uint64_t node_hash(const key_head& head, const tree_node* node)
+{
+    return key_hash(head, head_is_whole(head) ? nullptr : node->key);
+}
+
 // The slot where a probe for the hash starts: the hash's top bits.
 static size_t home_slot(const name_hash* table, uint64_t hash)
 {
@@ -65,12 +70,6 @@ void hash_prefetch(const name_hash* table, uint64_t hash)
     __builtin_prefetch(&table->slots[home_slot(table, hash)]);
 }
 
-// The hash of the node a slot holds, from its head; the node is read only
-// for a key longer than its head.
-static uint64_t slot_hash(const hash_slot& slot)
-{
-    return key_hash(slot.head, head_is_whole(slot.head) ? nullptr : slot.node->key);
-}
 
 // Stores a node in the first free slot of its probe; there is one.
 static void place(name_hash* table, const hash_slot& entry, uint64_t hash)
@@ -106,7 +105,7 @@ static void resize(name_hash* table, uint32_t bits)
     table->shift = 64 - bits;
     for (size_t i = 0; i < old_size; ++i)
         if (old_slots[i].node)
-            place(table, old_slots[i], slot_hash(old_slots[i]));
+            place(table, old_slots[i], node_hash(old_slots[i].head, old_slots[i].node));
     free_slots(old_slots, old_size, old_mapped);
 }
 
@@ -178,7 +177,7 @@ void hash_remove(name_hash* table, uint64_t hash, const tree_node* node)
     // then stop at the hole.
     size_t hole = static_cast<size_t>(found - table->slots);
     for (size_t i = (hole + 1) & table->mask; table->slots[i].node; i = (i + 1) & table->mask) {
-        const size_t start = home_slot(table, slot_hash(table->slots[i]));
+        const size_t start = home_slot(table, node_hash(table->slots[i].head, table->slots[i].node));
         if (((i - start) & table->mask) >= ((i - hole) & table->mask)) {
             table->slots[hole] = table->slots[i];
             hole = i;

@@ -37,6 +37,10 @@ struct name_hash {
 // only when it does not end inside its head.
 uint64_t key_hash(const key_head& head, const char* key);
 
+// The hash of a node's key, whose head is known: the node is read only for a
+// key longer than its head.
+uint64_t node_hash(const key_head& head, const tree_node* node);
+
 // The slot of the node of that key (of that head and hash), or null.
 const hash_slot* hash_find(const name_hash* table, const key_head& head, const char* key, uint64_t hash);
 

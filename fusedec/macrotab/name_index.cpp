@@ -246,13 +246,6 @@ static bool names_hashed(const name_index* index)
     return index->names.slots != nullptr;
 }
 
-// The hash of a node's key, whose head the index holds: the node is read
-// only for a key longer than its head.
-static uint64_t entry_hash(const key_head& head, const tree_node* node)
-{
-    return key_hash(head, head_is_whole(head) ? nullptr : node->key);
-}
-
 // Makes the hash of names from every entry of the index. The slots the
 // entries go to lie anywhere in the hash: each is asked for some entries
 // ahead of its turn, so that many are on their way at once.
@@ -266,10 +259,10 @@ static void make_names_hash(name_index* index)
         const index_leaf* leaf = index->leaves.items[i].leaf;
         for (size_t slot = 0; slot < leaf->count; ++slot) {
             if (const index_leaf* later = index_entry_at(index, &ahead)) {
-                hash_prefetch(&index->names, entry_hash(later->heads[ahead.slot], later->nodes[ahead.slot]));
+                hash_prefetch(&index->names, node_hash(later->heads[ahead.slot], later->nodes[ahead.slot]));
                 ++ahead.slot;
             }
-            hash_add(&index->names, leaf->heads[slot], entry_hash(leaf->heads[slot], leaf->nodes[slot]),
+            hash_add(&index->names, leaf->heads[slot], node_hash(leaf->heads[slot], leaf->nodes[slot]),
                      leaf->nodes[slot]);
         }
     }
