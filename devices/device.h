@@ -62,6 +62,10 @@ enum feedback_kind {
     FEEDBACK_PIN,       // the level on the pin, driven or not
     FEEDBACK_REGISTER,  // the register, as the level the pin shows when driven
     FEEDBACK_REGISTER_INVERTED,  // the register, the complement of that level
+    // The register's complement output /Q, where Q took the sum, whatever the
+    // polarity: the level the pin shows when the cell is active low, its
+    // complement when active high (a 22V10, whose polarity follows the register).
+    FEEDBACK_REGISTER_QBAR,
 };
 
 // One configuration of a cell.
@@ -72,6 +76,9 @@ struct cell_config {
     // Rows of the cell's first that feed the second sum of an XOR register
     // (CELL_XOR_REGISTERED only): rows [xor_split, rows) form the second sum.
     int xor_split = 0;
+    // A setting the device's documentation leaves undefined (a GAL16V8's AC1
+    // 0 in complex mode): fuses that choose it are an error, not a cell.
+    bool reserved = false;
 };
 
 // One output cell (a macrocell, an OLMC): the rows it owns and how it drives
