@@ -1,9 +1,7 @@
-// The one form of an error's text, so every message carries its line alike.
+// jedconv's errors read like the JEDEC library's, whose form they take.
 #include "jedconv/conv_error.h"
 
 std::string error_text(const conv_error& error)
 {
-    if (error.line == 0)
-        return error.what;
-    return "line " + std::to_string(error.line) + ": " + error.what;
+    return jedec_error_text(jedec_error{error.line, error.what});
 }

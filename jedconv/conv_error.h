@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "jedec/jedec_error.h"
+
 struct conv_error {
-    int line = 0;      // line of the JEDEC field, counted from 1; 0 when there is none
-    std::string what;  // the fault, e.g. "L field holds '2', not 0 or 1"
+    jedec_line_number line = 0;  // line of the JEDEC field, counted from 1; 0 when there is none
+    std::string what;            // the fault, e.g. "L field holds '2', not 0 or 1"
 };
 
 // The error text as it follows "jedconv: <file>: ": "line <n>: <what>", or

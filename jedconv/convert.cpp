@@ -6,8 +6,8 @@
 
 #include "jedconv/fuse_map_form.h"
 #include "jedconv/gal16v8.h"
-#include "jedconv/jedec_read.h"
-#include "jedconv/jedec_write.h"
+#include "jedec/jedec_read.h"
+#include "jedec/jedec_write.h"
 
 static int map_to_jedec(const std::string& map, bool to_gal, std::string* output, conv_error* error)
 {
@@ -24,8 +24,12 @@ static int map_to_jedec(const std::string& map, bool to_gal, std::string* output
 static int jedec_to_map(const std::string& text, std::string* output, conv_error* error)
 {
     jedec_fuses read;
-    if (read_jedec(text, &read, error) != 0)
+    jedec_error fault;
+    if (read_jedec(text, &read, &fault) != 0) {
+        error->line = fault.line;
+        error->what = fault.what;
         return 1;
+    }
     std::vector<uint8_t> pal = read.fuses;
     if (read.count == static_cast<int>(GAL16V8_FUSES) && pal16l8_from_gal16v8(read.fuses, &pal, error) != 0)
         return 1;

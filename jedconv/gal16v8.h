@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "jedconv/conv_error.h"
-#include "jedconv/jedec_write.h"
+#include "jedec/jedec_write.h"
 
 constexpr size_t PAL16L8_FUSES = 2048;
 constexpr size_t GAL16V8_FUSES = 2194;

@@ -1,8 +1,12 @@
-// The GAL16V8 layout: the fuses that make it a PAL16L8, the way back, and
-// every setting no PAL16L8 has, refused by name and pin.
+// The GAL16V8 layout: the fuses that make it a PAL16L8, the way back, every
+// setting no PAL16L8 has, refused by name and pin, and the L lines of both
+// devices' files, which must give every fuse.
 #include "jedconv/gal16v8.h"
 
 #include <gtest/gtest.h>
+
+#include "jedec/jedec_read.h"
+#include "jedec/jedec_write.h"
 
 namespace {
 
@@ -94,5 +98,36 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"active high on pin 12", {{GAL_XOR + 7, 1}}, "output on pin 12 is active high"},
         refused_case{"AC1 0 on pin 19", {{GAL_AC1, 0}},
                      "output on pin 19 has AC1 0, not the tri-state output of complex mode"}));
+
+// Fuses in a pattern that no shift or reversal of the list keeps.
+std::vector<uint8_t> patterned(size_t count)
+{
+    std::vector<uint8_t> fuses(count);
+    for (size_t i = 0; i < count; ++i)
+        fuses[i] = static_cast<uint8_t>((i * 7 + i / 5) % 3 == 0);
+    return fuses;
+}
+
+TEST(Gal16v8, DeviceFilesReadBackToTheirFuses)
+{
+    struct device {
+        const char* name;
+        size_t count;
+        std::vector<jedec_line> lines;
+    };
+    for (const device& d : {device{"PAL16L8", PAL16L8_FUSES, pal16l8_lines()},
+                            device{"GAL16V8", GAL16V8_FUSES, gal16v8_lines()}}) {
+        std::vector<uint8_t> fuses = patterned(d.count);
+        std::string text = write_jedec(d.name, fuses, d.lines);
+        jedec_fuses read;
+        jedec_error error;
+        ASSERT_EQ(0, read_jedec(text, &read, &error)) << d.name << ": " << jedec_error_text(error);
+        EXPECT_EQ(static_cast<int>(d.count), read.count) << d.name;
+        EXPECT_EQ(fuses, read.fuses) << d.name;
+        EXPECT_EQ(0u, text.find(std::string("\x02Written by jedconv for a ") + d.name + "*\nQP20*\nQF" +
+                                std::to_string(d.count) + "*\nF0*\nL0000 "))
+            << d.name;
+    }
+}
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The JEDEC writer. Every fuse is given by an L line (F0 only states the
 // default the standard asks for), so the file reads the same whatever a
 // reader makes of the default.
-#include "jedconv/jedec_write.h"
+#include "jedec/jedec_write.h"
 
 #include <cstdio>
 
-#include "jedconv/jedec_checksums.h"
-#include "jedconv/jedec_read.h"
+#include "jedec/jedec_checksums.h"
+#include "jedec/jedec_read.h"
 
 std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
                         const std::vector<jedec_line>& lines)

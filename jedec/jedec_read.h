@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "jedconv/conv_error.h"
+#include "jedec/jedec_error.h"
 
 constexpr char JEDEC_STX = '\x02';
 constexpr char JEDEC_ETX = '\x03';
@@ -23,4 +23,4 @@ struct jedec_fuses {
 // file cannot be taken as it stands (a field that cannot be read, a checksum
 // that does not match, a fuse count other than 2048 or 2194, fuses left
 // undefined, ...), with *error saying what and on which line.
-int read_jedec(const std::string& text, jedec_fuses* out, conv_error* error);
+int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error);

@@ -1,6 +1,6 @@
 // The JEDEC reader on small files in every form it takes, and on every fault
 // it refuses, each message compared whole with its line.
-#include "jedconv/jedec_read.h"
+#include "jedec/jedec_read.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST_P(JedecReadAccepts, DefinesTheFuses)
 {
     const accepted_case& c = GetParam();
     jedec_fuses read;
-    conv_error error;
-    ASSERT_EQ(0, read_jedec(c.text, &read, &error)) << c.what << ": " << error_text(error);
+    jedec_error error;
+    ASSERT_EQ(0, read_jedec(c.text, &read, &error)) << c.what << ": " << jedec_error_text(error);
     EXPECT_EQ(c.count, read.count) << c.what;
     EXPECT_EQ(c.fuses, read.fuses) << c.what;
 }
@@ -99,9 +99,9 @@ TEST_P(JedecReadRefuses, SaysWhatAndWhere)
 {
     const refused_case& c = GetParam();
     jedec_fuses read;
-    conv_error error;
+    jedec_error error;
     EXPECT_EQ(1, read_jedec(c.text, &read, &error)) << c.what;
-    EXPECT_EQ(c.message, error_text(error)) << c.what;
+    EXPECT_EQ(c.message, jedec_error_text(error)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

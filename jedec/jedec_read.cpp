@@ -1,11 +1,12 @@
 // The JEDEC reader. The text is taken in two passes: the frame and the fields
 // are read first, in file order, and only then are the L fields laid over
 // the fuse list, since the fuse count they must fit may come after them.
-#include "jedconv/jedec_read.h"
+#include "jedec/jedec_read.h"
 
 #include <cstdio>
 
-#include "jedconv/jedec_checksums.h"
+#include "jedec/jedec_checksums.h"
+#include "jedec/text_walk.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ constexpr char FIELD_END = '*';
 // Numbers in fields are read up to this many digits; a longer one is larger
 // than any fuse count or fuse number and is held at this value.
 constexpr long NUMBER_CEILING = 100000000;
-
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 bool is_digit(char c)
 {
@@ -55,7 +51,7 @@ std::string without_spaces(const std::string& text)
 {
     std::string kept;
     for (char c : text)
-        if (!is_space(c))
+        if (!is_jedec_space(c))
             kept += c;
     return kept;
 }
@@ -92,7 +88,7 @@ std::string shown(char c)
 struct l_field {
     long first;
     std::string bits;
-    int line;
+    jedec_line_number line;
 };
 
 // Everything the fields say, before the fuse list is built.
@@ -100,30 +96,11 @@ struct field_values {
     long fuse_count = -1;  // -1 while no QF field has been read
     int default_state = -1;  // the F field's state; -1 without one
     long checksum = -1;      // the C field's value; -1 without one
-    int checksum_line = 0;
+    jedec_line_number checksum_line = 0;
     std::vector<l_field> lists;
 };
 
-// Walks a text forward, keeping the line number of its position.
-struct text_walk {
-    const std::string& text;
-    size_t pos;
-    int line;
-
-    void advance_to(size_t target)
-    {
-        for (; pos < target; ++pos)
-            if (text[pos] == '\n')
-                ++line;
-    }
-    void skip_spaces(size_t end)
-    {
-        while (pos < end && is_space(text[pos]))
-            advance_to(pos + 1);
-    }
-};
-
-int fail(conv_error* error, int line, const std::string& what)
+int fail(jedec_error* error, jedec_line_number line, const std::string& what)
 {
     error->line = line;
     error->what = what;
@@ -131,7 +108,7 @@ int fail(conv_error* error, int line, const std::string& what)
 }
 
 // Reads one field, the text between its letter and its '*', into values.
-int read_field(const std::string& field, int line, field_values* values, conv_error* error)
+int read_field(const std::string& field, jedec_line_number line, field_values* values, jedec_error* error)
 {
     switch (field[0]) {
     case 'Q': {
@@ -164,7 +141,7 @@ int read_field(const std::string& field, int line, field_values* values, conv_er
     }
     case 'L': {
         size_t at = 1;
-        while (at < field.size() && is_space(field[at]))
+        while (at < field.size() && is_jedec_space(field[at]))
             ++at;
         size_t digits_end = at;
         while (digits_end < field.size() && is_digit(field[digits_end]))
@@ -187,7 +164,7 @@ int read_field(const std::string& field, int line, field_values* values, conv_er
 // Finds the text the fields lie in: inside the STX ... ETX frame, whose
 // transmission checksum must match, or the whole text when there is no
 // frame. Sets *begin and *end around it and *line to the line it begins on.
-int find_frame(const std::string& text, size_t* begin, size_t* end, int* line, conv_error* error)
+int find_frame(const std::string& text, size_t* begin, size_t* end, jedec_line_number* line, jedec_error* error)
 {
     text_walk walk{text, 0, 1};
     walk.skip_spaces(text.size());
@@ -198,7 +175,7 @@ int find_frame(const std::string& text, size_t* begin, size_t* end, int* line, c
         return 0;
     }
     size_t stx = walk.pos;
-    int stx_line = walk.line;
+    jedec_line_number stx_line = walk.line;
     size_t etx = text.find(JEDEC_ETX, stx + 1);
     if (etx == std::string::npos)
         return fail(error, stx_line, "STX has no ETX after it");
@@ -217,8 +194,8 @@ int find_frame(const std::string& text, size_t* begin, size_t* end, int* line, c
 }
 
 // Reads the design text and every field between begin and end.
-int read_fields(const std::string& text, size_t begin, size_t end, int line, field_values* values,
-                conv_error* error)
+int read_fields(const std::string& text, size_t begin, size_t end, jedec_line_number line, field_values* values,
+                jedec_error* error)
 {
     size_t design_end = text.find(FIELD_END, begin);
     if (design_end == std::string::npos || design_end >= end)
@@ -239,7 +216,7 @@ int read_fields(const std::string& text, size_t begin, size_t end, int line, fie
 }
 
 // Lays the F state and the L fields over a fuse list of the QF count.
-int build_fuses(const field_values& values, jedec_fuses* out, conv_error* error)
+int build_fuses(const field_values& values, jedec_fuses* out, jedec_error* error)
 {
     constexpr uint8_t UNDEFINED = 2;
     if (values.fuse_count < 0)
@@ -270,11 +247,11 @@ int build_fuses(const field_values& values, jedec_fuses* out, conv_error* error)
 
 }  // namespace
 
-int read_jedec(const std::string& text, jedec_fuses* out, conv_error* error)
+int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error)
 {
     size_t begin = 0;
     size_t end = 0;
-    int line = 1;
+    jedec_line_number line = 1;
     field_values values;
     if (find_frame(text, &begin, &end, &line, error) != 0)
         return 1;

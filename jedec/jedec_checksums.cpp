@@ -1,5 +1,5 @@
 // The checksums that JEDEC files carry, shared by the reader and the writer.
-#include "jedconv/jedec_checksums.h"
+#include "jedec/jedec_checksums.h"
 
 #include <cstdio>
 
