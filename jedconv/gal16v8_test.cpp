@@ -84,7 +84,7 @@ TEST_P(Gal16v8Refuses, SaysWhatNoPal16l8Does)
     std::vector<uint8_t> back;
     conv_error error;
     EXPECT_EQ(1, pal16l8_from_gal16v8(gal, &back, &error)) << c.what;
-    EXPECT_EQ(0, error.line) << c.what;
+    EXPECT_EQ(0u, error.line) << c.what;
     EXPECT_EQ(c.message, error.what) << c.what;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
-// A line of a JEDEC text, counted from 1; 0 where a fault has no line.
-using jedec_line_number = int;
+// A line of a JEDEC text, counted from 1; 0 where a fault has no line. A
+// text has at most one line more than it has bytes, so 64 bits count the
+// lines of any file this system can hold without wrapping.
+using jedec_line_number = std::uint64_t;
 
 struct jedec_error {
     jedec_line_number line = 0;  // the line the field begins on; 0 when there is none
