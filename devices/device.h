@@ -132,6 +132,14 @@ struct device {
     int reset_row = -1;
     int preset_row = -1;
     std::vector<fuse_field> fields;     // fuses after the array, in order
+    // Files of other sizes that this device reads, where devices sharing its
+    // array differ only in trailing fields (the 22V10s: a UES of 64 fuses,
+    // then an ATF22V10's power-down fuse). A shorter file leaves out trailing
+    // fields the device has, which read as 0; a longer one carries fields it
+    // lacks, listed in foreign_fields: they mean nothing to this device and
+    // are ignored, and one that is set draws a warning.
+    std::vector<int> other_fuse_counts;
+    std::vector<fuse_field> foreign_fields;  // in file order, past fuse_count
     std::vector<device_mode> modes;     // one, or one per legal mode setting
     // The device a JEDEC file with this fuse count stands for when none is
     // named (one per fuse count).
