@@ -21,17 +21,26 @@ static int map_to_jedec(const std::string& map, bool to_gal, std::string* output
     return 0;
 }
 
+// jedconv reads the files of the PAL16L8 and of the GAL16V8, told apart by
+// their fuse counts; any other count is refused as its QF field is read.
+static std::string pal_or_gal_count(size_t count, const std::string& digits)
+{
+    if (count == PAL16L8_FUSES || count == GAL16V8_FUSES)
+        return "";
+    return "fuse count " + digits + " is not 2048 (PAL16L8) or 2194 (GAL16V8)";
+}
+
 static int jedec_to_map(const std::string& text, std::string* output, conv_error* error)
 {
     jedec_fuses read;
     jedec_error fault;
-    if (read_jedec(text, &read, &fault) != 0) {
+    if (read_jedec(text, &read, &fault, pal_or_gal_count) != 0) {
         error->line = fault.line;
         error->what = fault.what;
         return 1;
     }
     std::vector<uint8_t> pal = read.fuses;
-    if (read.count == static_cast<int>(GAL16V8_FUSES) && pal16l8_from_gal16v8(read.fuses, &pal, error) != 0)
+    if (read.count == GAL16V8_FUSES && pal16l8_from_gal16v8(read.fuses, &pal, error) != 0)
         return 1;
     *output = map_from_fuses(pal);
     return 0;

@@ -122,7 +122,7 @@ TEST(Gal16v8, DeviceFilesReadBackToTheirFuses)
         jedec_fuses read;
         jedec_error error;
         ASSERT_EQ(0, read_jedec(text, &read, &error)) << d.name << ": " << jedec_error_text(error);
-        EXPECT_EQ(static_cast<int>(d.count), read.count) << d.name;
+        EXPECT_EQ(d.count, read.count) << d.name;
         EXPECT_EQ(fuses, read.fuses) << d.name;
         EXPECT_EQ(0u, text.find(std::string("\x02Written by jedconv for a ") + d.name + "*\nQP20*\nQF" +
                                 std::to_string(d.count) + "*\nF0*\nL0000 "))

@@ -1,6 +1,6 @@
 // The JEDEC reader. The text is taken in two passes: the frame and the fields
-// are read first, in file order, and only then are the L fields laid over
-// the fuse list, since the fuse count they must fit may come after them.
+// are read first, in file order, and only then are the L and K fields laid
+// over the fuse list, since the fuse count they must fit may come after them.
 #include "jedec/jedec_read.h"
 
 #include <cstdio>
@@ -84,8 +84,10 @@ std::string shown(char c)
     return text;
 }
 
-// One L field as read: its first fuse number and its 0/1 digits.
-struct l_field {
+// One L or K field as read: its first fuse number and its fuses as 0/1
+// digits, a K field's hex digits four fuses each.
+struct fuse_run {
+    char letter;  // 'L' or 'K', as messages name the field
     long first;
     std::string bits;
     jedec_line_number line;
@@ -93,11 +95,11 @@ struct l_field {
 
 // Everything the fields say, before the fuse list is built.
 struct field_values {
-    long fuse_count = -1;  // -1 while no QF field has been read
+    long fuse_count = -1;    // -1 while no QF field has been read
     int default_state = -1;  // the F field's state; -1 without one
     long checksum = -1;      // the C field's value; -1 without one
     jedec_line_number checksum_line = 0;
-    std::vector<l_field> lists;
+    std::vector<fuse_run> runs;  // in file order, so a later one overrides an earlier
 };
 
 int fail(jedec_error* error, jedec_line_number line, const std::string& what)
@@ -107,22 +109,74 @@ int fail(jedec_error* error, jedec_line_number line, const std::string& what)
     return 1;
 }
 
+// The fuse count of a QF field, checked by the caller and against the
+// reader's bound; a count repeated must be the same.
+int read_fuse_count(const std::string& field, jedec_line_number line, const jedec_count_check& check,
+                    field_values* values, jedec_error* error)
+{
+    std::string digits = without_spaces(field.substr(2));
+    long count = decimal(digits);
+    if (count < 0)
+        return fail(error, line, "QF field cannot be read");
+    if (check) {
+        std::string refusal = check(static_cast<size_t>(count), digits);
+        if (!refusal.empty())
+            return fail(error, line, refusal);
+    }
+    if (count < 1 || static_cast<size_t>(count) > JEDEC_MAX_FUSES)
+        return fail(error, line,
+                    "fuse count " + digits + " is not between 1 and " + std::to_string(JEDEC_MAX_FUSES));
+    if (values->fuse_count >= 0 && values->fuse_count != count)
+        return fail(error, line,
+                    "fuse count " + digits + " differs from the earlier QF" + std::to_string(values->fuse_count));
+    values->fuse_count = count;
+    return 0;
+}
+
+// The fuses of an L field (binary digits) or a K field (hex digits, the
+// highest bit of each the lowest-numbered of its four fuses).
+int read_fuse_run(const std::string& field, jedec_line_number line, field_values* values, jedec_error* error)
+{
+    const char letter = field[0];
+    const std::string name = std::string(1, letter) + " field";
+    size_t at = 1;
+    while (at < field.size() && is_jedec_space(field[at]))
+        ++at;
+    size_t digits_end = at;
+    while (digits_end < field.size() && is_digit(field[digits_end]))
+        ++digits_end;
+    long first = decimal(field.substr(at, digits_end - at));
+    if (first < 0)
+        return fail(error, line, name + " cannot be read");
+    std::string data = without_spaces(field.substr(digits_end));
+    std::string bits;
+    if (letter == 'L') {
+        for (char bit : data)
+            if (bit != '0' && bit != '1')
+                return fail(error, line, name + " holds " + shown(bit) + ", not 0 or 1");
+        bits = data;
+    } else {
+        for (char digit : data) {
+            int value = hex_value(digit);
+            if (value < 0)
+                return fail(error, line, name + " holds " + shown(digit) + ", not a hex digit");
+            for (int bit = 3; bit >= 0; --bit)
+                bits += static_cast<char>('0' + ((value >> bit) & 1));
+        }
+    }
+    values->runs.push_back({letter, first, bits, line});
+    return 0;
+}
+
 // Reads one field, the text between its letter and its '*', into values.
-int read_field(const std::string& field, jedec_line_number line, field_values* values, jedec_error* error)
+int read_field(const std::string& field, jedec_line_number line, const jedec_count_check& check,
+               field_values* values, jedec_error* error)
 {
     switch (field[0]) {
-    case 'Q': {
+    case 'Q':
         if (field.size() < 2 || field[1] != 'F')
             return 0;  // QP, QV and the like are not needed
-        std::string digits = without_spaces(field.substr(2));
-        long count = decimal(digits);
-        if (count < 0)
-            return fail(error, line, "QF field cannot be read");
-        if (count != 2048 && count != 2194)
-            return fail(error, line, "fuse count " + digits + " is not 2048 (PAL16L8) or 2194 (GAL16V8)");
-        values->fuse_count = count;
-        return 0;
-    }
+        return read_fuse_count(field, line, check, values, error);
     case 'F': {
         std::string state = without_spaces(field.substr(1));
         if (state != "0" && state != "1")
@@ -139,25 +193,16 @@ int read_field(const std::string& field, jedec_line_number line, field_values* v
         values->checksum_line = line;
         return 0;
     }
-    case 'L': {
-        size_t at = 1;
-        while (at < field.size() && is_jedec_space(field[at]))
-            ++at;
-        size_t digits_end = at;
-        while (digits_end < field.size() && is_digit(field[digits_end]))
-            ++digits_end;
-        long first = decimal(field.substr(at, digits_end - at));
-        if (first < 0)
-            return fail(error, line, "L field cannot be read");
-        std::string bits = without_spaces(field.substr(digits_end));
-        for (char bit : bits)
-            if (bit != '0' && bit != '1')
-                return fail(error, line, "L field holds " + shown(bit) + ", not 0 or 1");
-        values->lists.push_back({first, bits, line});
-        return 0;
-    }
+    case 'L':
+    case 'K':
+        return read_fuse_run(field, line, values, error);
+    case 'E':
+    case 'U':
+        // Fuses beyond the fuse list (architecture fuses, a user signature):
+        // read past, they would be lost from the fuses handed on.
+        return fail(error, line, std::string(1, field[0]) + " field is not supported: its fuses would be lost");
     default:
-        return 0;  // notes, security fuse, test vectors, ...: not needed
+        return 0;  // notes, security fuse, test vectors, ...: no fuse data
     }
 }
 
@@ -194,8 +239,8 @@ int find_frame(const std::string& text, size_t* begin, size_t* end, jedec_line_n
 }
 
 // Reads the design text and every field between begin and end.
-int read_fields(const std::string& text, size_t begin, size_t end, jedec_line_number line, field_values* values,
-                jedec_error* error)
+int read_fields(const std::string& text, size_t begin, size_t end, jedec_line_number line,
+                const jedec_count_check& check, field_values* values, jedec_error* error)
 {
     size_t design_end = text.find(FIELD_END, begin);
     if (design_end == std::string::npos || design_end >= end)
@@ -209,13 +254,15 @@ int read_fields(const std::string& text, size_t begin, size_t end, jedec_line_nu
         size_t star = text.find(FIELD_END, walk.pos);
         if (star == std::string::npos || star >= end)
             return fail(error, walk.line, "field is not ended by '*'");
-        if (read_field(text.substr(walk.pos, star - walk.pos), walk.line, values, error) != 0)
+        if (read_field(text.substr(walk.pos, star - walk.pos), walk.line, check, values, error) != 0)
             return 1;
         walk.advance_to(star + 1);
     }
 }
 
-// Lays the F state and the L fields over a fuse list of the QF count.
+// Lays the F state and the L and K fields over a fuse list of the QF count.
+// A K field's last digit may cover up to three fuses past the last one, as
+// when the count is not a multiple of four, if it leaves them 0.
 int build_fuses(const field_values& values, jedec_fuses* out, jedec_error* error)
 {
     constexpr uint8_t UNDEFINED = 2;
@@ -223,12 +270,18 @@ int build_fuses(const field_values& values, jedec_fuses* out, jedec_error* error
         return fail(error, 0, "no QF field gives the fuse count");
     size_t count = static_cast<size_t>(values.fuse_count);
     std::vector<uint8_t> fuses(count, values.default_state < 0 ? UNDEFINED : values.default_state);
-    for (const l_field& list : values.lists) {
-        size_t first = static_cast<size_t>(list.first);
-        if (first >= count || list.bits.size() > count - first)
-            return fail(error, list.line, "L field runs past the last fuse (QF" + std::to_string(count) + ")");
-        for (size_t i = 0; i < list.bits.size(); ++i)
-            fuses[first + i] = static_cast<uint8_t>(list.bits[i] - '0');
+    for (const fuse_run& run : values.runs) {
+        size_t first = static_cast<size_t>(run.first);
+        size_t length = run.bits.size();
+        if (run.letter == 'K' && first < count && length > count - first && length - (count - first) < 4 &&
+            run.bits.find('1', count - first) == std::string::npos)
+            length = count - first;
+        if (first >= count || length > count - first)
+            return fail(error, run.line,
+                        std::string(1, run.letter) + " field runs past the last fuse (QF" + std::to_string(count) +
+                            ")");
+        for (size_t i = 0; i < length; ++i)
+            fuses[first + i] = static_cast<uint8_t>(run.bits[i] - '0');
     }
     for (size_t i = 0; i < count; ++i)
         if (fuses[i] == UNDEFINED)
@@ -240,14 +293,23 @@ int build_fuses(const field_values& values, jedec_fuses* out, jedec_error* error
                         "fuse checksum is " + hex4(static_cast<uint16_t>(values.checksum)) + ", the fuses sum to " +
                             hex4(sum));
     }
-    out->count = static_cast<int>(count);
+    out->count = count;
     out->fuses = fuses;
     return 0;
 }
 
 }  // namespace
 
-int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error)
+jedec_count_check jedec_expect_count(size_t count, const std::string& device)
+{
+    return [count, device](size_t given, const std::string& digits) -> std::string {
+        if (given == count)
+            return "";
+        return "fuse count " + digits + " is not the " + device + "'s " + std::to_string(count);
+    };
+}
+
+int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error, const jedec_count_check& check)
 {
     size_t begin = 0;
     size_t end = 0;
@@ -255,7 +317,7 @@ int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error)
     field_values values;
     if (find_frame(text, &begin, &end, &line, error) != 0)
         return 1;
-    if (read_fields(text, begin, end, line, &values, error) != 0)
+    if (read_fields(text, begin, end, line, check, &values, error) != 0)
         return 1;
     return build_fuses(values, out, error);
 }

@@ -1,10 +1,13 @@
 // Reading a JEDEC fuse file (JESD3-C text): the optional STX ... ETX frame
 // with its transmission checksum, the design text before the first '*', and
-// the fields QF (fuse count), F (the state of fuses no L field names), L (fuse
-// data) and C (fuse checksum); every other field is read past.
+// the fields QF (fuse count), F (the state of fuses no L or K field names),
+// L and K (fuse data, in binary and in hexadecimal) and C (fuse checksum).
+// The fields E and U, which carry fuses that are not in the fuse list, are
+// refused; every other field carries no fuse data and is read past.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,14 +16,31 @@
 constexpr char JEDEC_STX = '\x02';
 constexpr char JEDEC_ETX = '\x03';
 
+// The largest fuse count the reader takes: many times that of the largest
+// PAL or GAL (a 22V10 has fewer than 6,000 fuses), and a bound on the fuse
+// list that any file can make the reader hold.
+constexpr size_t JEDEC_MAX_FUSES = 100000;
+
 // The fuses a JEDEC file defines.
 struct jedec_fuses {
-    int count = 0;               // the QF field's fuse count
+    size_t count = 0;            // the QF field's fuse count
     std::vector<uint8_t> fuses;  // one entry per fuse: 0 intact, 1 blown
 };
 
-// Reads the whole text of a JEDEC file into *out. 0 on success; 1 when the
-// file cannot be taken as it stands (a field that cannot be read, a checksum
-// that does not match, a fuse count other than 2048 or 2194, fuses left
+// Whether a caller takes the fuse count of a file, asked as the QF field is
+// read: "" takes it, any other text refuses it and is the fault's text.
+// digits is the count as the field writes it; count is its value (a count
+// of more than eight digits is held at 100000000).
+using jedec_count_check = std::function<std::string(size_t count, const std::string& digits)>;
+
+// The check of a device's count: it takes count only, and refuses any other
+// with "fuse count <digits> is not the <device>'s <count>".
+jedec_count_check jedec_expect_count(size_t count, const std::string& device);
+
+// Reads the whole text of a JEDEC file into *out. The fuse count must pass
+// check, when one is given, and lie between 1 and JEDEC_MAX_FUSES. 0 on
+// success; 1 when the file cannot be taken as it stands (a field that cannot
+// be read, a checksum that does not match, a fuse count refused, fuses left
 // undefined, ...), with *error saying what and on which line.
-int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error);
+int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error,
+               const jedec_count_check& check = nullptr);

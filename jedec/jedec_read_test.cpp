@@ -1,5 +1,6 @@
 // The JEDEC reader on small files in every form it takes, and on every fault
-// it refuses, each message compared whole with its line.
+// it refuses, each message compared whole with its line; and the caller's
+// say over the fuse count.
 #include "jedec/jedec_read.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 
 namespace {
 
-// The fuses of QF2048 that a file with the given default state and L runs defines.
-std::vector<uint8_t> fuses_of(int default_state, std::vector<std::pair<size_t, std::string>> runs)
+// The fuses of QF<count> (2048 unless given) that a file with the given
+// default state and runs of 0/1 digits defines.
+std::vector<uint8_t> fuses_of(int default_state, std::vector<std::pair<size_t, std::string>> runs,
+                              size_t count = 2048)
 {
-    std::vector<uint8_t> fuses(2048, static_cast<uint8_t>(default_state));
+    std::vector<uint8_t> fuses(count, static_cast<uint8_t>(default_state));
     for (const auto& run : runs)
         for (size_t i = 0; i < run.second.size(); ++i)
             fuses[run.first + i] = static_cast<uint8_t>(run.second[i] - '0');
@@ -32,7 +35,7 @@ std::string framed(const std::string& text, const std::string& after = "\n")
 struct accepted_case {
     const char* what;
     std::string text;
-    int count;
+    size_t count;
     std::vector<uint8_t> fuses;
 };
 
@@ -44,6 +47,7 @@ TEST_P(JedecReadAccepts, DefinesTheFuses)
     jedec_fuses read;
     jedec_error error;
     ASSERT_EQ(0, read_jedec(c.text, &read, &error)) << c.what << ": " << jedec_error_text(error);
+    ASSERT_EQ(c.count, read.fuses.size()) << c.what;
     EXPECT_EQ(c.count, read.count) << c.what;
     EXPECT_EQ(c.fuses, read.fuses) << c.what;
 }
@@ -81,11 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
                       fuses_of(0, {{32, "0110"}})},
         accepted_case{"a later L overrides an earlier one, no C field", "*QF2048*F0*L0032 1111*L0033 00*", 2048,
                       fuses_of(0, {{32, "1001"}})},
-        accepted_case{"GAL16V8 fuse count", "*QF2194*F0*L2193 1*", 2194, [] {
-                          std::vector<uint8_t> fuses(2194, 0);
-                          fuses[2193] = 1;
-                          return fuses;
-                      }()}));
+        accepted_case{"GAL16V8 fuse count", "*QF2194*F0*L2193 1*", 2194, fuses_of(0, {{2193, "1"}}, 2194)},
+        accepted_case{"22V10 fuse count, L numbers of five digits", "*QF5892*F1*L05891 0*L00010 0*", 5892,
+                      fuses_of(1, {{10, "0"}, {5891, "0"}}, 5892)},
+        accepted_case{"the smallest fuse count", "*QF1*F1*", 1, fuses_of(1, {}, 1)},
+        accepted_case{"the largest fuse count", "*QF100000*F0*L99999 1*", 100000, fuses_of(0, {{99999, "1"}}, 100000)},
+        accepted_case{"QF repeated with the same count", "*QF2048*F0*QF 02048*L0032 0110*", 2048, BODY_FUSES},
+        // Each hex digit four fuses, its highest bit the lowest-numbered one.
+        accepted_case{"K field", "d*QF2048*F0*K0032 6*C0006*", 2048, BODY_FUSES},
+        accepted_case{"K over lines, blanks inside, digits in either case",
+                      "d*\nQF2048*\nF1*\nK 0100 8a\r\n 5\n F*\n", 2048,
+                      fuses_of(1, {{100, "1000101001011111"}})},
+        accepted_case{"K and L override each other in file order", "d*QF16*F0*K0000 FFFF*L0004 0000*K0008 0*", 16,
+                      fuses_of(0, {{0, "1111000000001111"}}, 16)},
+        accepted_case{"K defines every fuse it names, no F", "d*QF8*K0000 C3*", 8, fuses_of(0, {{0, "11000011"}}, 8)},
+        // 0xA4 is 1010 0100: fuses 0 to 5 are 101001, the last two bits lie past QF6.
+        accepted_case{"K's last digit reaching past the last fuse with 0 bits", "d*QF6*K0000 A4*", 6,
+                      fuses_of(0, {{0, "101001"}}, 6)},
+        accepted_case{"fields of other letters and cases read past",
+                      "d*QF16*F0*e0000 1111*u1*Z0000 1111*k0000 F*l0000 1*QXF4*D1*P 1 2*S1*R0*T1*A0*", 16,
+                      fuses_of(0, {}, 16)}));
 
 struct refused_case {
     const char* what;
@@ -112,9 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"transmission checksum", "\x02" "d*\n" + BODY + "\x03" "1234\n",
                      "line 6: transmission checksum is 1234, the file sums to " + framed("d*\n" + BODY).substr(
                                                                                         BODY.size() + 5, 4)},
-        refused_case{"fuse count", "d*\n\nQF1024*F0*", "line 3: fuse count 1024 is not 2048 (PAL16L8) or 2194 (GAL16V8)"},
+        refused_case{"fuse count 0", "d*\n\nQF0*F0*", "line 3: fuse count 0 is not between 1 and 100000"},
+        refused_case{"fuse count past the largest", "d*\nQF100001*F0*", "line 2: fuse count 100001 is not between 1 and 100000"},
         refused_case{"fuse count of many digits", "d*QF 99999999999999999999*",
-                     "line 1: fuse count 99999999999999999999 is not 2048 (PAL16L8) or 2194 (GAL16V8)"},
+                     "line 1: fuse count 99999999999999999999 is not between 1 and 100000"},
+        refused_case{"QF repeated with another count", "d*QF2048*F0*\nQF2194*",
+                     "line 2: fuse count 2194 differs from the earlier QF2048"},
         refused_case{"no fuse count", "d*F0*L0000 1*", "no QF field gives the fuse count"},
         refused_case{"fuses no field defines", "d*QF2048*L0000 00000000000000000000000000000000*",
                      "fuse 32 is not defined by an F or L field"},
@@ -122,6 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 3: L field runs past the last fuse (QF2048)"},
         refused_case{"L starting past the fuse count", "d*QF2194*F0*\nL99999999999 *",
                      "line 2: L field runs past the last fuse (QF2194)"},
+        refused_case{"K past the fuse count by a whole digit", "d*QF4*\nK0000 F0*",
+                     "line 2: K field runs past the last fuse (QF4)"},
+        refused_case{"K's last digit with a 1 past the last fuse", "d*QF6*\nK0000 A5*",
+                     "line 2: K field runs past the last fuse (QF6)"},
+        refused_case{"K starting at the fuse count", "d*QF8*F0*\nK0008 *",
+                     "line 2: K field runs past the last fuse (QF8)"},
+        refused_case{"K digit G", "d*QF2048*F0*\nK0000 0\nFG*", "line 2: K field holds 'G', not a hex digit"},
+        refused_case{"K control byte", "d*QF2048*F0*K0000 0\x01*", "line 1: K field holds byte 0x01, not a hex digit"},
+        refused_case{"K without a number", "d*QF2048*F0*\n\nK FF*", "line 3: K field cannot be read"},
+        refused_case{"E field", "d*QF2048*F0*\nE0101*", "line 2: E field is not supported: its fuses would be lost"},
+        refused_case{"U field", "d*QF2048*F0*\nUH1234*", "line 2: U field is not supported: its fuses would be lost"},
         refused_case{"L digit 2", "d*QF2048*F0*\nL0000 0\n12*", "line 2: L field holds '2', not 0 or 1"},
         refused_case{"L control byte", "d*QF2048*F0*L0000 0\x07*", "line 1: L field holds byte 0x07, not 0 or 1"},
         refused_case{"L without a number", "d*QF2048*F0*\n\nL: 0101*", "line 3: L field cannot be read"},
@@ -138,5 +171,59 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"ETX without checksum", "\x02" "d*QF2048*F0*\n\x03" "12\n",
                      "line 2: ETX is not followed by four hex digits"},
         refused_case{"no '*' after the design text", "\x02\ndesign\n\x03" "0000", "line 1: no '*' ends the design text"}));
+
+struct check_case {
+    const char* what;
+    std::string text;
+    std::string message;  // jedec_error_text of the fault, "" when the file is taken
+};
+
+class JedecReadCountCheck : public ::testing::TestWithParam<check_case> {};
+
+// The caller expects a PAL16R4's 2048 fuses.
+TEST_P(JedecReadCountCheck, TakesOnlyTheExpectedCount)
+{
+    const check_case& c = GetParam();
+    jedec_fuses read;
+    jedec_error error;
+    int status = read_jedec(c.text, &read, &error, jedec_expect_count(2048, "PAL16R4"));
+    if (c.message.empty()) {
+        EXPECT_EQ(0, status) << c.what << ": " << jedec_error_text(error);
+        EXPECT_EQ(2048u, read.fuses.size()) << c.what;
+    } else {
+        EXPECT_EQ(1, status) << c.what;
+        EXPECT_EQ(c.message, jedec_error_text(error)) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, JedecReadCountCheck,
+    ::testing::Values(check_case{"the expected count", "d*QF2048*F0*", ""},
+                      check_case{"another count", "d*\nQF2194*F0*", "line 2: fuse count 2194 is not the PAL16R4's 2048"},
+                      check_case{"a count past the reader's bound", "d*QF 1234567*F0*",
+                                 "line 1: fuse count 1234567 is not the PAL16R4's 2048"},
+                      check_case{"a count of many digits, held at the ceiling", "d*QF 000099999999999999999999*F0*",
+                                 "line 1: fuse count 000099999999999999999999 is not the PAL16R4's 2048"},
+                      // Refused as the QF field is read, before the faults of later fields.
+                      check_case{"a count refused before a later field's fault", "d*\nQF1024*\nL0000 2*",
+                                 "line 2: fuse count 1024 is not the PAL16R4's 2048"},
+                      check_case{"a field's fault before the count", "d*\nL0000 2*\nQF1024*",
+                                 "line 2: L field holds '2', not 0 or 1"}));
+
+TEST(JedecReadCountCheck, IsGivenTheCountAndItsDigits)
+{
+    std::vector<std::pair<size_t, std::string>> asked;
+    jedec_count_check record = [&asked](size_t count, const std::string& digits) -> std::string {
+        asked.push_back({count, digits});
+        return count == 2194 ? "" : "not a GAL16V8";
+    };
+    jedec_fuses read;
+    jedec_error error;
+    EXPECT_EQ(0, read_jedec("d*QF 02 194*F0*", &read, &error, record)) << jedec_error_text(error);
+    EXPECT_EQ(1, read_jedec("d*QF99999999999*", &read, &error, record));
+    EXPECT_EQ("line 1: not a GAL16V8", jedec_error_text(error));
+    std::vector<std::pair<size_t, std::string>> expected = {{2194, "02194"}, {100000000, "99999999999"}};
+    EXPECT_EQ(expected, asked);
+}
 
 }  // namespace

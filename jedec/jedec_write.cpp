@@ -9,12 +9,12 @@
 #include "jedec/jedec_read.h"
 
 std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
-                        const std::vector<jedec_line>& lines)
+                        const std::vector<jedec_line>& lines, int pins)
 {
     std::string text;
     text += JEDEC_STX;
     text += "Written by jedconv for a " + device + "*\n";
-    text += "QP20*\n";
+    text += "QP" + std::to_string(pins) + "*\n";
     text += "QF" + std::to_string(fuses.size()) + "*\n";
     text += "F0*\n";
     for (const jedec_line& line : lines) {

@@ -1,6 +1,7 @@
 // Writing a JEDEC fuse file in the form device programmers and jedutil read:
-// STX, a design line naming jedconv and the device, QP20, QF, F0, the fuses
-// in L lines, the fuse checksum C, ETX and the transmission checksum.
+// STX, a design line naming jedconv and the device, QP (the pin count), QF,
+// F0, the fuses in L lines, the fuse checksum C, ETX and the transmission
+// checksum.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ struct jedec_line {
 };
 
 // The JEDEC text of fuses (one entry per fuse, 0 intact, 1 blown) for the
-// named device, one L line for each entry of lines, in the order given; the
-// lines must cover every fuse. Lines end with LF.
+// named device of pins pins, one L line for each entry of lines, in the
+// order given; the lines must cover every fuse. Lines end with LF.
 std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
-                        const std::vector<jedec_line>& lines);
+                        const std::vector<jedec_line>& lines, int pins = 20);

@@ -10,18 +10,27 @@
 
 namespace {
 
-TEST(JedecWrite, WritesTheWholeFileInItsFixedForm)
+// A whole file: frame (from its STX to its ETX), then the transmission
+// checksum, which this test adds up on its own, and an LF.
+std::string with_checksum(const std::string& frame)
 {
-    // Fuses 0110 in two lines: the fuse list is the byte 06. The frame's bytes
-    // sum to 0x0B17, which this test adds up on its own.
-    std::string text = write_jedec("TEST", {0, 1, 1, 0}, {{0, 2}, {2, 2}});
-    std::string frame = "\x02Written by jedconv for a TEST*\nQP20*\nQF4*\nF0*\nL0000 01*\nL0002 10*\nC0006*\n\x03";
     unsigned sum = 0;
     for (char c : frame)
         sum += static_cast<unsigned char>(c);
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
-    EXPECT_EQ(frame + digits + "\n", text);
+    return frame + digits + "\n";
+}
+
+TEST(JedecWrite, WritesTheWholeFileInItsFixedForm)
+{
+    // Fuses 0110 in two lines: the fuse list is the byte 06.
+    EXPECT_EQ(with_checksum("\x02Written by jedconv for a TEST*\nQP20*\nQF4*\nF0*\nL0000 01*\nL0002 10*\nC0006*\n\x03"),
+              write_jedec("TEST", {0, 1, 1, 0}, {{0, 2}, {2, 2}}));
+    // Ten fuses, 1 at 0 and 9: the bytes 01 and 02; 24 pins, lines in the order given.
+    EXPECT_EQ(with_checksum("\x02Written by jedconv for a BIG*\nQP24*\nQF10*\nF0*\nL0009 1*\nL0000 100000000*\n"
+                            "C0003*\n\x03"),
+              write_jedec("BIG", {1, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {{9, 1}, {0, 9}}, 24));
 }
 
 // Fuses in a pattern that no shift or reversal of the list keeps.
@@ -49,13 +58,14 @@ TEST(JedecWrite, FilesReadBackToTheirFuses)
         size_t count;
         std::vector<jedec_line> lines;
     };
-    for (const layout& l : {layout{2048, rows(2048, 32)}, layout{2194, rows(2194, 40)}}) {
+    for (const layout& l : {layout{2048, rows(2048, 32)}, layout{2194, rows(2194, 40)}, layout{5892, rows(5892, 44)},
+                            layout{JEDEC_MAX_FUSES, rows(JEDEC_MAX_FUSES, 100)}}) {
         std::vector<uint8_t> fuses = patterned(l.count);
         std::string text = write_jedec("DEVICE", fuses, l.lines);
         jedec_fuses read;
         jedec_error error;
         ASSERT_EQ(0, read_jedec(text, &read, &error)) << l.count << ": " << jedec_error_text(error);
-        EXPECT_EQ(static_cast<int>(l.count), read.count);
+        EXPECT_EQ(l.count, read.count);
         EXPECT_EQ(fuses, read.fuses) << l.count;
     }
 }

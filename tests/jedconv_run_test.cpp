@@ -1,8 +1,9 @@
 // jedconv run as a user would: maps go to JEDEC files and back unchanged,
 // for both devices and through standard input and output; files in the
-// forms device programmers write read to the right map; the shipped example
-// converts to its shipped JEDEC file; every failure prints its one message,
-// ends with status 1 and leaves an existing output exactly as it was.
+// forms device programmers write, binary or hexadecimal, read to the right
+// map; the shipped example converts to its shipped JEDEC file; every failure
+// prints its one message, ends with status 1 and leaves an existing output
+// exactly as it was.
 #include "tests/jedconv_designs.h"
 #include "tests/program_runner.h"
 
@@ -119,6 +120,37 @@ TEST(JedconvReads, FilesAsDeviceProgrammersWriteThem)
     }
 }
 
+// A JEDEC file of map with its fuses in K fields, a row of 32 fuses in eight
+// hex digits, each digit's highest bit the lowest-numbered fuse; F1 and no
+// C field, so a K field passed over would leave its fuses blown unnoticed.
+std::string hex_file(const std::string& map)
+{
+    std::string text = "Fuses in hex*\nQF2048*\nF1*\n";
+    for (size_t row = 0; row < 64; ++row) {
+        text += "K" + std::to_string(row * 32) + " ";
+        for (size_t digit = 0; digit < 8; ++digit) {
+            unsigned value = 0;
+            for (size_t bit = 0; bit < 4; ++bit)
+                value = value * 2 + (map[row * 32 + digit * 4 + bit] == 0);
+            text += "0123456789ABCDEF"[value];
+        }
+        text += "*\n";
+    }
+    return text;
+}
+
+TEST(JedconvReads, FusesGivenInHexadecimal)
+{
+    for (const test_design& design : test_designs()) {
+        scratch_dir dir;
+        dir.write("hex.jed", hex_file(design.map));
+        run_result run = run_program(JEDCONV, {"hex.jed", "hex.bin"}, dir.path());
+        EXPECT_EQ(0, run.status) << design.name << ": " << run.errors;
+        EXPECT_EQ("", run.output + run.errors) << design.name;
+        EXPECT_EQ(design.map, dir.read("hex.bin")) << design.name;
+    }
+}
+
 TEST(JedconvExample, ConvertsToAndFromTheShippedJedecFile)
 {
     scratch_dir dir;
@@ -190,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: line 4: transmission checksum is 0001, the file sums to 02E0\n"},
         failure_case{"fuse_count", IN_OUT, fields("\nQF2047*\nF0*\n"),
                      "jedconv: in.x: line 3: fuse count 2047 is not 2048 (PAL16L8) or 2194 (GAL16V8)\n"},
+        failure_case{"fuse_count_of_many_digits", IN_OUT, fields("QF 99999999999999999999*\n"),
+                     "jedconv: in.x: line 2: fuse count 99999999999999999999 is not 2048 (PAL16L8) or 2194 "
+                     "(GAL16V8)\n"},
+        failure_case{"fuse_count_before_later_faults", IN_OUT, fields("QF2706*\nL0000 2*\nL9999 0*\n"),
+                     "jedconv: in.x: line 2: fuse count 2706 is not 2048 (PAL16L8) or 2194 (GAL16V8)\n"},
+        failure_case{"fuse_count_repeated", IN_OUT, fields("QF2048*\nF0*\nQF2194*\n"),
+                     "jedconv: in.x: line 4: fuse count 2194 differs from the earlier QF2048\n"},
         failure_case{"no_fuse_count", IN_OUT, fields("F0*\n"), "jedconv: in.x: no QF field gives the fuse count\n"},
         failure_case{"undefined_fuses", IN_OUT, fields("QF2048*\nL0000 0000*\n"),
                      "jedconv: in.x: fuse 4 is not defined by an F or L field\n"},
@@ -197,6 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: line 4: L field runs past the last fuse (QF2048)\n"},
         failure_case{"l_digit", IN_OUT, fields("QF2048*\nF0*\nL0000 01\n0102*\n"),
                      "jedconv: in.x: line 4: L field holds '2', not 0 or 1\n"},
+        failure_case{"k_digit", IN_OUT, fields("QF2048*\nF0*\nK0000 0\n0G*\n"),
+                     "jedconv: in.x: line 4: K field holds 'G', not a hex digit\n"},
+        failure_case{"k_past_count", IN_OUT, fields("QF2048*\nF0*\nK2044 00*\n"),
+                     "jedconv: in.x: line 4: K field runs past the last fuse (QF2048)\n"},
+        failure_case{"architecture_fuses", IN_OUT, fields("QF2194*\nF0*\nE00000000*\n"),
+                     "jedconv: in.x: line 4: E field is not supported: its fuses would be lost\n"},
+        failure_case{"user_signature", IN_OUT, fields("QF2194*\nF0*\nUA ABCDEFGH*\n"),
+                     "jedconv: in.x: line 4: U field is not supported: its fuses would be lost\n"},
         failure_case{"unreadable_field", IN_OUT, fields("QF2048*\nF0*\n\nC12345*\n"),
                      "jedconv: in.x: line 5: C field cannot be read\n"},
         failure_case{"unended_field", IN_OUT, fields("QF2048*\nF0\n"),
