@@ -1,0 +1,38 @@
+// Small helpers the device descriptions are built with, so that a family of
+// parts that differ only in data is written as one shape and a table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+
+// The roles of a device's pins from one letter per pin, pin 1 first:
+// I input, O output, B I/O (driven and read back), C clock, E output enable,
+// P power. "IIIIIIIIIPIOBBBBBBOP" is the PAL16L8.
+std::vector<pin_role> pin_roles(const std::string& letters);
+
+// A cell configuration.
+cell_config config(cell_kind kind, enable_kind enable, feedback_kind feedback);
+
+// A configuration the documentation leaves undefined.
+cell_config reserved_config();
+
+// One cell of a fixed configuration and polarity.
+output_cell fixed_cell(int pin, int first_row, int rows, cell_config how, polarity fixed);
+
+// The cells of a device, one per pin of out_pins with the row counts of
+// rows_per_cell, their rows in that order from row 0; every cell is made by
+// make(pin, first_row, rows, index of the cell).
+template <typename Make>
+std::vector<output_cell> cells_in_row_order(const std::vector<int>& out_pins,
+                                            const std::vector<int>& rows_per_cell, Make make)
+{
+    std::vector<output_cell> cells;
+    int first_row = 0;
+    for (size_t i = 0; i < out_pins.size(); ++i) {
+        cells.push_back(make(out_pins[i], first_row, rows_per_cell[i], static_cast<int>(i)));
+        first_row += rows_per_cell[i];
+    }
+    return cells;
+}

@@ -1,0 +1,335 @@
+// The logic a device's fuses put in effect: the mode, each cell's
+// configuration and polarity, what each column reads, and every row as a
+// product of canonical variables; and the evaluation of all of it over 64
+// states at a time.
+#include "devices/device_logic.h"
+
+#include <algorithm>
+
+bool operator==(const variable& a, const variable& b)
+{
+    return a.kind == b.kind && a.pin == b.pin;
+}
+
+bool operator!=(const variable& a, const variable& b)
+{
+    return !(a == b);
+}
+
+bool operator<(const variable& a, const variable& b)
+{
+    return a.kind != b.kind ? a.kind < b.kind : a.pin < b.pin;
+}
+
+std::string variable_text(const variable& v)
+{
+    return (v.kind == VARIABLE_PIN ? "pin " : "register ") + std::to_string(v.pin);
+}
+
+bool operator==(const literal& a, const literal& b)
+{
+    return a.var == b.var && a.complemented == b.complemented;
+}
+
+bool operator==(const product& a, const product& b)
+{
+    return a.kind == b.kind && a.literals == b.literals;
+}
+
+static bool blown(const std::vector<uint8_t>& fuses, int fuse)
+{
+    return fuses[fuse] != 0;
+}
+
+// The name of the field that holds a fuse, for messages ("SYN", "AC1").
+static std::string field_name(const device& dev, int fuse)
+{
+    for (const fuse_field& field : dev.fields)
+        if (fuse >= field.first && fuse < field.first + field.count)
+            return field.name;
+    return "fuse " + std::to_string(fuse);
+}
+
+static bool mode_selected(const device_mode& mode, const std::vector<uint8_t>& fuses)
+{
+    for (const fuse_setting& setting : mode.selects)
+        if ((blown(fuses, setting.fuse) ? 1 : 0) != setting.value)
+            return false;
+    return true;
+}
+
+// "GAL16V8 has SYN 0 and AC0 0, a reserved mode": every mode fuse, in the
+// order of the fuses.
+static std::string reserved_mode_error(const device& dev, const std::vector<uint8_t>& fuses)
+{
+    std::vector<int> mode_fuses;
+    for (const device_mode& mode : dev.modes)
+        for (const fuse_setting& setting : mode.selects)
+            if (std::find(mode_fuses.begin(), mode_fuses.end(), setting.fuse) == mode_fuses.end())
+                mode_fuses.push_back(setting.fuse);
+    std::sort(mode_fuses.begin(), mode_fuses.end());
+    std::string text = dev.name + " has ";
+    for (size_t i = 0; i < mode_fuses.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == mode_fuses.size() ? " and " : ", ";
+        text += field_name(dev, mode_fuses[i]) + (blown(fuses, mode_fuses[i]) ? " 1" : " 0");
+    }
+    return text + ", a reserved mode";
+}
+
+static const device_mode* selected_mode(const device& dev, const std::vector<uint8_t>& fuses)
+{
+    for (const device_mode& mode : dev.modes)
+        if (mode_selected(mode, fuses))
+            return &mode;
+    return nullptr;
+}
+
+static int pin_with_role(const device_mode& mode, pin_role role)
+{
+    for (size_t p = 0; p < mode.pins.size(); ++p)
+        if (mode.pins[p] == role)
+            return static_cast<int>(p) + 1;
+    return 0;
+}
+
+// The cell of a mode in the configuration and polarity its fuses choose.
+static cell_logic configured_cell(const output_cell& cell, const std::vector<uint8_t>& fuses)
+{
+    const cell_config& how = cell.configs[cell.config_fuse >= 0 && blown(fuses, cell.config_fuse) ? 1 : 0];
+    cell_logic logic;
+    logic.pin = cell.pin;
+    logic.complement_pin = cell.complement_pin;
+    logic.kind = how.kind;
+    logic.enable = how.enable;
+    logic.feedback = how.feedback;
+    if (cell.polarity_fuse < 0)
+        logic.shown = cell.fixed_polarity;
+    else if (!blown(fuses, cell.polarity_fuse))
+        logic.shown = cell.polarity_if_0;
+    else
+        logic.shown = cell.polarity_if_0 == ACTIVE_LOW ? ACTIVE_HIGH : ACTIVE_LOW;
+    int first_sum_row = cell.first_row;
+    logic.enable_row = -1;
+    if (how.enable == ENABLE_TERM)
+        logic.enable_row = first_sum_row++;
+    int end = cell.first_row + cell.rows;
+    int split = how.kind == CELL_XOR_REGISTERED ? cell.first_row + how.xor_split : end;
+    for (int row = first_sum_row; row < split; ++row)
+        logic.sum_rows.push_back(row);
+    for (int row = split; row < end; ++row)
+        logic.xor_rows.push_back(row);
+    return logic;
+}
+
+// What a column pair that reads pin reads: the pin, or the register of the
+// pin's cell.
+static array_input_logic column_reads(int pin, const std::vector<cell_logic>& cells)
+{
+    for (const cell_logic& cell : cells) {
+        if (cell.pin != pin)
+            continue;
+        switch (cell.feedback) {
+        case FEEDBACK_REGISTER: return {{VARIABLE_REGISTER, pin}, false};
+        case FEEDBACK_REGISTER_INVERTED: return {{VARIABLE_REGISTER, pin}, true};
+        case FEEDBACK_REGISTER_QBAR: return {{VARIABLE_REGISTER, pin}, cell.shown == ACTIVE_HIGH};
+        case FEEDBACK_NONE:
+        case FEEDBACK_PIN: break;
+        }
+    }
+    return {{VARIABLE_PIN, pin}, false};
+}
+
+// Row r as a product of variables: the literals of its intact fuses, each
+// variable once; never true with a variable in both forms.
+static product read_row(const device& dev, const std::vector<array_input_logic>& inputs,
+                        const std::vector<uint8_t>& fuses, int row)
+{
+    product term;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (int column = 0; column < 2; ++column) {
+            if (blown(fuses, row * dev.columns + 2 * static_cast<int>(i) + column))
+                continue;
+            literal one = {inputs[i].var, inputs[i].inverted != (column == 1)};
+            term.literals.push_back(one);
+        }
+    }
+    std::sort(term.literals.begin(), term.literals.end(), [](const literal& a, const literal& b) {
+        return a.var < b.var || (a.var == b.var && a.complemented < b.complemented);
+    });
+    term.literals.erase(std::unique(term.literals.begin(), term.literals.end()), term.literals.end());
+    for (size_t i = 1; i < term.literals.size(); ++i) {
+        if (term.literals[i].var == term.literals[i - 1].var) {
+            term.literals.clear();
+            term.kind = PRODUCT_FALSE;
+            return term;
+        }
+    }
+    term.kind = term.literals.empty() ? PRODUCT_TRUE : PRODUCT_TERM;
+    return term;
+}
+
+std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic)
+{
+    if (static_cast<int>(fuses.size()) != dev.fuse_count)
+        return dev.name + " has " + std::to_string(dev.fuse_count) + " fuses, not " + std::to_string(fuses.size());
+    *logic = device_logic();
+    logic->dev = &dev;
+    logic->mode = selected_mode(dev, fuses);
+    if (!logic->mode)
+        return reserved_mode_error(dev, fuses);
+    const device_mode& mode = *logic->mode;
+
+    for (const output_cell& cell : mode.cells) {
+        int chosen = cell.config_fuse >= 0 && blown(fuses, cell.config_fuse) ? 1 : 0;
+        if (cell.configs[chosen].reserved) {
+            std::string in_mode = mode.name.empty() ? "" : " in " + mode.name + " mode";
+            return dev.name + " has " + field_name(dev, cell.config_fuse) + " " + std::to_string(chosen) +
+                   " on pin " + std::to_string(cell.pin) + in_mode + ", a reserved setting";
+        }
+        logic->cells.push_back(configured_cell(cell, fuses));
+    }
+    for (int pin : mode.array_inputs)
+        logic->inputs.push_back(column_reads(pin, logic->cells));
+    for (int row = 0; row < dev.rows; ++row) {
+        bool disabled = dev.row_disable_first >= 0 && !blown(fuses, dev.row_disable_first + row);
+        logic->row_disabled.push_back(disabled);
+        logic->rows.push_back(disabled ? product() : read_row(dev, logic->inputs, fuses, row));
+    }
+    logic->clock_pin = pin_with_role(mode, PIN_CLOCK);
+    logic->oe_pin = pin_with_role(mode, PIN_OE);
+    logic->reset_row = dev.reset_row;
+    logic->preset_row = dev.preset_row;
+    return "";
+}
+
+static bool is_register(cell_kind kind)
+{
+    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
+}
+
+std::vector<variable> logic_variables(const device_logic& logic)
+{
+    std::vector<variable> found;
+    auto add_row = [&](int row) {
+        if (row >= 0)
+            for (const literal& one : logic.rows[row].literals)
+                found.push_back(one.var);
+    };
+    bool any_register = false;
+    for (const cell_logic& cell : logic.cells) {
+        if (is_register(cell.kind)) {
+            any_register = true;
+            found.push_back({VARIABLE_REGISTER, cell.pin});
+        } else if (cell.enable == ENABLE_NEVER ||
+                   (cell.enable == ENABLE_TERM && logic.rows[cell.enable_row].kind == PRODUCT_FALSE)) {
+            continue;  // the pin is never driven: nothing of the cell shows
+        }
+        if (cell.enable == ENABLE_OE_PIN)
+            found.push_back({VARIABLE_PIN, logic.oe_pin});
+        add_row(cell.enable_row);
+        for (int row : cell.sum_rows)
+            add_row(row);
+        for (int row : cell.xor_rows)
+            add_row(row);
+    }
+    if (any_register) {
+        add_row(logic.reset_row);
+        add_row(logic.preset_row);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+uint64_t& level_of(state_set& states, const variable& v)
+{
+    return v.kind == VARIABLE_PIN ? states.pins[v.pin] : states.registers[v.pin];
+}
+
+uint64_t level_of(const state_set& states, const variable& v)
+{
+    return v.kind == VARIABLE_PIN ? states.pins[v.pin] : states.registers[v.pin];
+}
+
+constexpr uint64_t ALL_STATES = ~uint64_t{0};
+
+uint64_t product_value(const product& term, const state_set& states)
+{
+    if (term.kind != PRODUCT_TERM)
+        return term.kind == PRODUCT_TRUE ? ALL_STATES : 0;
+    uint64_t value = ALL_STATES;
+    for (const literal& one : term.literals)
+        value &= one.complemented ? ~level_of(states, one.var) : level_of(states, one.var);
+    return value;
+}
+
+uint64_t row_value(const device_logic& logic, int row, const state_set& states)
+{
+    return product_value(logic.rows[row], states);
+}
+
+static uint64_t or_of_rows(const device_logic& logic, const std::vector<int>& rows, const state_set& states)
+{
+    uint64_t value = 0;
+    for (int row : rows)
+        value |= row_value(logic, row, states);
+    return value;
+}
+
+uint64_t sum_value(const device_logic& logic, const cell_logic& cell, const state_set& states)
+{
+    uint64_t value = or_of_rows(logic, cell.sum_rows, states);
+    if (cell.kind == CELL_XOR_REGISTERED)
+        value ^= or_of_rows(logic, cell.xor_rows, states);
+    return value;
+}
+
+uint64_t enable_value(const device_logic& logic, const cell_logic& cell, const state_set& states)
+{
+    switch (cell.enable) {
+    case ENABLE_ALWAYS: return ALL_STATES;
+    case ENABLE_NEVER: return 0;
+    case ENABLE_TERM: return row_value(logic, cell.enable_row, states);
+    case ENABLE_OE_PIN: return ~states.pins[logic.oe_pin];
+    }
+    return 0;
+}
+
+static uint64_t through_polarity(const cell_logic& cell, uint64_t sum)
+{
+    return cell.shown == ACTIVE_HIGH ? sum : ~sum;
+}
+
+uint64_t output_value(const device_logic& logic, const cell_logic& cell, const state_set& states)
+{
+    if (is_register(cell.kind))
+        return states.registers[cell.pin];
+    return through_polarity(cell, sum_value(logic, cell, states));
+}
+
+uint64_t next_state(const device_logic& logic, const cell_logic& cell, const state_set& states)
+{
+    uint64_t next = through_polarity(cell, sum_value(logic, cell, states));
+    if (logic.preset_row >= 0) {
+        uint64_t preset = row_value(logic, logic.preset_row, states);
+        uint64_t preset_level = level_after_preset(cell) ? ALL_STATES : 0;
+        next = (next & ~preset) | (preset_level & preset);
+    }
+    return next;
+}
+
+uint64_t reset_value(const device_logic& logic, const state_set& states)
+{
+    return logic.reset_row >= 0 ? row_value(logic, logic.reset_row, states) : 0;
+}
+
+bool level_after_reset(const cell_logic& cell)
+{
+    return cell.shown == ACTIVE_LOW;
+}
+
+bool level_after_preset(const cell_logic& cell)
+{
+    return cell.shown == ACTIVE_HIGH;
+}

@@ -1,0 +1,156 @@
+// The logic that a device's fuses put in effect, in terms that do not depend
+// on the device: what each output pin shows and when it is driven, and what
+// each register takes at the clock, as sums of products of canonical
+// variables. The decoder prints it; the proof that two fuse maps (of two
+// devices, say a PAL16R4 and a GAL16V8) do the same compares it.
+//
+// Fuses are JEDEC values: 0 intact (the literal is in its row), anything else
+// blown. A canonical variable is the level of a pin (an input, or an I/O pin
+// read back from its pin) or the state of a register, expressed as the level
+// its pin shows while driven. So a PAL16R4 and a GAL16V8 in registered mode
+// whose cells do the same thing read the same variables and give the same
+// sums, whatever the columns and the feedback paths of each device.
+//
+// Reading the logic:
+//   device_logic logic;
+//   std::string error = read_device_logic(*find_device("GAL16V8"), fuses, &logic);
+//   for (const cell_logic& cell : logic.cells) ... logic.rows[r] ...
+// Evaluating it, 64 states at a time (bit s of every word is state s):
+//   state_set states;  level_of(states, {VARIABLE_PIN, 2}) = 0xAAAA...;
+//   uint64_t shown = output_value(logic, logic.cells[0], states);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+
+// A signal the array reads, named the same way on every device.
+enum variable_kind {
+    VARIABLE_PIN,       // the level on a pin
+    VARIABLE_REGISTER,  // the register of a pin's cell, as the level the pin shows when driven
+};
+
+struct variable {
+    variable_kind kind;
+    int pin;  // 1 .. the device's pin count
+};
+bool operator==(const variable& a, const variable& b);
+bool operator!=(const variable& a, const variable& b);
+bool operator<(const variable& a, const variable& b);  // pins first, each kind by pin
+
+// "pin 2", "register 14": for messages and test output.
+std::string variable_text(const variable& v);
+
+// A literal of a product: the variable, or its complement.
+struct literal {
+    variable var;
+    bool complemented;
+};
+bool operator==(const literal& a, const literal& b);
+
+// A row of the array as the logic reads it.
+enum product_kind {
+    PRODUCT_FALSE,  // never true: every fuse intact, a variable in both forms, or the row disabled
+    PRODUCT_TRUE,   // always true: no literal
+    PRODUCT_TERM,   // the AND of its literals
+};
+
+struct product {
+    product_kind kind = PRODUCT_FALSE;
+    // PRODUCT_TERM only: each variable once, in ascending order of variables.
+    std::vector<literal> literals;
+};
+bool operator==(const product& a, const product& b);
+
+// What array input i (column pair 2i, 2i + 1) reads: its true column is the
+// variable, or the variable's complement when inverted (a register fed back
+// from the other side of its output's inversion).
+struct array_input_logic {
+    variable var;
+    bool inverted;
+};
+
+// One output cell in the configuration its fuses choose.
+struct cell_logic {
+    int pin;
+    int complement_pin;      // a second pin showing the complement, or 0
+    cell_kind kind;
+    enable_kind enable;
+    polarity shown;          // the polarity in effect
+    feedback_kind feedback;  // how the array reads the pin back, if at all
+    int enable_row;          // the enable term's row with ENABLE_TERM, else -1
+    // The rows whose OR is the sum (the first sum of an XOR register), in
+    // order, the enable row left out; disabled rows stay listed (they are
+    // PRODUCT_FALSE in rows).
+    std::vector<int> sum_rows;
+    std::vector<int> xor_rows;  // the second sum of CELL_XOR_REGISTERED, else empty
+};
+
+struct device_logic {
+    const device* dev = nullptr;
+    const device_mode* mode = nullptr;   // the mode the mode fuses select
+    std::vector<array_input_logic> inputs;  // one per array input of the mode
+    std::vector<product> rows;           // every row of the array
+    std::vector<bool> row_disabled;      // per row: removed by its row-disable fuse
+    std::vector<cell_logic> cells;       // the mode's cells, in their order
+    int clock_pin = 0;                   // the mode's PIN_CLOCK pin, or 0
+    int oe_pin = 0;                      // the mode's PIN_OE pin (active low), or 0
+    int reset_row = -1;                  // shared asynchronous reset row, or -1
+    int preset_row = -1;                 // shared synchronous preset row, or -1
+};
+
+// Reads the logic of dev from its fuses (dev.fuse_count JEDEC values) into
+// *logic, which keeps pointers into dev. Returns "" on success, else the
+// error, *logic then unspecified:
+//   "PAL16R4 has 2048 fuses, not 2194"
+//   "GAL16V8 has SYN 0 and AC0 0, a reserved mode"
+//   "GAL16V8 has AC1 0 on pin 19 in complex mode, a reserved setting"
+std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic);
+
+// Every variable the logic's values depend on, in ascending order: the
+// variables of the rows that some cell uses (the rows of a combinatorial cell
+// that is never driven, by ENABLE_NEVER or an enable row never true, count
+// for nothing), the output enable pin when a cell is enabled by it, and the
+// register of every registered cell.
+std::vector<variable> logic_variables(const device_logic& logic);
+
+// The levels of every variable in 64 states at once: bit s of a word is the
+// variable's level in state s.
+constexpr int MAX_DEVICE_PINS = 32;
+struct state_set {
+    uint64_t pins[MAX_DEVICE_PINS + 1] = {};       // by pin number
+    uint64_t registers[MAX_DEVICE_PINS + 1] = {};  // by the register's pin
+};
+uint64_t& level_of(state_set& states, const variable& v);
+uint64_t level_of(const state_set& states, const variable& v);
+
+// In each of the 64 states (a bit each): whether the product holds, whether
+// row r holds, whether the cell's sum holds (for an XOR register, the XOR of
+// its two sums).
+uint64_t product_value(const product& term, const state_set& states);
+uint64_t row_value(const device_logic& logic, int row, const state_set& states);
+uint64_t sum_value(const device_logic& logic, const cell_logic& cell, const state_set& states);
+
+// Whether the cell drives its pin: always, never, while its enable row holds,
+// or while the output enable pin is low.
+uint64_t enable_value(const device_logic& logic, const cell_logic& cell, const state_set& states);
+
+// The level the cell's pin shows while driven (its complement pin shows the
+// complement): a combinatorial cell's sum through its polarity, a registered
+// cell's register.
+uint64_t output_value(const device_logic& logic, const cell_logic& cell, const state_set& states);
+
+// A registered cell's register after the clock's edge, as the level its pin
+// then shows: the sum through the polarity, or where the shared preset row
+// holds the preset state. Not for combinatorial cells.
+uint64_t next_state(const device_logic& logic, const cell_logic& cell, const state_set& states);
+
+// Whether the shared asynchronous reset holds (0 without a reset row), and
+// the level a register's pin shows after a reset or a preset. A reset clears
+// the register (Q 0) and a preset sets it; the pin shows Q when active high
+// and /Q when active low.
+uint64_t reset_value(const device_logic& logic, const state_set& states);
+bool level_after_reset(const cell_logic& cell);
+bool level_after_preset(const cell_logic& cell);

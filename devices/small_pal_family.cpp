@@ -1,0 +1,115 @@
+// The 20-pin PALs with 16 rows and no enable terms: PAL10L8, PAL12L6,
+// PAL14L4 and PAL16L2 (active low), PAL10H8 to PAL16H2 (active high), PAL10P8
+// to PAL16P2 (a polarity fuse per output after the array, in the order of the
+// cells, 0 active low), and the PAL16C1, whose one sum of 16 rows drives pin
+// 16 and its complement on pin 15.
+//
+// The four sizes differ in how many pins feed the array: 10, 12, 14 or 16
+// inputs, and so 20 to 32 columns; each added pair of inputs is a pair of
+// pins taken from the outputs' side (19 and 12, then 18 and 13, then 17 and
+// 14), whose outputs go with them. Every output is always driven and none is
+// read back.
+#include "devices/device_build.h"
+
+namespace {
+
+// One size: its pins, the pin each column pair reads, and its outputs with
+// their row counts in row order.
+struct small_pal_size {
+    const char* pins;
+    std::vector<int> array_inputs;
+    std::vector<int> out_pins;
+    std::vector<int> rows_per_cell;
+};
+
+const small_pal_size SIZE_10 = {
+    "IIIIIIIIIPIOOOOOOOOP",
+    {2, 1, 3, 4, 5, 6, 7, 8, 9, 11},
+    {19, 18, 17, 16, 15, 14, 13, 12},
+    {2, 2, 2, 2, 2, 2, 2, 2},
+};
+const small_pal_size SIZE_12 = {
+    "IIIIIIIIIPIIOOOOOOIP",
+    {2, 1, 3, 19, 4, 5, 6, 7, 8, 12, 9, 11},
+    {18, 17, 16, 15, 14, 13},
+    {4, 2, 2, 2, 2, 4},
+};
+const small_pal_size SIZE_14 = {
+    "IIIIIIIIIPIIIOOOOIIP",
+    {2, 1, 3, 19, 4, 18, 5, 6, 7, 13, 8, 12, 9, 11},
+    {17, 16, 15, 14},
+    {4, 4, 4, 4},
+};
+const small_pal_size SIZE_16 = {
+    "IIIIIIIIIPIIIIOOIIIP",
+    {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11},
+    {16, 15},
+    {8, 8},
+};
+
+// How the outputs of a part show their sums.
+enum output_polarity { FIXED_LOW, FIXED_HIGH, BY_FUSE };
+
+device small_pal(const char* name, const small_pal_size& size, output_polarity how,
+                 bool default_for_count)
+{
+    device part;
+    part.name = name;
+    part.pin_count = 20;
+    part.rows = 16;
+    part.columns = 2 * static_cast<int>(size.array_inputs.size());
+    int array_fuses = part.rows * part.columns;
+    int outputs = static_cast<int>(size.out_pins.size());
+    part.fuse_count = array_fuses + (how == BY_FUSE ? outputs : 0);
+    if (how == BY_FUSE)
+        part.fields.push_back({"polarity", array_fuses, outputs});
+    part.default_for_count = default_for_count;
+
+    device_mode mode;
+    mode.pins = pin_roles(size.pins);
+    mode.array_inputs = size.array_inputs;
+    mode.cells = cells_in_row_order(size.out_pins, size.rows_per_cell, [&](int pin, int first_row, int rows, int i) {
+        output_cell cell = fixed_cell(pin, first_row, rows,
+                                      config(CELL_COMBINATIONAL, ENABLE_ALWAYS, FEEDBACK_NONE),
+                                      how == FIXED_HIGH ? ACTIVE_HIGH : ACTIVE_LOW);
+        if (how == BY_FUSE) {
+            cell.polarity_fuse = array_fuses + i;
+            cell.polarity_if_0 = ACTIVE_LOW;
+        }
+        return cell;
+    });
+    part.modes.push_back(mode);
+    return part;
+}
+
+device pal16c1()
+{
+    device part = small_pal("PAL16C1", SIZE_16, FIXED_HIGH, false);
+    output_cell cell = part.modes[0].cells[0];
+    cell.rows = 16;
+    cell.complement_pin = 15;
+    part.modes[0].cells = {cell};
+    return part;
+}
+
+}  // namespace
+
+const std::vector<device>& small_pal_family()
+{
+    static const std::vector<device> parts = {
+        small_pal("PAL10L8", SIZE_10, FIXED_LOW, true),
+        small_pal("PAL12L6", SIZE_12, FIXED_LOW, true),
+        small_pal("PAL14L4", SIZE_14, FIXED_LOW, true),
+        small_pal("PAL16L2", SIZE_16, FIXED_LOW, true),
+        small_pal("PAL10H8", SIZE_10, FIXED_HIGH, false),
+        small_pal("PAL12H6", SIZE_12, FIXED_HIGH, false),
+        small_pal("PAL14H4", SIZE_14, FIXED_HIGH, false),
+        small_pal("PAL16H2", SIZE_16, FIXED_HIGH, false),
+        small_pal("PAL10P8", SIZE_10, BY_FUSE, true),
+        small_pal("PAL12P6", SIZE_12, BY_FUSE, true),
+        small_pal("PAL14P4", SIZE_14, BY_FUSE, true),
+        small_pal("PAL16P2", SIZE_16, BY_FUSE, true),
+        pal16c1(),
+    };
+    return parts;
+}
