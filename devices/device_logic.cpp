@@ -5,6 +5,7 @@
 #include "devices/device_logic.h"
 
 #include <algorithm>
+#include <cstdint>
 
 bool operator==(const variable& a, const variable& b)
 {
@@ -169,10 +170,27 @@ static product read_row(const device& dev, const std::vector<array_input_logic>&
     return term;
 }
 
-std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic)
+// "PAL16R4 has 2048 fuses, not 2194"; "PAL22V10 reads 5828, 5892 or 5893 fuses, not 100".
+static std::string fuse_count_error(const device& dev, size_t count)
 {
-    if (static_cast<int>(fuses.size()) != dev.fuse_count)
-        return dev.name + " has " + std::to_string(dev.fuse_count) + " fuses, not " + std::to_string(fuses.size());
+    if (dev.other_fuse_counts.empty())
+        return dev.name + " has " + std::to_string(dev.fuse_count) + " fuses, not " + std::to_string(count);
+    std::string counts = std::to_string(dev.fuse_count);
+    for (size_t i = 0; i < dev.other_fuse_counts.size(); ++i)
+        counts += (i + 1 == dev.other_fuse_counts.size() ? " or " : ", ") + std::to_string(dev.other_fuse_counts[i]);
+    return dev.name + " reads " + counts + " fuses, not " + std::to_string(count);
+}
+
+std::string read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses, device_logic* logic)
+{
+    int count = static_cast<int>(std::min<size_t>(file_fuses.size(), INT32_MAX));
+    if (count != dev.fuse_count &&
+        std::find(dev.other_fuse_counts.begin(), dev.other_fuse_counts.end(), count) == dev.other_fuse_counts.end())
+        return fuse_count_error(dev, file_fuses.size());
+    // A file of another size the device reads: fields it lacks are passed
+    // over, fields it leaves out read as 0.
+    std::vector<uint8_t> fuses(file_fuses);
+    fuses.resize(static_cast<size_t>(dev.fuse_count), 0);
     *logic = device_logic();
     logic->dev = &dev;
     logic->mode = selected_mode(dev, fuses);
@@ -201,6 +219,18 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fus
     logic->reset_row = dev.reset_row;
     logic->preset_row = dev.preset_row;
     return "";
+}
+
+const cell_logic* cell_driving(const device_logic& logic, int pin, bool* complemented)
+{
+    for (const cell_logic& cell : logic.cells) {
+        if (cell.pin == pin || (cell.complement_pin != 0 && cell.complement_pin == pin)) {
+            *complemented = cell.pin != pin;
+            return &cell;
+        }
+    }
+    *complemented = false;
+    return nullptr;
 }
 
 static bool is_register(cell_kind kind)

@@ -101,13 +101,20 @@ struct device_logic {
     int preset_row = -1;                 // shared synchronous preset row, or -1
 };
 
-// Reads the logic of dev from its fuses (dev.fuse_count JEDEC values) into
-// *logic, which keeps pointers into dev. Returns "" on success, else the
-// error, *logic then unspecified:
+// Reads the logic of dev from its fuses (dev.fuse_count JEDEC values, or as
+// many as one of dev.other_fuse_counts: fuses past the device's own are passed
+// over, and those a shorter file lacks read as 0) into *logic, which keeps
+// pointers into dev. Returns "" on success, else the error, *logic then
+// unspecified:
 //   "PAL16R4 has 2048 fuses, not 2194"
+//   "PAL22V10 reads 5828, 5892 or 5893 fuses, not 100" (a device with other counts)
 //   "GAL16V8 has SYN 0 and AC0 0, a reserved mode"
 //   "GAL16V8 has AC1 0 on pin 19 in complex mode, a reserved setting"
 std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic);
+
+// The cell that drives pin (its own pin or its complement pin, then
+// *complemented is set), or null when no cell drives it.
+const cell_logic* cell_driving(const device_logic& logic, int pin, bool* complemented);
 
 // Every variable the logic's values depend on, in ascending order: the
 // variables of the rows that some cell uses (the rows of a combinatorial cell

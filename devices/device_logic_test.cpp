@@ -119,6 +119,39 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
     }
 }
 
+// A device that also reads files of other sizes (as a 22V10 reads files with
+// and without a UES): a longer file's extra fuses are passed over, a shorter
+// file's missing fuses read as 0; other sizes are refused, naming them all.
+TEST(DeviceLogic, ReadsFilesOfTheOtherSizesItLists)
+{
+    device part = named("PAL16P8");
+    part.other_fuse_counts = {2048, 2120};
+    std::vector<uint8_t> fuses = blank_fuses(part, 1);  // every cell active high
+    set_row(part, part.modes[0], &fuses, 8, {});
+    set_row(part, part.modes[0], &fuses, 9, {{2, false}});
+    const struct {
+        size_t size;
+        const char* error;
+        polarity shown;  // of pin 18
+    } cases[] = {
+        {2056, "", ACTIVE_HIGH},
+        {2120, "", ACTIVE_HIGH},
+        {2048, "", ACTIVE_LOW},
+        {2047, "PAL16P8 reads 2056, 2048 or 2120 fuses, not 2047", ACTIVE_LOW},
+        {2194, "PAL16P8 reads 2056, 2048 or 2120 fuses, not 2194", ACTIVE_LOW},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> file = fuses;
+        file.resize(c.size, 1);
+        device_logic logic;
+        ASSERT_EQ(c.error, read_device_logic(part, file, &logic)) << c.size;
+        if (*c.error != '\0')
+            continue;
+        EXPECT_EQ(c.shown, cell_on(logic, 18).shown) << c.size;
+        EXPECT_EQ("+ pin 2", sum_text(logic, cell_on(logic, 18))) << c.size;
+    }
+}
+
 TEST(DeviceLogic, ModeFusesChooseTheModeAndItsCells)
 {
     const struct {
@@ -290,6 +323,29 @@ TEST(DeviceLogic, ListsTheVariablesTheLogicReads)
         device_logic logic;
         ASSERT_EQ("", read_device_logic(named(c.device_name), c.fuses, &logic));
         EXPECT_EQ(c.read, logic_variables(logic)) << c.device_name;
+    }
+}
+
+TEST(DeviceLogic, FindsTheCellThatDrivesAPin)
+{
+    const struct {
+        const char* device_name;
+        int pin;
+        int cell_pin;  // 0: none
+        bool complemented;
+    } cases[] = {
+        {"PAL16C1", 16, 16, false}, {"PAL16C1", 15, 16, true}, {"PAL16C1", 14, 0, false},
+        {"PAL12L6", 13, 13, false}, {"PAL12L6", 12, 0, false}, {"PAL16L8", 19, 19, false},
+        {"PAL16L8", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        const device& dev = named(c.device_name);
+        device_logic logic;
+        ASSERT_EQ("", read_device_logic(dev, blank_fuses(dev, 0), &logic));
+        bool complemented = !c.complemented;
+        const cell_logic* cell = cell_driving(logic, c.pin, &complemented);
+        EXPECT_EQ(c.cell_pin, cell ? cell->pin : 0) << c.device_name << " pin " << c.pin;
+        EXPECT_EQ(c.complemented, complemented) << c.device_name << " pin " << c.pin;
     }
 }
 

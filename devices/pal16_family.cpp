@@ -11,6 +11,10 @@
 // pairs 1 and 15 read pins 1 and 11 on the combinatorial parts and the
 // feedback of pins 19 and 12 on the registered ones, whose pins 1 and 11 are
 // the clock and the output enable.
+//
+// A JEDEC file names no device: one of 2048 fuses stands for the PAL16L8 and
+// one of 2056 for the PAL16P8, the combinatorial parts, the registered parts
+// of the same size being named in a warning.
 #include "devices/device_build.h"
 
 namespace {

@@ -9,6 +9,10 @@
 // pins taken from the outputs' side (19 and 12, then 18 and 13, then 17 and
 // 14), whose outputs go with them. Every output is always driven and none is
 // read back.
+//
+// A JEDEC file names no device: the L part stands for a file of its size
+// (320, 384, 448 or 512 fuses), the H part (and the PAL16C1) being named in a
+// warning; a P part's size (328, 390, 452, 514) is its own.
 #include "devices/device_build.h"
 
 namespace {
