@@ -42,8 +42,12 @@ struct shown_output {
     bool active_high = false;
     std::string enable;  // "vcc", "OE", or the literals of the enable term
     std::set<product_text> products;
+    std::set<product_text> xor_products;  // the second sum of an XOR register
 };
-using shown_equations = std::map<int, shown_output>;
+struct shown_equations {
+    std::map<int, shown_output> outputs;  // by pin
+    std::set<product_text> preset, reset;  // the shared rows, when not constant
+};
 
 std::string literals_text(const product_text& literals)
 {
@@ -54,15 +58,34 @@ std::string literals_text(const product_text& literals)
 }
 
 // One line per pin, for comparison and for the failure message.
+void render_products(std::ostringstream& text, const std::set<product_text>& products)
+{
+    for (const product_text& one : products)
+        text << " [" << literals_text(one) << "]";
+}
+
 std::string render(const shown_equations& equations)
 {
     std::ostringstream text;
-    for (const auto& output : equations) {
+    for (const auto& output : equations.outputs) {
         const shown_output& shown = output.second;
         text << "pin " << output.first << (shown.registered ? " registered" : "")
              << (shown.active_high ? " high" : " low") << ", oe " << shown.enable << ":";
-        for (const product_text& one : shown.products)
-            text << " [" << literals_text(one) << "]";
+        render_products(text, shown.products);
+        if (!shown.xor_products.empty()) {
+            text << " xor";
+            render_products(text, shown.xor_products);
+        }
+        text << "\n";
+    }
+    if (!equations.preset.empty()) {
+        text << "preset:";
+        render_products(text, equations.preset);
+        text << "\n";
+    }
+    if (!equations.reset.empty()) {
+        text << "reset:";
+        render_products(text, equations.reset);
         text << "\n";
     }
     return text.str();
@@ -99,12 +122,19 @@ shown_equations model_equations(const device_logic& logic)
         for (int row : cell.sum_rows)
             if (logic.rows[static_cast<size_t>(row)].kind == PRODUCT_TERM)
                 shown.products.insert(model_product(logic.rows[static_cast<size_t>(row)]));
-        equations[cell.pin] = shown;
+        for (int row : cell.xor_rows)
+            if (logic.rows[static_cast<size_t>(row)].kind == PRODUCT_TERM)
+                shown.xor_products.insert(model_product(logic.rows[static_cast<size_t>(row)]));
+        equations.outputs[cell.pin] = shown;
         if (cell.complement_pin != 0) {
             shown.active_high = !shown.active_high;
-            equations[cell.complement_pin] = shown;
+            equations.outputs[cell.complement_pin] = shown;
         }
     }
+    if (logic.preset_row >= 0 && logic.rows[static_cast<size_t>(logic.preset_row)].kind == PRODUCT_TERM)
+        equations.preset.insert(model_product(logic.rows[static_cast<size_t>(logic.preset_row)]));
+    if (logic.reset_row >= 0 && logic.rows[static_cast<size_t>(logic.reset_row)].kind == PRODUCT_TERM)
+        equations.reset.insert(model_product(logic.rows[static_cast<size_t>(logic.reset_row)]));
     return equations;
 }
 
@@ -149,9 +179,21 @@ int jedutil_pin(const std::string& name, bool* registered)
     return std::stoi(name.substr(digits));
 }
 
+// The products of a sum as jedutil writes them, separated by "+".
+void read_products(const std::string& sum, std::set<product_text>* products, bool* readable)
+{
+    std::istringstream parts(sum);
+    std::string one;
+    while (std::getline(parts, one, '+'))
+        if (one.find_first_not_of(' ') != std::string::npos)
+            products->insert(jedutil_product(one, readable));
+}
+
 // The equations of jedutil -view: "/o19 = a & b +" with further products on
-// indented lines, "rf14 := ..." for a register, "o19.oe = vcc", "rf14.oe =
-// OE" or a product. Lines it cannot read go to *unread.
+// indented lines, "rf14 := ..." for a register (an XOR register's two sums
+// joined by ":+:"), "o19.oe = vcc", "rf14.oe = OE" or a product, and the
+// shared rows under "Synchronous Preset:" and "Asynchronous Reset:". Lines it
+// cannot read go to *unread.
 shown_equations jedutil_equations(const std::string& view, std::string* unread)
 {
     shown_equations equations;
@@ -162,17 +204,30 @@ shown_equations jedutil_equations(const std::string& view, std::string* unread)
     }
     std::istringstream lines(view.substr(start + 10));
     std::string line;
+    std::set<product_text>* shared = nullptr;  // under a preset or reset heading
     while (std::getline(lines, line)) {
-        if (line.find_first_not_of(' ') == std::string::npos)
+        if (line.find_first_not_of(' ') == std::string::npos) {
+            shared = nullptr;
             continue;
+        }
         bool readable = true, registered = false;
+        if (line == "Synchronous Preset:" || line == "Asynchronous Reset:") {
+            shared = line[0] == 'S' ? &equations.preset : &equations.reset;
+            continue;
+        }
+        if (shared) {
+            read_products(line, shared, &readable);
+            if (!readable)
+                *unread += line + "\n";
+            continue;
+        }
         size_t oe = line.find(".oe = ");
         if (oe != std::string::npos) {
             int pin = jedutil_pin(line.substr(0, oe), &registered);
             std::string enable = line.substr(oe + 6);
             if (enable != "vcc" && enable != "OE")
                 enable = literals_text(jedutil_product(enable, &readable));
-            equations[pin].enable = enable;
+            equations.outputs[pin].enable = enable;
             if (pin == 0 || !readable)
                 *unread += line + "\n";
             continue;
@@ -191,16 +246,18 @@ shown_equations jedutil_equations(const std::string& view, std::string* unread)
         bool active_high = name.empty() || name[0] != '/';
         int pin = jedutil_pin(active_high ? name : name.substr(1), &registered);
         std::string sum = line.substr(equals + width);
-        while (sum.size() >= 2 && sum.compare(sum.size() - 2, 2, " +") == 0 && std::getline(lines, line))
+        auto ends_with = [&](const std::string& tail) {
+            return sum.size() >= tail.size() && sum.compare(sum.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        while ((ends_with(" +") || ends_with(":+:")) && std::getline(lines, line))
             sum += " " + line;
-        shown_output& shown = equations[pin];
+        shown_output& shown = equations.outputs[pin];
         shown.registered = registered && width == 4;
         shown.active_high = active_high;
-        std::istringstream products(sum);
-        std::string one;
-        while (std::getline(products, one, '+'))
-            if (one.find_first_not_of(' ') != std::string::npos)
-                shown.products.insert(jedutil_product(one, &readable));
+        size_t split = sum.find(":+:");
+        read_products(sum.substr(0, split), &shown.products, &readable);
+        if (split != std::string::npos)
+            read_products(sum.substr(split + 3), &shown.xor_products, &readable);
         if (pin == 0 || !readable || registered != (width == 4))
             *unread += name + " = " + sum + "\n";
     }
