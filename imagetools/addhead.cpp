@@ -2,23 +2,18 @@
 // header that names the file as a code file, then the file's data padded with
 // zeros to whole 256-byte sectors; it is written beside the input under the
 // input's name up to its first ".", upper-cased, with the extension "$".
+#include "imagetools/image_input.h"
 #include "imagetools/tr_header.h"
 #include "safe_output/safe_output.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The largest data an image can describe: 255 sectors, since sects is 8 bits.
 constexpr unsigned MAX_DATA = 255 * SECTOR_SIZE;
 
-static int f = -1;     // the handle in use: first the input's, then the output's
 static tr_header hdr;  // the header being built
 
 // The image: written under a temporary name and put in place of its target
@@ -26,71 +21,18 @@ static tr_header hdr;  // the header being built
 // itself, for an input named X.$) as it was.
 static safe_output image;
 
-// Reads exactly size bytes from f. A short read or a failure ends the run.
-static void rd(void* buf, uint16_t size)
-{
-    uint8_t* at = static_cast<uint8_t*>(buf);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t got = read(f, at, left);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            std::puts("Error reading file");
-            close(f);
-            std::exit(1);
-        }
-        at += got;
-        left -= static_cast<size_t>(got);
-    }
-}
-
-// Writes exactly size bytes to f. A short write or a failure is reported and
-// drops the image (its temporary file goes), and the run goes on: a later
-// write then fails too and is reported again, and the image is not put in
-// place. f is marked closed, so no later write can land in a file that
-// happens to get the same handle number.
+// Writes exactly size bytes to f, the image. A short write or a failure is
+// reported and drops the image (its temporary file goes), and the run goes
+// on: a later write then fails too and is reported again, and the image is
+// not put in place. f is marked closed, so no later write can land in a file
+// that happens to get the same handle number.
 static void wr(const void* buf, uint16_t size)
 {
-    const uint8_t* at = static_cast<const uint8_t*>(buf);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t put = write(f, at, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            std::puts("Error writing file");
-            safe_output_abandon(&image);
-            f = -1;
-            return;
-        }
-        at += put;
-        left -= static_cast<size_t>(put);
+    if (safe_output_write(&image, buf, size) != 0) {
+        std::puts("Error writing file");
+        safe_output_abandon(&image);
+        f = -1;
     }
-}
-
-// Opens a file for reading as a raw handle; a directory does not open.
-static int open_input(const char* name)
-{
-    int handle = open(name, O_RDONLY);
-    if (handle < 0)
-        return -1;
-    struct stat info;
-    if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(handle);
-        return -1;
-    }
-    return handle;
-}
-
-// The length of the file open on handle, as a signed 32-bit number: above
-// 2147483647 counts as 2147483647; -1 when it cannot be taken.
-static int32_t file_length(int handle)
-{
-    struct stat info;
-    if (fstat(handle, &info) != 0)
-        return -1;
-    return info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
 }
 
 // The argument up to its first ".", or all of it: drive and directory parts
@@ -189,5 +131,16 @@ int main(int argc, char** argv)
     wr(buf, image_data);
     std::free(buf);
     // After a failed write the image is already dropped.
-    return f >= 0 && safe_output_commit(&image) == 0 ? 0 : 255;
+    if (f < 0)
+        return 255;
+    if (safe_output_commit(&image) != 0) {
+        // A copy over the old file that failed may have left it part
+        // written: the user is told where the whole image is.
+        if (!image.kept.empty()) {
+            std::puts("Error writing file");
+            std::printf("Complete output kept in %s\n", image.kept.c_str());
+        }
+        return 255;
+    }
+    return 0;
 }

@@ -4,52 +4,15 @@
 // the data are never looked at.
 #include "imagetools/strip_image.h"
 
+#include "imagetools/image_input.h"
 #include "imagetools/tr_header.h"
 #include "safe_output/safe_output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-static int f = -1;     // the input's handle
 static tr_header hdr;  // the header read from the start of the input
-
-// Reads exactly size bytes from f. A short read or a failure ends the run.
-static void rd(void* buf, uint16_t size)
-{
-    uint8_t* at = static_cast<uint8_t*>(buf);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t got = read(f, at, left);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            std::puts("Error reading file");
-            close(f);
-            std::exit(1);
-        }
-        at += got;
-        left -= static_cast<size_t>(got);
-    }
-}
-
-// Opens a file for reading as a raw handle; a directory does not open.
-static int open_input(const char* name)
-{
-    int handle = open(name, O_RDONLY);
-    if (handle < 0)
-        return -1;
-    struct stat info;
-    if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(handle);
-        return -1;
-    }
-    return handle;
-}
 
 int striphead_main(int argc, char** argv)
 {
@@ -98,9 +61,9 @@ int striphead_main(int argc, char** argv)
         std::free(buf);
         return 1;
     }
-    ssize_t put = write(out.fd, buf, len);
+    const int written = safe_output_write(&out, buf, len);
     std::free(buf);
-    if (put != static_cast<ssize_t>(len)) {
+    if (written != 0) {
         std::puts("Error writing file");
         safe_output_abandon(&out);
         return 1;
@@ -108,6 +71,8 @@ int striphead_main(int argc, char** argv)
     // A write error that the system reports only at the close counts as well.
     if (safe_output_commit(&out) != 0) {
         std::puts("Error writing file");
+        if (!out.kept.empty())
+            std::printf("Complete output kept in %s\n", out.kept.c_str());
         return 1;
     }
     return 0;

@@ -57,25 +57,11 @@ bool output_is_input(const char* input, const char* output)
            in_stat.st_ino == out_stat.st_ino;
 }
 
-// Standard output takes the bytes as they come, since it cannot be replaced.
-static int write_stdout(const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = write(1, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return -1;
-        done += static_cast<size_t>(put);
-    }
-    return 0;
-}
-
 int write_output(const char* name, const std::string& bytes, std::string* what)
 {
+    // Standard output takes the bytes as they come, since it cannot be replaced.
     if (std::strcmp(name, "-") == 0)
-        return write_stdout(bytes) == 0 ? 0 : failed(what, "cannot write");
+        return safe_output_write_all(1, bytes.data(), bytes.size()) == 0 ? 0 : failed(what, "cannot write");
     safe_output out;
     if (safe_output_start(&out, name) != 0)
         return failed(what, "cannot create");
@@ -85,7 +71,13 @@ int write_output(const char* name, const std::string& bytes, std::string* what)
         errno = saved;
         return failed(what, "cannot write");
     }
-    if (safe_output_commit(&out) != 0)
-        return failed(what, "cannot write");
+    if (safe_output_commit(&out) != 0) {
+        failed(what, "cannot write");
+        // A copy over the old file that failed may have left it part
+        // written: the user is told where the whole output is.
+        if (!out.kept.empty())
+            *what += "; complete output kept in " + out.kept;
+        return 1;
+    }
     return 0;
 }

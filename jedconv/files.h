@@ -16,5 +16,7 @@ bool output_is_input(const char* input, const char* output);
 // Writes bytes as the whole content of the named file, or to standard output
 // for "-", through the kit's output library: a file is replaced only once
 // the whole of it is written. 0 on success; 1 with *what saying why
-// ("cannot write: ..."), the file left as it was.
+// ("cannot write: ..."), the file left as it was, but for a copy over it in
+// place that failed, after which *what also names the file that holds the
+// whole output.
 int write_output(const char* name, const std::string& bytes, std::string* what);

@@ -1,13 +1,12 @@
-// Write-then-rename outputs, and the removal of their temporary files when
-// the program is interrupted or exits before the commit. The names of the
-// pending temporary files sit in a fixed table that the signal handler and
-// the exit handler read; a name enters it only once its file exists, with
-// the signals held off, so the handlers never remove a file not their own.
+// Write-then-rename outputs, copied over their target where a rename would
+// change the target's owner or group or the directory refuses a new file,
+// and the one loop that writes every output's bytes.
 #include "safe_output/safe_output.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,14 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "safe_output/pending_files.h"
+
 namespace {
-
-// The temporary files not yet committed or removed; null entries are free.
-char* volatile pending_paths[SAFE_OUTPUT_MAX_PENDING];
-
-// The signals that end a program by default and that a user or a pipeline
-// sends it: SIGPIPE as well, for messages written to a closed pipe.
-const int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Links followed before the target counts as a loop, as the system does.
 constexpr int MAX_LINK_HOPS = 40;
@@ -31,73 +25,13 @@ constexpr int MAX_LINK_HOPS = 40;
 // that it stays within the system's limit on a name.
 constexpr size_t KEPT_NAME_LENGTH = 200;
 
-void remove_pending()
-{
-    for (int slot = 0; slot < SAFE_OUTPUT_MAX_PENDING; ++slot) {
-        char* path = pending_paths[slot];
-        if (path)
-            unlink(path);
-    }
-}
-
-// Only async-signal-safe calls: remove the files, then let the signal end
-// the program as it would have. It is held off while this runs, so raising
-// it again delivers it, with the default action, on the return.
-extern "C" void on_cleanup_signal(int sig)
-{
-    const int saved_errno = errno;
-    remove_pending();
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-    raise(sig);
-    errno = saved_errno;
-}
-
-extern "C" void on_exit_cleanup() { remove_pending(); }
-
-void install_cleanup()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    std::atexit(on_exit_cleanup);
-    for (int sig : CLEANUP_SIGNALS) {
-        struct sigaction old_action;
-        if (sigaction(sig, nullptr, &old_action) != 0 || old_action.sa_handler != SIG_DFL)
-            continue;  // ignored (as under nohup) or handled by the program: left alone
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = on_cleanup_signal;
-        sigemptyset(&action.sa_mask);
-        for (int held : CLEANUP_SIGNALS)
-            sigaddset(&action.sa_mask, held);
-        sigaction(sig, &action, nullptr);
-    }
-}
-
-// While it lives, the cleanup signals wait, so the table and the files on
-// disk change together as far as a handler can see.
-class signals_held {
-public:
-    signals_held()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int sig : CLEANUP_SIGNALS)
-            sigaddset(&held, sig);
-        sigprocmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~signals_held() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    signals_held(const signals_held&) = delete;
-    signals_held& operator=(const signals_held&) = delete;
-
-private:
-    sigset_t previous_;
-};
+// Where the temporary file of a copied output goes when the target's
+// directory refuses it.
+#ifdef P_tmpdir
+const char SYSTEM_TEMPORARY_DIRECTORY[] = P_tmpdir "/";
+#else
+const char SYSTEM_TEMPORARY_DIRECTORY[] = "/tmp/";
+#endif
 
 // The path up to and including its last "/", or empty for a bare name.
 std::string directory_prefix(const std::string& path)
@@ -168,33 +102,27 @@ void fill_random_suffix(char* at)
     }
 }
 
-// Creates a new temporary file beside path and enters it in the table.
-int create_temporary(safe_output* out, const std::string& path)
+// Creates a new temporary file in directory (empty, or ending in "/"), named
+// after the target's name, and enters it in the table. It is open for
+// reading too, so that a copied output can be read back.
+int create_temporary(safe_output* out, const std::string& directory, const std::string& name, mode_t mode)
 {
-    int slot = 0;
-    while (slot < SAFE_OUTPUT_MAX_PENDING && pending_paths[slot])
-        ++slot;
-    if (slot == SAFE_OUTPUT_MAX_PENDING) {
-        errno = EMFILE;
+    const int slot = free_pending_slot();
+    if (slot < 0)
         return -1;
-    }
-    std::string name = path.substr(directory_prefix(path).size());
-    std::string pattern = directory_prefix(path) + "." + name.substr(0, KEPT_NAME_LENGTH) + ".XXXXXX";
+    const std::string pattern = directory + "." + name.substr(0, KEPT_NAME_LENGTH) + ".XXXXXX";
     char* temporary = static_cast<char*>(std::malloc(pattern.size() + 1));
     if (!temporary)
         return -1;
     std::memcpy(temporary, pattern.c_str(), pattern.size() + 1);
     char* suffix = temporary + pattern.size() - 6;
 
-    // A replaced file's bits are given back at the commit; until then only
-    // the owner may read what is being written.
-    const mode_t create_mode = out->keep_mode ? 0600 : 0666;
     const signals_held held;
     for (int attempt = 0; attempt < 100; ++attempt) {
         fill_random_suffix(suffix);
-        int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
+        int fd = open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            pending_paths[slot] = temporary;
+            enter_pending(slot, temporary);
             out->fd = fd;
             out->pending = slot;
             return 0;
@@ -208,17 +136,96 @@ int create_temporary(safe_output* out, const std::string& path)
     return -1;
 }
 
-// Removes the temporary file of out, if any, and frees its slot.
-void drop_temporary(safe_output* out)
+// Whether the new file open on fd has, or could be given, the owner and the
+// group of the file that info describes, as a rename onto it needs.
+bool owned_like(int fd, const struct stat& info)
 {
-    if (out->pending < 0)
-        return;
-    const signals_held held;
-    char* temporary = pending_paths[out->pending];
-    unlink(temporary);
-    pending_paths[out->pending] = nullptr;
-    std::free(temporary);
-    out->pending = -1;
+    struct stat made;
+    if (fstat(fd, &made) != 0)
+        return false;
+    return (made.st_uid == info.st_uid && made.st_gid == info.st_gid) ||
+           fchown(fd, info.st_uid, info.st_gid) == 0;
+}
+
+// Starts an output onto the existing regular file at path: a temporary file
+// beside it to be renamed onto it, or, where that cannot keep its owner and
+// group or cannot be made, one to be copied over it.
+int start_replacing(safe_output* out, const std::string& path, const struct stat& info)
+{
+    // A file that may not be written is not replaced either.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return -1;
+    out->keep_mode = true;
+    out->mode = info.st_mode & 0777;
+    const std::string name = path.substr(directory_prefix(path).size());
+    // Until the commit only the owner may read what is being written.
+    if (create_temporary(out, directory_prefix(path), name, 0600) == 0) {
+        if (owned_like(out->fd, info))
+            return 0;
+    } else if (errno != EACCES && errno != EPERM) {
+        return -1;
+    } else if (create_temporary(out, SYSTEM_TEMPORARY_DIRECTORY, name, 0600) != 0) {
+        return -1;
+    }
+    out->target_fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out->target_fd < 0) {
+        const int saved_errno = errno;
+        safe_output_abandon(out);
+        errno = saved_errno;
+        return -1;
+    }
+    return 0;
+}
+
+// Notes a failed write of the output; result passes through.
+int noted(safe_output* out, int result)
+{
+    if (result != 0 && out->write_error == 0)
+        out->write_error = errno;
+    return result;
+}
+
+// Copies the temporary file's bytes over the target from its start and cuts
+// the target to their length. 0, or the errno of the step that failed.
+int copy_over_target(const safe_output* out)
+{
+    struct stat made;
+    if (fstat(out->fd, &made) != 0 || lseek(out->target_fd, 0, SEEK_SET) < 0)
+        return errno;
+    static char chunk[65536];
+    off_t at = 0;
+    while (at < made.st_size) {
+        ssize_t got = pread(out->fd, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? EIO : errno;
+        if (safe_output_write_all(out->target_fd, chunk, static_cast<size_t>(got)) != 0)
+            return errno;
+        at += got;
+    }
+    return ftruncate(out->target_fd, made.st_size) == 0 ? 0 : errno;
+}
+
+// The commit of a copied output, error the errno of a failure so far or 0.
+// A copy that fails keeps its temporary file, since the target may already
+// be part written; in every other case the temporary file goes.
+int commit_by_copy(safe_output* out, int error)
+{
+    if (!error) {
+        const signals_held held;
+        error = copy_over_target(out);
+        if (close(out->target_fd) != 0 && !error)
+            error = errno;
+        out->target_fd = -1;
+        if (error) {
+            out->kept = pending_path(out->pending);
+            forget_pending(out->pending);
+            out->pending = -1;
+        }
+    }
+    safe_output_abandon(out);
+    return error;
 }
 
 }  // namespace
@@ -242,39 +249,22 @@ int safe_output_start(safe_output* out, const char* target)
         out->fd = open(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         return out->fd < 0 ? -1 : 0;
     }
-    // A file that may not be written is not replaced either.
-    if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return -1;
-    if (exists && info.st_uid != geteuid() && geteuid() != 0) {
-        out->fd = open(target, O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return out->fd < 0 ? -1 : 0;
-    }
     out->target = path;
-    out->keep_mode = exists;
-    out->mode = info.st_mode & 0777;
-    out->owner = info.st_uid;
-    out->group = info.st_gid;
-    return create_temporary(out, path);
+    if (exists)
+        return start_replacing(out, path, info);
+    return create_temporary(out, directory_prefix(path), path.substr(directory_prefix(path).size()), 0666);
 }
 
-FILE* safe_output_stream(safe_output* out)
-{
-    if (!out->stream && out->fd >= 0)
-        out->stream = fdopen(out->fd, "w");
-    return out->stream;
-}
-
-int safe_output_write(safe_output* out, const void* data, size_t size)
+int safe_output_write_all(int fd, const void* data, size_t size)
 {
     const char* at = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t put = write(out->fd, at, size);
+        ssize_t put = write(fd, at, size);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
             if (put == 0)
                 errno = EIO;
-            out->write_error = errno;
             return -1;
         }
         at += put;
@@ -283,44 +273,78 @@ int safe_output_write(safe_output* out, const void* data, size_t size)
     return 0;
 }
 
+int safe_output_flush(safe_output* out)
+{
+    const size_t size = out->buffered;
+    out->buffered = 0;
+    return size == 0 ? 0 : noted(out, safe_output_write_all(out->fd, out->buffer, size));
+}
+
+int safe_output_write(safe_output* out, const void* data, size_t size)
+{
+    if (safe_output_flush(out) != 0)
+        return -1;
+    return noted(out, safe_output_write_all(out->fd, data, size));
+}
+
+int safe_output_vprintf(safe_output* out, const char* format, va_list args)
+{
+    va_list again;
+    va_copy(again, args);
+    const size_t room = SAFE_OUTPUT_BUFFER - out->buffered;
+    const int length = std::vsnprintf(out->buffer + out->buffered, room, format, args);
+    int result = length;
+    if (length < 0) {
+        result = noted(out, -1);
+    } else if (static_cast<size_t>(length) < room) {
+        out->buffered += static_cast<size_t>(length);
+    } else if (safe_output_flush(out) != 0) {
+        result = -1;
+    } else if (static_cast<size_t>(length) < SAFE_OUTPUT_BUFFER) {
+        std::vsnprintf(out->buffer, SAFE_OUTPUT_BUFFER, format, again);
+        out->buffered = static_cast<size_t>(length);
+    } else {
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        std::vsnprintf(&text[0], text.size(), format, again);
+        if (safe_output_write(out, text.data(), static_cast<size_t>(length)) != 0)
+            result = -1;
+    }
+    va_end(again);
+    return result;
+}
+
+int safe_output_printf(safe_output* out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int result = safe_output_vprintf(out, format, args);
+    va_end(args);
+    return result;
+}
+
 int safe_output_commit(safe_output* out)
 {
     if (out->fd < 0) {
         errno = EBADF;
         return -1;
     }
+    safe_output_flush(out);
     int error = out->write_error;
-    if (out->stream) {
-        if (std::fflush(out->stream) != 0 && !error)
+    if (out->target_fd >= 0) {
+        error = commit_by_copy(out, error);
+    } else {
+        if (out->pending >= 0 && out->keep_mode && !error && fchmod(out->fd, out->mode) != 0)
             error = errno;
-        if (std::ferror(out->stream) && !error)
-            error = EIO;
-    }
-    if (out->pending >= 0 && out->keep_mode && !error) {
-        // The group may be one the program cannot give; the file is
-        // replaced all the same, as with any file the user may write.
-        struct stat made;
-        if (fstat(out->fd, &made) == 0 && (made.st_uid != out->owner || made.st_gid != out->group) &&
-            fchown(out->fd, out->owner, out->group) != 0 && made.st_uid != out->owner)
+        if (close(out->fd) != 0 && !error)
             error = errno;
-        if (!error && fchmod(out->fd, out->mode) != 0)
-            error = errno;
-    }
-    int closed = out->stream ? std::fclose(out->stream) : close(out->fd);
-    if (closed != 0 && !error)
-        error = errno;
-    out->stream = nullptr;
-    out->fd = -1;
-    if (out->pending >= 0) {
-        const signals_held held;
-        if (!error && rename(pending_paths[out->pending], out->target.c_str()) != 0)
-            error = errno;
-        if (error) {
-            drop_temporary(out);
-        } else {
-            char* temporary = pending_paths[out->pending];
-            pending_paths[out->pending] = nullptr;
-            std::free(temporary);
+        out->fd = -1;
+        if (out->pending >= 0) {
+            const signals_held held;
+            if (!error && rename(pending_path(out->pending), out->target.c_str()) != 0)
+                error = errno;
+            if (error)
+                unlink(pending_path(out->pending));
+            forget_pending(out->pending);
             out->pending = -1;
         }
     }
@@ -333,13 +357,19 @@ int safe_output_commit(safe_output* out)
 
 void safe_output_abandon(safe_output* out)
 {
-    if (out->stream)
-        std::fclose(out->stream);
-    else if (out->fd >= 0)
+    if (out->fd >= 0)
         close(out->fd);
-    out->stream = nullptr;
+    if (out->target_fd >= 0)
+        close(out->target_fd);
     out->fd = -1;
-    drop_temporary(out);
+    out->target_fd = -1;
+    out->buffered = 0;
+    if (out->pending >= 0) {
+        const signals_held held;
+        unlink(pending_path(out->pending));
+        forget_pending(out->pending);
+        out->pending = -1;
+    }
 }
 
 bool safe_output_same_file(const char* a, const char* b)

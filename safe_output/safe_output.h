@@ -1,8 +1,9 @@
-// Output files that replace their target only when they are complete. The
-// bytes go to a temporary file in the target's directory, which is renamed
-// onto the target once every write and the close have succeeded; on any
-// failure, on an interrupting signal or on exit() before the commit, the
-// temporary file is removed and the target is left as it was (or absent).
+// Output files that replace their target only when they are complete, and
+// the one loop that writes every output's bytes. The bytes go to a temporary
+// file in the target's directory, which is renamed onto the target once
+// every write and the close have succeeded; on any failure, on a signal that
+// ends the program or on exit() before the commit, the temporary file is
+// removed and the target is left as it was (or absent).
 //
 // A target that is an existing symbolic link stands for the file the link
 // names (followed to the end of a chain of links), so the link stays and the
@@ -10,60 +11,87 @@
 // (a device such as /dev/null or /dev/full, a pipe), and a link to one of
 // the process's open handles (/dev/stdout, /dev/fd/3), is opened and written
 // directly, as a plain create would. A replaced file keeps its permission
-// bits (rwx for user, group and others) and its owner and group (as far as
-// the system lets the program give them); a new file gets the mode a plain
-// create with 0666 gives under the umask. A file that belongs to another
-// user is written in place, as a plain create would: only root can give a
-// new file another's ownership.
+// bits (rwx for user, group and others), its owner and its group; a new file
+// gets the mode a plain create with 0666 gives under the umask.
+//
+// A rename cannot keep the owner or group of a file that the program may
+// write but could not have made (another user's file, or a group the user is
+// not in; only root can give a file away), and cannot happen in a directory
+// that does not let the program create a file. Such a target is copied over:
+// the whole output goes to a temporary file first, beside the target or,
+// when the directory refuses it, in the system's temporary directory, and
+// only at the commit is it copied into the target in place, with the signals
+// that end the program held off. If that copy fails, the target may be left
+// part written: the temporary file is then kept, whole, and its name given
+// in kept.
 //
 // Single-threaded use. At most SAFE_OUTPUT_MAX_PENDING temporary files are
 // pending at once.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <sys/types.h>
 
 constexpr int SAFE_OUTPUT_MAX_PENDING = 8;
 
-// One output being written. Write to fd, or to the stream that
-// safe_output_stream gives; the other fields belong to the library.
+// The formatted text an output gathers before it is written: the block a C
+// stream over a file gets on this system.
+constexpr size_t SAFE_OUTPUT_BUFFER = 4096;
+
+// One output being written, through the calls below; the fields belong to
+// the library, apart from kept, which a caller reads after a failed commit.
 struct safe_output {
     int fd = -1;             // where the bytes go; -1 when none is open
-    FILE* stream = nullptr;  // the stdio stream over fd, once asked for
-
     std::string target;      // the file committed onto, links followed
     int pending = -1;        // slot of the temporary file; -1 when written directly
-    bool keep_mode = false;  // a replaced file's bits and owner are given back
-    mode_t mode = 0;         // its permission bits
-    uid_t owner = 0;         // its owner and group
-    gid_t group = 0;
-    int write_error = 0;     // errno of a failed safe_output_write, 0 when none
+    int target_fd = -1;      // the target, open to be copied over; -1 when renamed onto
+    bool keep_mode = false;  // a replaced file's permission bits are given back
+    mode_t mode = 0;         // those bits
+    int write_error = 0;     // errno of the first failed write, 0 when none
+    size_t buffered = 0;     // bytes of formatted text in buffer
+    char buffer[SAFE_OUTPUT_BUFFER];
+    std::string kept;        // after a failed copy: the file that holds the output
 };
 
 // Starts an output for target. 0 on success. On failure -1 with errno set
 // (as a plain create would fail: a target that exists and may not be
 // written, a missing directory, ...), and nothing has been created.
 // The first start also arranges for pending temporary files to be removed at
-// SIGINT, SIGTERM, SIGHUP and SIGPIPE (each of which then takes its usual
-// effect; a signal that was ignored stays ignored) and at exit().
+// exit() and at every signal that ends a program by default and can be
+// caught (each of which then takes its usual effect; a signal that is
+// ignored or handled by the program is left as it is).
 int safe_output_start(safe_output* out, const char* target);
 
-// A stdio stream (mode "w") over out->fd, made on the first call; the
-// commit or abandon closes it. Null with errno set when it cannot be made.
-FILE* safe_output_stream(safe_output* out);
+// Writes all size bytes to fd, going on after partial writes and
+// interruptions: the loop every output goes through, standard output too.
+// 0 on success; -1 with errno set.
+int safe_output_write_all(int fd, const void* data, size_t size);
 
-// Writes all size bytes to out->fd, going on after partial writes and
-// interruptions. 0 on success; -1 with errno set, and the commit then fails.
+// Writes all size bytes to the output, after the formatted text it holds.
+// 0 on success; -1 with errno set, and the commit then fails.
 int safe_output_write(safe_output* out, const void* data, size_t size);
 
-// Finishes the output: flushes and closes the stream (or closes fd), then
-// gives back the permission bits and renames the temporary file onto the
-// target. 0 when the target now holds the output. -1 with errno set when a
-// write (through the stream or safe_output_write), the flush, the close or
-// the rename failed: the temporary file is removed and the target untouched.
-// Either way the output is finished (fd -1, stream null).
+// Formats onto the output as vfprintf would, gathering the text in its
+// buffer, which is written when the text does not fit; a text longer than
+// the buffer is written at once. The bytes formatted, or -1 with errno set
+// when a write failed (the text gathered so far is then lost with it, and
+// the commit fails).
+int safe_output_vprintf(safe_output* out, const char* format, va_list args);
+int safe_output_printf(safe_output* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes the formatted text the output holds. 0 on success; -1 with errno
+// set (the text is lost, and the commit fails).
+int safe_output_flush(safe_output* out);
+
+// Finishes the output: writes the text it holds, closes it, then gives back
+// the permission bits and renames the temporary file onto the target, or
+// copies it over the target. 0 when the target now holds the output. -1 with
+// errno set when a write, the close, the rename or the copy failed: the
+// temporary file is removed and the target untouched, but for a failed copy,
+// after which kept names the temporary file, still there with the output.
+// Either way the output is finished (fd -1).
 int safe_output_commit(safe_output* out);
 
 // Finishes the output without a commit: closes it and removes the temporary

@@ -11,6 +11,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -174,11 +176,9 @@ TEST(SafeOutput, AbandonLeavesTheTargetAsItWas)
     safe_output out;
     ASSERT_EQ(0, safe_output_start(&out, dir.file("kept.txt").c_str()));
     ASSERT_EQ(0, write_text(&out, "lost"));
-    FILE* stream = safe_output_stream(&out);
-    ASSERT_NE(nullptr, stream);
-    std::fputs("more", stream);
+    ASSERT_EQ(4, safe_output_printf(&out, "%s", "more"));
     safe_output_abandon(&out);
-    EXPECT_EQ(nullptr, out.stream);
+    EXPECT_EQ(-1, out.fd);
     EXPECT_EQ("keep me\n", dir.read("kept.txt"));
     EXPECT_EQ(0640u, mode_of(dir.file("kept.txt")));
 
@@ -188,18 +188,35 @@ TEST(SafeOutput, AbandonLeavesTheTargetAsItWas)
     EXPECT_EQ(names{"kept.txt"}, dir.names());
 }
 
-TEST(SafeOutput, StreamAndDescriptorWritesArriveInOrder)
+// Formatted text gathers in the output's buffer and raw writes go after
+// it: texts that fit the room left, that fill the buffer to its last byte,
+// that just overflow it, and that are longer than the whole buffer all
+// arrive whole and in order.
+TEST(SafeOutput, FormattedAndRawWritesArriveInOrder)
 {
+    struct step {
+        bool raw;
+        size_t size;
+    };
+    const size_t room = SAFE_OUTPUT_BUFFER - 1;  // a text needs its terminator's byte too
+    const step steps[] = {{false, 4000}, {false, room - 4000}, {false, 1},  {true, 3},
+                          {false, room - 1}, {false, 2},       {false, 3 * SAFE_OUTPUT_BUFFER + 5},
+                          {false, 7},      {true, SAFE_OUTPUT_BUFFER * 2}, {false, 1}};
     scratch dir;
     safe_output out;
     ASSERT_EQ(0, safe_output_start(&out, dir.file("mixed").c_str()));
-    ASSERT_EQ(0, write_text(&out, "fd;"));
-    FILE* stream = safe_output_stream(&out);
-    ASSERT_NE(nullptr, stream);
-    EXPECT_EQ(stream, safe_output_stream(&out)) << "one stream per output";
-    std::fprintf(stream, "%s=%d\n", "stream", 7);
+    std::string expected;
+    char letter = 'a';
+    for (const step& st : steps) {
+        const std::string text(st.size, letter++);
+        if (st.raw)
+            ASSERT_EQ(0, write_text(&out, text)) << st.size;
+        else
+            ASSERT_EQ(static_cast<int>(st.size), safe_output_printf(&out, "%s", text.c_str())) << st.size;
+        expected += text;
+    }
     ASSERT_EQ(0, safe_output_commit(&out));
-    EXPECT_EQ("fd;stream=7\n", dir.read("mixed"));
+    EXPECT_EQ(expected, dir.read("mixed"));
 }
 
 // A link in one folder naming a file in another: the links stay, the file
@@ -264,11 +281,17 @@ TEST(SafeOutput, DevicesAreWrittenDirectly)
     EXPECT_EQ(-1, safe_output_commit(&full_out));
     EXPECT_EQ(ENOSPC, errno);
 
-    // Through a stream the loss shows only at the flush.
-    safe_output full_stream;
-    ASSERT_EQ(0, safe_output_start(&full_stream, "/dev/full"));
-    std::fputs("buffered", safe_output_stream(&full_stream));
-    EXPECT_EQ(-1, safe_output_commit(&full_stream));
+    // Formatted text that fits the buffer is lost only when it is written;
+    // text longer than the buffer, each time.
+    safe_output full_text;
+    ASSERT_EQ(0, safe_output_start(&full_text, "/dev/full"));
+    EXPECT_EQ(8, safe_output_printf(&full_text, "buffered"));
+    EXPECT_EQ(-1, safe_output_flush(&full_text));
+    EXPECT_EQ(ENOSPC, errno);
+    const std::string long_text(SAFE_OUTPUT_BUFFER + 1, 'x');
+    EXPECT_EQ(-1, safe_output_printf(&full_text, "%s", long_text.c_str()));
+    EXPECT_EQ(-1, safe_output_printf(&full_text, "%s", long_text.c_str())) << "every failure shows";
+    EXPECT_EQ(-1, safe_output_commit(&full_text));
     EXPECT_EQ(ENOSPC, errno);
 }
 
@@ -340,70 +363,31 @@ TEST(SafeOutput, EmptyNameDoesNotStart)
     EXPECT_EQ(ENOENT, errno);
 }
 
-// Root may write any file, so these hold for other users only.
-TEST(SafeOutput, FileOrFolderThatMayNotBeWrittenIsNotReplaced)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
-    scratch dir;
-    dir.write("locked", "locked", 0444);
-    safe_output out;
-    EXPECT_EQ(-1, safe_output_start(&out, dir.file("locked").c_str()));
-    EXPECT_EQ(EACCES, errno);
-    mkdir(dir.file("closed").c_str(), 0555);
-    EXPECT_EQ(-1, safe_output_start(&out, dir.file("closed/new").c_str()));
-    EXPECT_EQ(EACCES, errno);
-    EXPECT_EQ("locked", dir.read("locked"));
-    EXPECT_EQ((names{"closed", "locked"}), dir.names());
-    EXPECT_EQ(names{}, dir.names("closed"));
-}
-
-// Another user's file: root gives the new file that user's ownership back;
-// anyone else writes it in place (the same file, still the owner's), since
-// a renamed file would be theirs. Both need root to set up.
-TEST(SafeOutput, FileOfAnotherUserKeepsItsOwner)
+// Root may give a file to anyone: another user's file is replaced by a new
+// one that root gives that user's owner and group back.
+TEST(SafeOutput, RootReplacesAnotherUsersFileKeepingItsOwner)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "making a file of another user needs root";
     constexpr uid_t OTHER = 65534;
     scratch dir;
-    chmod(dir.file("").c_str(), 0777);
     dir.write("theirs", "old", 0666);
     ASSERT_EQ(0, chown(dir.file("theirs").c_str(), OTHER, OTHER));
     struct stat before;
     ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &before));
 
-    safe_output as_root;
-    ASSERT_EQ(0, safe_output_start(&as_root, dir.file("theirs").c_str()));
-    EXPECT_GE(as_root.pending, 0) << "root replaces the file";
-    ASSERT_EQ(0, write_text(&as_root, "by root"));
-    ASSERT_EQ(0, safe_output_commit(&as_root));
-    struct stat after_root;
-    ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &after_root));
+    safe_output out;
+    ASSERT_EQ(0, safe_output_start(&out, dir.file("theirs").c_str()));
+    ASSERT_EQ(0, write_text(&out, "by root"));
+    EXPECT_EQ("old", dir.read("theirs"));
+    ASSERT_EQ(0, safe_output_commit(&out));
+    struct stat after;
+    ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &after));
     EXPECT_EQ("by root", dir.read("theirs"));
-    EXPECT_EQ(OTHER, after_root.st_uid);
-    EXPECT_EQ(OTHER, after_root.st_gid);
-    EXPECT_EQ(0666u, after_root.st_mode & 07777);
-
-    // A third user, neither root nor the owner, writes it in place.
-    ASSERT_EQ(0, chown(dir.file("theirs").c_str(), 0, 0));
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(OTHER) != 0 || setuid(OTHER) != 0)
-            _exit(2);
-        safe_output out;
-        if (safe_output_start(&out, dir.file("theirs").c_str()) != 0 || out.pending != -1)
-            _exit(3);
-        _exit(write_text(&out, "by another") == 0 && safe_output_commit(&out) == 0 ? 0 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    struct stat after_other;
-    ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &after_other));
-    EXPECT_EQ("by another", dir.read("theirs"));
-    EXPECT_EQ(after_root.st_ino, after_other.st_ino) << "written in place";
-    EXPECT_EQ(0u, after_other.st_uid);
+    EXPECT_NE(before.st_ino, after.st_ino) << "a new file, renamed onto the old";
+    EXPECT_EQ(OTHER, after.st_uid);
+    EXPECT_EQ(OTHER, after.st_gid);
+    EXPECT_EQ(0666u, after.st_mode & 07777);
     EXPECT_EQ(names{"theirs"}, dir.names());
 }
 
@@ -423,32 +407,251 @@ private:
     rlimit previous_;
 };
 
-// A write past the file-size limit, through the descriptor or through the
-// stream: the commit fails and the target keeps its bytes. The signal the
+// A write past the file-size limit, raw or formatted: the commit fails and
+// the target keeps its bytes. The signal the
 // limit raises is ignored, or the test program would end here.
 TEST(SafeOutput, WritePastTheFileSizeLimitFailsTheCommit)
 {
     safe_output_ignore_file_size_signal();
     const std::string big(300, 'b');
-    for (bool through_stream : {false, true}) {
+    for (bool formatted : {false, true}) {
         scratch dir;
         dir.write("target", "small");
         safe_output out;
         ASSERT_EQ(0, safe_output_start(&out, dir.file("target").c_str()));
         {
             const file_size_limit limit(100);
-            if (through_stream) {
-                std::fwrite(big.data(), 1, big.size(), safe_output_stream(&out));
+            if (formatted) {
+                EXPECT_EQ(static_cast<int>(big.size()), safe_output_printf(&out, "%s", big.c_str()))
+                    << "gathered, not yet written";
             } else {
                 EXPECT_EQ(-1, write_text(&out, big));
                 EXPECT_EQ(EFBIG, errno);
             }
-            EXPECT_EQ(-1, safe_output_commit(&out)) << "through the stream: " << through_stream;
+            EXPECT_EQ(-1, safe_output_commit(&out)) << "formatted: " << formatted;
             EXPECT_EQ(EFBIG, errno);
         }
         EXPECT_EQ("small", dir.read("target"));
         EXPECT_EQ(names{"target"}, dir.names());
     }
+}
+
+// The user the tests below run their code as: nobody, given the group
+// SHARED_GROUP as well when in_group.
+constexpr uid_t USER = 65534;
+constexpr gid_t USER_GROUP = 65534;
+constexpr gid_t SHARED_GROUP = 4242;
+
+// Runs body in a child process that has dropped root for USER; the child's
+// exit status (body's result), or 128 + the signal that ended it, or 125
+// when the privileges could not be dropped.
+int run_as_user(bool in_group, const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const gid_t groups[] = {SHARED_GROUP};
+        if (setgroups(in_group ? 1 : 0, groups) != 0 || setgid(USER_GROUP) != 0 || setuid(USER) != 0)
+            _exit(125);
+        _exit(body());
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// A file or folder that may not be written is not replaced, and nothing is
+// made beside it.
+TEST(SafeOutput, FileOrFolderThatMayNotBeWrittenIsNotReplaced)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the check as a user who may not write";
+    scratch dir;
+    chmod(dir.file("").c_str(), 0777);
+    dir.write("locked", "locked", 0444);
+    mkdir(dir.file("closed").c_str(), 0555);
+    const int status = run_as_user(false, [&] {
+        safe_output out;
+        if (safe_output_start(&out, dir.file("locked").c_str()) != -1 || errno != EACCES)
+            return 1;
+        if (safe_output_start(&out, dir.file("closed/new").c_str()) != -1 || errno != EACCES)
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("locked", dir.read("locked"));
+    EXPECT_EQ((names{"closed", "locked"}), dir.names());
+    EXPECT_EQ(names{}, dir.names("closed"));
+}
+
+// Files that the user may write but that a renamed new file could not stand
+// for: another owner, a group the user is not in, or a directory in which
+// the user may not make a file.
+struct shared_target {
+    const char* tag;  // the case's name among the tests
+    const char* what;
+    mode_t folder_mode;
+    gid_t folder_group;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool in_group;  // the user is in SHARED_GROUP
+    bool beside;    // the temporary file can be made beside the target
+};
+
+// How the writing of a shared target ends.
+enum shared_ending { COMMITTED, PAST_THE_LIMIT, TERMINATED };
+
+struct shared_case {
+    shared_target target;
+    shared_ending ending;
+};
+
+class SafeOutputSharedTargets : public ::testing::TestWithParam<shared_case> {};
+
+// The names in the system's temporary directory that start with prefix.
+names temporary_names(const std::string& prefix)
+{
+    names found;
+    if (DIR* dir = opendir("/tmp")) {
+        while (dirent* entry = readdir(dir))
+            if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+                found.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return found;
+}
+
+// The target is replaced in place, so it stays the same file with its owner,
+// group and mode; a write past the file-size limit or a signal halfway
+// leaves it exactly as it was; and no temporary file is left anywhere.
+TEST_P(SafeOutputSharedTargets, AreWrittenInPlaceOnlyWhenComplete)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make files of other users and run as a user";
+    const shared_target& t = GetParam().target;
+    const shared_ending ending = GetParam().ending;
+    scratch dir;
+    chmod(dir.file("").c_str(), 0755);
+    mkdir(dir.file("shared").c_str(), 0700);
+    ASSERT_EQ(0, chown(dir.file("shared").c_str(), 0, t.folder_group));
+    ASSERT_EQ(0, chmod(dir.file("shared").c_str(), t.folder_mode));
+    // A name of this test alone, to look for in the system's temporary directory.
+    const std::string folder = dir.file("shared");
+    const std::string name = "target" + folder.substr(folder.rfind('_'), 7);
+    const std::string target = dir.file("shared/" + name);
+    dir.write("shared/" + name, "old contents", t.mode);
+    ASSERT_EQ(0, chown(target.c_str(), t.owner, t.group));
+    ASSERT_EQ(0, chmod(target.c_str(), t.mode));
+    struct stat before;
+    ASSERT_EQ(0, stat(target.c_str(), &before));
+
+    const int status = run_as_user(t.in_group, [&] {
+        safe_output_ignore_file_size_signal();
+        safe_output out;
+        if (safe_output_start(&out, target.c_str()) != 0)
+            return 1;
+        if (dir.names("shared").size() != (t.beside ? 2u : 1u))
+            return 2;
+        if (write_text(&out, "new ") != 0)
+            return 3;
+        if (ending == TERMINATED) {
+            raise(SIGTERM);
+            return 4;
+        }
+        if (ending == PAST_THE_LIMIT) {
+            const file_size_limit limit(8);
+            if (write_text(&out, "contents") != -1 || errno != EFBIG)
+                return 5;
+            return safe_output_commit(&out) == -1 && errno == EFBIG ? 0 : 6;
+        }
+        if (write_text(&out, "contents") != 0 || dir.read("shared/" + name) != "old contents")
+            return 7;
+        return safe_output_commit(&out) == 0 ? 0 : 8;
+    });
+    EXPECT_EQ(ending == TERMINATED ? 128 + SIGTERM : 0, status) << t.what;
+    EXPECT_EQ(ending == COMMITTED ? "new contents" : "old contents", dir.read("shared/" + name)) << t.what;
+    struct stat after;
+    ASSERT_EQ(0, stat(target.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << t.what;
+    EXPECT_EQ(t.owner, after.st_uid) << t.what;
+    EXPECT_EQ(t.group, after.st_gid) << t.what;
+    EXPECT_EQ(t.mode, after.st_mode & 07777) << t.what;
+    EXPECT_EQ(names{name}, dir.names("shared")) << t.what;
+    EXPECT_EQ(names{}, temporary_names("." + name + ".")) << t.what;
+}
+
+const shared_target SHARED_TARGETS[] = {
+    {"OthersInOpenFolder", "another user's file open to all, in a folder open to all", 0777, 0, 0666, 0, 0, false,
+     true},
+    {"OthersInClosedFolder", "another user's file open to all, in a folder closed to the user", 0755, 0, 0666, 0, 0,
+     false, false},
+    {"GroupsInGroupFolder", "a file of the user's group, in the group's folder", 02770, SHARED_GROUP, 0660, 0,
+     SHARED_GROUP, true, true},
+    {"OwnOfAnotherGroup", "the user's own file of a group the user is not in", 0777, 0, 0640, USER, SHARED_GROUP,
+     false, true},
+    {"OwnInClosedFolder", "the user's own file in a folder closed to the user", 0755, 0, 0644, USER, USER_GROUP,
+     false, false},
+};
+
+std::vector<shared_case> shared_cases()
+{
+    std::vector<shared_case> cases;
+    for (const shared_target& target : SHARED_TARGETS)
+        for (shared_ending ending : {COMMITTED, PAST_THE_LIMIT, TERMINATED})
+            cases.push_back({target, ending});
+    return cases;
+}
+
+std::string shared_case_name(const ::testing::TestParamInfo<shared_case>& info)
+{
+    static const char* const endings[] = {"Committed", "PastTheLimit", "Terminated"};
+    return std::string(info.param.target.tag) + "_" + endings[info.param.ending];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeOutputSharedTargets, ::testing::ValuesIn(shared_cases()), shared_case_name);
+
+// A copy over the target that fails halfway (here the file-size limit is
+// lowered after the whole output has gone to the temporary file) may leave
+// the target part written: the temporary file stays, whole, and kept names it.
+TEST(SafeOutput, FailedCopyKeepsTheWholeOutputAndNamesIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a file of another user and run as a user";
+    scratch dir;
+    chmod(dir.file("").c_str(), 0755);
+    dir.write("theirs", "old", 0666);
+    const std::string output(300, 'n');
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    const int status = run_as_user(false, [&] {
+        safe_output_ignore_file_size_signal();
+        safe_output out;
+        if (safe_output_start(&out, dir.file("theirs").c_str()) != 0 || write_text(&out, output) != 0)
+            return 1;
+        const file_size_limit limit(100);
+        if (safe_output_commit(&out) != -1 || errno != EFBIG || out.kept.empty())
+            return 2;
+        return write(ends[1], out.kept.data(), out.kept.size()) == static_cast<ssize_t>(out.kept.size()) ? 0 : 3;
+    });
+    close(ends[1]);
+    char got[4096] = {};
+    const ssize_t length = read(ends[0], got, sizeof got - 1);
+    close(ends[0]);
+    ASSERT_EQ(0, status);
+    ASSERT_GT(length, 0);
+    const std::string kept(got, static_cast<size_t>(length));
+    EXPECT_EQ(0u, kept.rfind("/tmp/.theirs.", 0)) << kept << " lies where the system keeps temporary files";
+    std::ifstream in(kept, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(output, text.str());
+    struct stat info;
+    ASSERT_EQ(0, stat(kept.c_str(), &info));
+    EXPECT_EQ(USER, info.st_uid);
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    unlink(kept.c_str());
+    EXPECT_EQ(names{"theirs"}, dir.names());
 }
 
 TEST(SafeOutput, SameFileByDeviceAndInode)
@@ -470,11 +673,11 @@ TEST(SafeOutput, SameFileByDeviceAndInode)
 
 // Runs the test child over target, ending the way given; the status it ends
 // with: its exit status, or 128 + the signal that ended it.
-int run_child(const std::string& target, const char* way)
+int run_child(const std::string& target, const std::string& way)
 {
     pid_t child = fork();
     if (child == 0) {
-        execl(SAFE_OUTPUT_CHILD_PATH, SAFE_OUTPUT_CHILD_PATH, target.c_str(), way, nullptr);
+        execl(SAFE_OUTPUT_CHILD_PATH, SAFE_OUTPUT_CHILD_PATH, target.c_str(), way.c_str(), nullptr);
         _exit(127);
     }
     int status = 0;
@@ -483,28 +686,51 @@ int run_child(const std::string& target, const char* way)
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-struct ending {
-    const char* way;
-    int status;
-};
-
-class SafeOutputEndings : public ::testing::TestWithParam<ending> {};
-
-TEST_P(SafeOutputEndings, RemoveThePendingTemporaryFile)
+TEST(SafeOutput, ExitBeforeTheCommitRemovesTheTemporaryFile)
 {
-    const ending& c = GetParam();
     scratch dir;
     dir.write("target", "untouched\n", 0640);
-    EXPECT_EQ(c.status, run_child(dir.file("target"), c.way)) << c.way;
-    EXPECT_EQ("untouched\n", dir.read("target")) << c.way;
-    EXPECT_EQ(0640u, mode_of(dir.file("target"))) << c.way;
-    EXPECT_EQ(names{"target"}, dir.names()) << c.way;
+    EXPECT_EQ(1, run_child(dir.file("target"), "exit"));
+    EXPECT_EQ("untouched\n", dir.read("target"));
+    EXPECT_EQ(names{"target"}, dir.names());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SafeOutputEndings,
-                         ::testing::Values(ending{"exit", 1}, ending{"INT", 128 + SIGINT},
-                                           ending{"TERM", 128 + SIGTERM}, ending{"HUP", 128 + SIGHUP},
-                                           ending{"PIPE", 128 + SIGPIPE}));
+struct ending_signal {
+    const char* name;
+    int number;
+};
+
+class SafeOutputEndingSignals : public ::testing::TestWithParam<ending_signal> {};
+
+// Each signal ends the child as it would have, and the target and its
+// directory are as they were before it started.
+TEST_P(SafeOutputEndingSignals, RemoveThePendingTemporaryFile)
+{
+    const ending_signal& c = GetParam();
+    scratch dir;
+    dir.write("target", "untouched\n", 0640);
+    EXPECT_EQ(128 + c.number, run_child(dir.file("target"), std::to_string(c.number))) << c.name;
+    EXPECT_EQ("untouched\n", dir.read("target")) << c.name;
+    EXPECT_EQ(0640u, mode_of(dir.file("target"))) << c.name;
+    EXPECT_EQ(names{"target"}, dir.names()) << c.name;
+}
+
+// The signals whose default action ends a program, with and without a core
+// file, that a user, a pipeline, a timer or a resource limit sends. The
+// faults a program makes itself (SIGSEGV and the like) are caught too, but
+// a sanitizer build takes those over, so they are not sent here.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SafeOutputEndingSignals,
+    ::testing::Values(ending_signal{"INT", SIGINT}, ending_signal{"TERM", SIGTERM}, ending_signal{"HUP", SIGHUP},
+                      ending_signal{"PIPE", SIGPIPE}, ending_signal{"QUIT", SIGQUIT},
+                      ending_signal{"ABRT", SIGABRT}, ending_signal{"USR1", SIGUSR1},
+                      ending_signal{"USR2", SIGUSR2}, ending_signal{"ALRM", SIGALRM},
+                      ending_signal{"VTALRM", SIGVTALRM}, ending_signal{"PROF", SIGPROF},
+                      ending_signal{"XCPU", SIGXCPU},
+                      ending_signal{"SYS", SIGSYS}, ending_signal{"TRAP", SIGTRAP},
+                      ending_signal{"POLL", SIGPOLL}, ending_signal{"PWR", SIGPWR},
+                      ending_signal{"RTMIN", SIGRTMIN}, ending_signal{"RTMAX", SIGRTMAX}),
+    [](const ::testing::TestParamInfo<ending_signal>& info) { return std::string(info.param.name); });
 
 // A program started under nohup keeps SIGHUP ignored: the signal neither
 // ends it nor removes its output.

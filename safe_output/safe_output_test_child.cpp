@@ -2,12 +2,14 @@
 // named by its first argument, writes half of it, then ends as its second
 // argument says, so the test can look at what is left. Run as a fresh
 // process, it sets up the library's handlers on its own first start.
-//   exit         ends by exit(1) before the commit
-//   INT TERM HUP PIPE  raises that signal
-//   nohup        ignores SIGHUP first, raises it, then commits
+//   exit     ends by exit(1) before the commit
+//   nohup    ignores SIGHUP first, raises it, then commits
+//   N        raises signal number N (the signals that dump core leave none)
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "safe_output/safe_output.h"
@@ -29,10 +31,9 @@ int main(int argc, char** argv)
         raise(SIGHUP);
         return safe_output_commit(&out) == 0 ? 0 : 5;
     }
-    const int sig = std::strcmp(way, "INT") == 0    ? SIGINT
-                    : std::strcmp(way, "TERM") == 0 ? SIGTERM
-                    : std::strcmp(way, "PIPE") == 0 ? SIGPIPE
-                                                    : SIGHUP;
-    raise(sig);
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    prctl(PR_SET_DUMPABLE, 0);
+    raise(std::atoi(way));
     return 4;  // the signal did not end the program
 }

@@ -87,7 +87,28 @@ INSTANTIATE_TEST_SUITE_P(
         input_case{"a link to the header",
                    [](const scratch_dir& dir) { std::filesystem::create_symlink("pins.h", dir.file("eq.txt")); },
                    {"-pins.h", "map.bin", "eq.txt"},
-                   fatal_line("pins.h(2)", "Output file eq.txt is an input file")}));
+                   fatal_line("pins.h(2)", "Output file eq.txt is an input file")},
+        input_case{"a file the header included two levels down",
+                   [](const scratch_dir& dir) {
+                       dir.write("top.h", "#include \"sub/mid.h\"\n");
+                       dir.write("sub/mid.h", "#define B 2\n#include \"pins.h\"\n");
+                   },
+                   {"-top.h", "map.bin", "pins.h"},
+                   fatal_line("top.h(2)", "Output file pins.h is an input file")},
+        input_case{"a hard link to an included file",
+                   [](const scratch_dir& dir) {
+                       dir.write("top.h", "#include \"pins.h\"\n");
+                       ASSERT_EQ(0, link(dir.file("pins.h").c_str(), dir.file("sub/eq.txt").c_str()));
+                   },
+                   {"-top.h", "map.bin", "sub/eq.txt"},
+                   fatal_line("top.h(2)", "Output file sub/eq.txt is an input file")},
+        input_case{"a link to a file included by a macro's name for it",
+                   [](const scratch_dir& dir) {
+                       dir.write("top.h", "#define PINS \"pins.h\"\n#include PINS\n");
+                       std::filesystem::create_symlink("../pins.h", dir.file("sub/eq.txt"));
+                   },
+                   {"-top.h", "map.bin", "sub/eq.txt"},
+                   fatal_line("top.h(3)", "Output file sub/eq.txt is an input file")}));
 
 // The equations take the place of an existing file only when whole: the file
 // keeps its own permission bits, and a link to it stays a link.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ftw.h>
+#include <grp.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/mount.h>
@@ -63,8 +64,12 @@ static int wait_for(pid_t child)
     return -1;
 }
 
-run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& dir, const std::string& stdout_path)
+// Runs program with args in dir, its standard output and error captured in
+// files; before the program starts, the child calls prepare (if any) and
+// ends with status 125 when that fails.
+static run_result run_captured(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& dir, const std::string& stdout_path, bool (*prepare)(const void*),
+                               const void* prepare_with)
 {
     // Both streams go to files, so a program that writes much to each cannot
     // stall on a full pipe.
@@ -88,6 +93,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
             dup2(out_fd, 1);
         }
         dup2(err_fd, 2);
+        if (prepare && !prepare(prepare_with))
+            _exit(125);
         exec_in(program, args, dir);
     }
     int status = wait_for(child);
@@ -100,6 +107,33 @@ run_result run_program(const std::string& program, const std::vector<std::string
     close(err_fd);
     result.status = status;
     return result;
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& dir, const std::string& stdout_path)
+{
+    return run_captured(program, args, dir, stdout_path, nullptr, nullptr);
+}
+
+// In the child: the file-size limit set and root given up for the user.
+static bool become_user(const void* with)
+{
+    const run_user& user = *static_cast<const run_user*>(with);
+    if (user.file_limit >= 0) {
+        rlimit smaller;
+        getrlimit(RLIMIT_FSIZE, &smaller);
+        smaller.rlim_cur = static_cast<rlim_t>(user.file_limit);
+        if (setrlimit(RLIMIT_FSIZE, &smaller) != 0)
+            return false;
+    }
+    return setgroups(user.groups.size(), user.groups.data()) == 0 && setgid(user.gid) == 0 &&
+           setuid(user.uid) == 0;
+}
+
+run_result run_program_as(const run_user& user, const std::string& program, const std::vector<std::string>& args,
+                          const std::string& dir)
+{
+    return run_captured(program, args, dir, "", become_user, &user);
 }
 
 run_result run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,

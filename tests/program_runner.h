@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct run_result {
@@ -22,6 +23,21 @@ run_result run_program(const std::string& program, const std::vector<std::string
 // which the limit does not cut.
 run_result run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& dir, long limit);
+
+// The user a program runs as under run_program_as, and the limit on the
+// files it writes.
+struct run_user {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;  // the supplementary groups
+    long file_limit = -1;       // bytes every file may hold; -1 for no limit
+};
+
+// Runs program as run_program does, as the given user: it must be started by
+// root, which the child gives up before the program starts (status 125 when
+// it cannot). A file-size limit is set as run_program_with_file_limit does.
+run_result run_program_as(const run_user& user, const std::string& program, const std::vector<std::string>& args,
+                          const std::string& dir);
 
 // size bytes of data that hold every byte value, line ends and Ctrl-Z
 // included, for files whose bytes must come through unchanged.

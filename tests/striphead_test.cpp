@@ -4,11 +4,18 @@
 // ends with its status.
 #include "tests/program_runner.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -201,6 +208,73 @@ TEST(Striphead, ShortWriteLeavesTheOldOutput)
     EXPECT_EQ("older output", dir.read("out.bin"));
     EXPECT_EQ(good_header(300) + data_of(300), dir.read("in.$"));
     EXPECT_EQ((std::vector<std::string>{"in.$", "out.bin"}), list_files(dir.path()));
+}
+
+// The state letter of a process, as the system shows it (R running, S
+// sleeping in a call, T stopped); '?' when it cannot be read.
+char process_state(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t end_of_name = line.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= line.size() ? '?' : line[end_of_name + 2];
+}
+
+// A write into a pipe that is stopped and continued halfway returns the bytes
+// written so far: the rest must follow. The pipe's room is cut to a page, so
+// striphead blocks in its write with a page written; it is then stopped and
+// continued as a shell's job control would, and everything must come out.
+TEST(Striphead, WriteCutShortIntoAPipeIsCompleted)
+{
+    scratch_dir dir;
+    const std::string data = data_of(65280);
+    dir.write("in.$", good_header(65280) + data);
+    ASSERT_EQ(0, mkfifo(dir.file("out.fifo").c_str(), 0600));
+    const int reader = open(dir.file("out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    if (fcntl(reader, F_SETPIPE_SZ, 4096) < 0) {
+        close(reader);
+        GTEST_SKIP() << "the pipe's room cannot be set here";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        if (chdir(dir.path().c_str()) != 0)
+            _exit(126);
+        execl(STRIPHEAD.c_str(), STRIPHEAD.c_str(), "in.$", "out.fifo", nullptr);
+        _exit(127);
+    }
+    // Blocked: a page in the pipe, and the writer asleep in its write.
+    for (int tries = 0; tries < 5000; ++tries) {
+        int queued = 0;
+        if (ioctl(reader, FIONREAD, &queued) == 0 && queued >= 4096 && process_state(child) == 'S')
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(0, kill(child, SIGSTOP));
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, WUNTRACED));
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_EQ(0, kill(child, SIGCONT));
+
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    std::string got;
+    char chunk[65536];
+    ssize_t length;
+    while ((length = read(reader, chunk, sizeof chunk)) != 0) {
+        if (length < 0 && errno == EINTR)
+            continue;
+        ASSERT_GT(length, 0);
+        got.append(chunk, static_cast<size_t>(length));
+    }
+    close(reader);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(data.size(), got.size());
+    EXPECT_TRUE(data == got) << "the bytes that came out of the pipe differ";
 }
 
 }  // namespace

@@ -25,12 +25,14 @@ static void report_write_error()
     report_msg(SEV_ERROR, "Error writing output file");
 }
 
-// printf onto out_stream; a failed write is reported and the run goes on.
+// printf onto out_stream, or the output file; a failed write is reported
+// and the run goes on.
 static void __attribute__((format(printf, 1, 2))) out_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int written = std::vfprintf(out_stream, format, args);
+    int written =
+        out_stream ? std::vfprintf(out_stream, format, args) : safe_output_vprintf(&out_file, format, args);
     va_end(args);
     if (written < 0)
         report_write_error();
@@ -85,40 +87,33 @@ static void write_output(int i)
 // that lost any of its text is dropped, and its target keeps what it held.
 static void close_output()
 {
-    if (out_stream == stdout) {
-        if (std::fflush(stdout) != 0)
-            report_write_error();
-        std::fclose(stdout);
-    } else {
+    if (out_stream) {
         if (std::fflush(out_stream) != 0)
             report_write_error();
-        if (out_failed)
-            safe_output_abandon(&out_file);
-        else if (safe_output_commit(&out_file) != 0)
+        std::fclose(out_stream);
+    } else {
+        if (safe_output_flush(&out_file) != 0)
             report_write_error();
+        if (out_failed) {
+            safe_output_abandon(&out_file);
+        } else if (safe_output_commit(&out_file) != 0) {
+            report_write_error();
+            // A copy over the old file that failed may have left it part
+            // written: the user is told where the whole text is.
+            if (!out_file.kept.empty())
+                report_msg(SEV_ERROR, "Complete output kept in %s", out_file.kept.c_str());
+        }
     }
     out_stream = nullptr;
-}
-
-void refuse_output_over_input(const char* output_name, const char* input_name, const char* header_name)
-{
-    if (output_name && (safe_output_same_file(output_name, input_name) ||
-                        (header_name && safe_output_same_file(output_name, header_name))))
-        report_msg(SEV_FATAL, "Output file %s is an input file", output_name);
 }
 
 void write_equations(const char* output_name, const char* header_name)
 {
     out_stream = stdout;
     if (output_name) {
-        if (safe_output_start(&out_file, output_name) == 0)
-            out_stream = safe_output_stream(&out_file);
-        else
-            out_stream = nullptr;
-        if (!out_stream) {
-            safe_output_abandon(&out_file);
+        if (safe_output_start(&out_file, output_name) != 0)
             report_msg(SEV_FATAL, "Can't create output file %s", output_name);
-        }
+        out_stream = nullptr;
     }
     if (header_name)
         out_printf("#include \"%s\"\n\n", header_name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/input_files.h"
 #include "fusedec/frontend/platform.h"
 
 unsigned char fuse_map[FUSE_MAP_SIZE];
@@ -13,6 +14,7 @@ void read_fuse_map(const char* name)
     FILE* input = open_binary(name);
     if (!input)
         report_msg(SEV_FATAL, "Can't open input file %s", name);
+    note_input_file(input);
     int32_t length = file_length(input);
     if (length < FUSE_MAP_SIZE)
         report_msg(SEV_FATAL, "File %s too short", name);

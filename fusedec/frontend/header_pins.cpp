@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/input_files.h"
 #include "fusedec/frontend/platform.h"
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/preproc/directives.h"
@@ -52,6 +53,7 @@ void load_define_file(const char* header_name)
         report_msg(SEV_ERROR, "Can't open define file %s", header_name);
         return;
     }
+    note_input_file(src_file->stream);
     static char line[LINE_CAPACITY];
     while (pp_get_line(line, LINE_CAPACITY) == 0) {
     }

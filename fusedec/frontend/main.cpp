@@ -6,6 +6,7 @@
 #include "fusedec/frontend/equations.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/header_pins.h"
+#include "fusedec/frontend/input_files.h"
 #include "fusedec/frontend/signal_names.h"
 #include "safe_output/safe_output.h"
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
 
     read_fuse_map(args[0]);
     const char* output_name = count > 1 ? args[1] : nullptr;
-    refuse_output_over_input(output_name, args[0], header_name);
+    refuse_output_over_input(output_name);
     write_equations(output_name, header_name);
     free_signal_names();
     // Lost equations must not pass for success.

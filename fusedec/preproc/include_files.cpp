@@ -1,10 +1,13 @@
 // #include: works out the file name from the directive's operand, finds and
 // opens the file, suspends the current file on the reader's stack and makes
 // the new one current. Names are taken relative to the working directory.
+// Each file opened is noted by its identity, so that no output of the run is
+// written over it.
 #include "fusedec/preproc/include_files.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/platform.h"
@@ -13,6 +16,7 @@
 #include "fusedec/preproc/text_helpers.h"
 
 std::string include_dirs;
+std::set<file_identity> included_files;
 
 static char path_buf[PATH_BUF_SIZE];
 
@@ -91,6 +95,9 @@ void pp_include(char* operand)
         report_msg(SEV_ERROR, "Can't open include file %s", name);
         return;
     }
+    struct stat opened;
+    if (fstat(fileno(stream->stream), &opened) == 0)
+        included_files.insert(file_identity(opened.st_dev, opened.st_ino));
 
     include_frame& frame = include_stack[include_depth];
     frame.stream = src_file;
@@ -104,4 +111,8 @@ void pp_include(char* operand)
     src_name = path;
 }
 
-void include_reset() { include_dirs.clear(); }
+void include_reset()
+{
+    include_dirs.clear();
+    included_files.clear();
+}

@@ -1,7 +1,10 @@
 // #include: finding, opening and stacking included files.
 #pragma once
 
+#include <set>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 
 // Carries out one #include with the text after the directive word and its
 // blanks; every failure is reported and leaves the current file in place.
@@ -17,5 +20,12 @@ extern std::string include_dirs;
 // buffer of 80 bytes that the next call overwrites.
 const char* search_include_dirs(const char* name);
 
-// Empties include_dirs again (for tests and fuzz targets).
+// A file as the system knows it, by device and inode, whatever name or
+// link reached it.
+using file_identity = std::pair<dev_t, ino_t>;
+
+// Program-wide: every file that an #include opened in this run, once each.
+extern std::set<file_identity> included_files;
+
+// Empties include_dirs and included_files again (for tests and fuzz targets).
 void include_reset();
