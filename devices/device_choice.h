@@ -1,0 +1,29 @@
+// Which device a JEDEC file stands for when no device is named: the file
+// gives only its fuse count, which several devices may share. The devices
+// that read a count are told apart by their logic: parts that differ only in
+// name or in fuses outside the logic (a GAL16V8 and a PALCE16V8, the 22V10s)
+// read a file alike, while a PAL16L8 and a PAL16R4 do not.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "devices/device.h"
+
+// Whether dev reads a file of count fuses: its own count or one of its other
+// fuse counts.
+bool device_reads_count(const device& dev, size_t count);
+
+// Whether two devices put the same logic in effect for the same fuses: the
+// same array, the same modes with the same selects, pins, columns and cells.
+// Their names, fields outside the logic and fuse counts may differ.
+bool same_logic(const device& a, const device& b);
+
+// The device a file of count fuses stands for when none is named: of the
+// devices that read the count, the default of that count, else the first
+// default among them, else the first; null when none reads it.
+const device* device_for_count(size_t count);
+
+// The devices that read count fuses with logic other than chosen's, in the
+// order of the device list: the choices a file of that count leaves open.
+std::vector<const device*> other_readings(const device& chosen, size_t count);

@@ -1,0 +1,110 @@
+// Which device a bare fuse count stands for, which others it leaves open, and
+// that the comparison of logic sees every field that changes what fuses do.
+#include "devices/device_choice.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> names(const std::vector<const device*>& devices)
+{
+    std::vector<std::string> list;
+    for (const device* one : devices)
+        list.push_back(one->name);
+    return list;
+}
+
+TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
+{
+    const struct {
+        size_t count;
+        const char* chosen;  // null: no device reads the count
+        std::vector<std::string> others;
+    } cases[] = {
+        {2048, "PAL16L8", {"PAL16R4", "PAL16R6", "PAL16R8"}},
+        {2056, "PAL16P8", {"PAL16RP4", "PAL16RP6", "PAL16RP8"}},
+        {320, "PAL10L8", {"PAL10H8"}},
+        {512, "PAL16L2", {"PAL16H2", "PAL16C1"}},
+        {328, "PAL10P8", {}},
+        // The same layout under two names: nothing to choose.
+        {2194, "GAL16V8", {}},
+        {2047, nullptr, {}},
+        {0, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        const device* chosen = device_for_count(c.count);
+        if (!c.chosen) {
+            EXPECT_EQ(nullptr, chosen) << c.count;
+            continue;
+        }
+        ASSERT_NE(nullptr, chosen) << c.count;
+        EXPECT_EQ(c.chosen, chosen->name) << c.count;
+        EXPECT_EQ(c.others, names(other_readings(*chosen, c.count))) << c.count;
+    }
+}
+
+TEST(DeviceChoice, ADeviceReadsItsOwnCountAndItsOtherCounts)
+{
+    device part = *find_device("PAL16L8");
+    part.other_fuse_counts = {2100, 2200};
+    EXPECT_TRUE(device_reads_count(part, 2048));
+    EXPECT_TRUE(device_reads_count(part, 2100));
+    EXPECT_TRUE(device_reads_count(part, 2200));
+    EXPECT_FALSE(device_reads_count(part, 2056));
+    EXPECT_FALSE(device_reads_count(part, 0));
+}
+
+// A device is its own logic under another name and other fields; any change
+// to what its fuses do makes it another.
+TEST(DeviceChoice, SameLogicSeesEveryFieldThatChangesWhatFusesDo)
+{
+    const device& gal = *find_device("GAL16V8");
+    const struct {
+        const char* what;
+        std::function<void(device&)> change;
+        bool same;
+    } cases[] = {
+        {"another name", [](device& d) { d.name = "OTHER"; }, true},
+        {"another signature field", [](device& d) { d.fields[1].count = 32; }, true},
+        {"another mode name", [](device& d) { d.modes[0].name = "plain"; }, true},
+        {"more fuses", [](device& d) { d.fuse_count += 64; }, true},
+        {"pin count", [](device& d) { d.pin_count = 24; }, false},
+        {"rows", [](device& d) { d.rows = 63; }, false},
+        {"columns", [](device& d) { d.columns = 30; }, false},
+        {"row disable fuses", [](device& d) { d.row_disable_first = -1; }, false},
+        {"a reset row", [](device& d) { d.reset_row = 0; }, false},
+        {"a preset row", [](device& d) { d.preset_row = 63; }, false},
+        {"a mode less", [](device& d) { d.modes.pop_back(); }, false},
+        {"a select", [](device& d) { d.modes[0].selects[0].value = 0; }, false},
+        {"a select's fuse", [](device& d) { d.modes[0].selects[0].fuse = 2000; }, false},
+        {"a pin's role", [](device& d) { d.modes[1].pins[0] = PIN_CLOCK; }, false},
+        {"two columns swapped", [](device& d) { std::swap(d.modes[2].array_inputs[0], d.modes[2].array_inputs[1]); }, false},
+        {"a cell's pin", [](device& d) { d.modes[0].cells[0].pin = 18; }, false},
+        {"a cell's rows", [](device& d) { d.modes[0].cells[0].rows = 7; }, false},
+        {"a cell's first row", [](device& d) { d.modes[0].cells[1].first_row = 9; }, false},
+        {"a config fuse", [](device& d) { d.modes[0].cells[0].config_fuse = -1; }, false},
+        {"a config's kind", [](device& d) { d.modes[2].cells[0].configs[0].kind = CELL_XOR_REGISTERED; }, false},
+        {"a config's enable", [](device& d) { d.modes[2].cells[0].configs[1].enable = ENABLE_ALWAYS; }, false},
+        {"a config's feedback", [](device& d) { d.modes[1].cells[3].configs[1].feedback = FEEDBACK_NONE; }, false},
+        {"a config's XOR split", [](device& d) { d.modes[2].cells[0].configs[0].xor_split = 4; }, false},
+        {"a config made reserved", [](device& d) { d.modes[0].cells[0].configs[1].reserved = true; }, false},
+        {"a polarity fuse", [](device& d) { d.modes[0].cells[0].polarity_fuse = -1; }, false},
+        {"the polarity of fuse 0", [](device& d) { d.modes[0].cells[0].polarity_if_0 = ACTIVE_HIGH; }, false},
+        {"a fixed polarity", [](device& d) { d.modes[0].cells[0].fixed_polarity = ACTIVE_HIGH; }, false},
+        {"a complement pin", [](device& d) { d.modes[0].cells[0].complement_pin = 18; }, false},
+        {"a cell less", [](device& d) { d.modes[0].cells.pop_back(); }, false},
+    };
+    for (const auto& c : cases) {
+        device changed = gal;
+        c.change(changed);
+        EXPECT_EQ(c.same, same_logic(gal, changed)) << c.what;
+        EXPECT_EQ(c.same, same_logic(changed, gal)) << c.what;
+    }
+    EXPECT_TRUE(same_logic(gal, *find_device("PALCE16V8")));
+    EXPECT_FALSE(same_logic(*find_device("PAL16L8"), *find_device("PAL16R4")));
+}
+
+}  // namespace
