@@ -1,0 +1,82 @@
+// The 22V10s: the PAL22V10, PALCE22V10, GAL22V10 and ATF22V10, which share
+// one array of 132 rows of 44 columns and differ in what follows it.
+//
+// Row 0 is the asynchronous reset and row 131 the synchronous preset of every
+// register. Between them ten cells drive pins 23 down to 14, each with an
+// enable term and then 8, 10, 12, 14, 16, 16, 14, 12, 10 and 8 rows for its
+// sum. After the array each cell has two fuses, S0 then S1, cell by cell from
+// pin 23: S1 0 makes the cell a register clocked by pin 1, read back from its
+// /Q, S1 1 a combinatorial output read back from its pin; S0 0 makes the
+// output active low, S0 1 active high. Pin 1 is the clock and also an input
+// of the array, which reads the eleven input pins and the ten I/O pins,
+// interleaved.
+//
+// The PAL22V10 and PALCE22V10 end there, at 5828 fuses; the GAL22V10 adds a
+// UES (signature) of 64 fuses, and the ATF22V10 both the UES and a
+// power-down fuse after it. Each reads the others' files, ignoring the
+// trailing fuses it does not have.
+#include "devices/device_build.h"
+
+namespace {
+
+constexpr int ARRAY_ROWS = 132;
+constexpr int COLUMNS = 44;
+constexpr int CELL_FUSES_FIRST = ARRAY_ROWS * COLUMNS;  // 5808
+constexpr int SIGNATURE_FIRST = CELL_FUSES_FIRST + 20;  // 5828
+constexpr int POWER_DOWN = SIGNATURE_FIRST + 64;        // 5892
+
+// One part: whether it has the UES and the power-down fuse (a part with the
+// power-down fuse has the UES before it).
+device pal22v10_layout(const char* name, bool signature, bool power_down, bool default_for_count)
+{
+    device part;
+    part.name = name;
+    part.pin_count = 24;
+    part.rows = ARRAY_ROWS;
+    part.columns = COLUMNS;
+    part.reset_row = 0;
+    part.preset_row = ARRAY_ROWS - 1;
+    part.default_for_count = default_for_count;
+
+    part.fields = {{"S0/S1", CELL_FUSES_FIRST, 20}};
+    (signature ? part.fields : part.foreign_fields).push_back({"signature", SIGNATURE_FIRST, 64});
+    (power_down ? part.fields : part.foreign_fields).push_back({"power-down", POWER_DOWN, 1});
+    const fuse_field& last = part.fields.back();
+    part.fuse_count = last.first + last.count;
+    for (int count : {SIGNATURE_FIRST, POWER_DOWN, POWER_DOWN + 1})
+        if (count != part.fuse_count)
+            part.other_fuse_counts.push_back(count);
+
+    device_mode mode;
+    mode.pins = pin_roles("CIIIIIIIIIIPIBBBBBBBBBBP");
+    mode.array_inputs = {1, 23, 2, 22, 3, 21, 4, 20, 5, 19, 6, 18, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13};
+    const int sum_rows[10] = {8, 10, 12, 14, 16, 16, 14, 12, 10, 8};
+    int first_row = 1;
+    for (int i = 0; i < 10; ++i) {
+        output_cell cell = fixed_cell(23 - i, first_row, 1 + sum_rows[i],
+                                      config(CELL_REGISTERED, ENABLE_TERM, FEEDBACK_REGISTER_QBAR), ACTIVE_LOW);
+        cell.config_fuse = CELL_FUSES_FIRST + 2 * i + 1;
+        cell.configs[1] = config(CELL_COMBINATIONAL, ENABLE_TERM, FEEDBACK_PIN);
+        cell.polarity_fuse = CELL_FUSES_FIRST + 2 * i;
+        cell.polarity_if_0 = ACTIVE_LOW;
+        mode.cells.push_back(cell);
+        first_row += cell.rows;
+    }
+    part.modes.push_back(mode);
+    return part;
+}
+
+}  // namespace
+
+// Each fuse count has its own default: 5828 the PAL22V10, 5892 the GAL22V10,
+// 5893 the ATF22V10.
+const std::vector<device>& pal22v10_family()
+{
+    static const std::vector<device> parts = {
+        pal22v10_layout("PAL22V10", false, false, true),
+        pal22v10_layout("PALCE22V10", false, false, false),
+        pal22v10_layout("GAL22V10", true, false, true),
+        pal22v10_layout("ATF22V10", true, true, true),
+    };
+    return parts;
+}
