@@ -152,5 +152,6 @@ const std::vector<const device*>& all_devices();
 // The device of that name, letter case ignored, or null.
 const device* find_device(const std::string& name);
 
-// The devices whose fuse count is count, the default first.
+// The devices that read a file of count fuses: those whose fuse count it is,
+// the default first, then those that list it in other_fuse_counts.
 std::vector<const device*> devices_with_fuse_count(int count);

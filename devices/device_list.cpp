@@ -47,5 +47,9 @@ std::vector<const device*> devices_with_fuse_count(int count)
         if (one->fuse_count == count)
             found.push_back(one);
     std::stable_partition(found.begin(), found.end(), [](const device* one) { return one->default_for_count; });
+    for (const device* one : all_devices())
+        if (std::find(one->other_fuse_counts.begin(), one->other_fuse_counts.end(), count) !=
+            one->other_fuse_counts.end())
+            found.push_back(one);
     return found;
 }

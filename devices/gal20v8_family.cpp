@@ -8,8 +8,8 @@
 // each column pair reads:
 //   simple (SYN 1, AC0 0): every cell is a combinatorial output of eight rows
 //     that is always driven (AC1 0) or never (AC1 1: the pin is an input);
-//     pins 18 and 19 are always outputs and are not read back; the array
-//     reads pins 1 and 13 and the other six cells' pins.
+//     pins 18 and 19 are not read back, so as inputs they are unused; the
+//     array reads pins 1 and 13 and the other six cells' pins.
 //   complex (SYN 1, AC0 1): as a PAL20L8, each cell with an enable term;
 //     AC1 must be 1 (AC1 0 is undefined in this mode).
 //   registered (SYN 0, AC0 1): as a PAL20R8 where AC1 is 0, a registered
@@ -51,10 +51,10 @@ device_mode simple_mode()
         cell_config output = config(CELL_COMBINATIONAL, ENABLE_ALWAYS, FEEDBACK_PIN);
         cell_config input = config(CELL_COMBINATIONAL, ENABLE_NEVER, FEEDBACK_PIN);
         if (pin == 18 || pin == 19) {
-            // Always outputs, whatever AC1 says, and not read back: their
-            // columns read pins 1 and 13.
+            // Not read back, their columns reading pins 1 and 13: as inputs
+            // (AC1 1) they are nothing, neither driven nor read.
             output.feedback = FEEDBACK_NONE;
-            input = output;
+            input.feedback = FEEDBACK_NONE;
         }
         mode.cells.push_back(olmc(i, output, input));
     }

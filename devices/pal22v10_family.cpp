@@ -13,8 +13,10 @@
 //
 // The PAL22V10 and PALCE22V10 end there, at 5828 fuses; the GAL22V10 adds a
 // UES (signature) of 64 fuses, and the ATF22V10 both the UES and a
-// power-down fuse after it. Each reads the others' files, ignoring the
-// trailing fuses it does not have.
+// power-down fuse after it, for the power-down that pin 4 can control. The
+// logic reads pin 4 as the array input it is on every 22V10, whatever that
+// fuse says, so no literal of a file is ever lost. Each part reads the
+// others' files, ignoring the trailing fuses it does not have.
 #include "devices/device_build.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -125,6 +126,10 @@ shown_equations model_equations(const device_logic& logic)
         for (int row : cell.xor_rows)
             if (logic.rows[static_cast<size_t>(row)].kind == PRODUCT_TERM)
                 shown.xor_products.insert(model_product(logic.rows[static_cast<size_t>(row)]));
+        // With no product in its first sum, jedutil shows an XOR register's
+        // second sum as its only one.
+        if (shown.products.empty())
+            std::swap(shown.products, shown.xor_products);
         equations.outputs[cell.pin] = shown;
         if (cell.complement_pin != 0) {
             shown.active_high = !shown.active_high;
@@ -138,9 +143,26 @@ shown_equations model_equations(const device_logic& logic)
     return equations;
 }
 
+// The registers whose columns jedutil names otherwise than the model: it
+// names a column that reads a register after the register's pin, whatever
+// the column reads, and a 22V10 register's column reads its /Q, which an
+// active-high pin shows inverted. Where the description has such a column,
+// jedutil's "rf23" is the complement of the register's level. (So jedutil
+// cannot check that a description reads /Q there; the shape of the cell
+// can.)
+std::set<int> registers_read_inverted(const device_logic& logic)
+{
+    std::set<int> pins;
+    for (const cell_logic& cell : logic.cells)
+        if (cell.kind != CELL_COMBINATIONAL && cell.feedback == FEEDBACK_REGISTER_QBAR && cell.shown == ACTIVE_HIGH)
+            pins.insert(cell.pin);
+    return pins;
+}
+
 // A literal of jedutil's: "i2", "/o18", "rf17" (a register, as its pin shows
-// it); "" when it is none of them.
-std::string jedutil_literal(std::string word)
+// it, or inverted where the register is one of inverted); "" when it is none
+// of them.
+std::string jedutil_literal(std::string word, const std::set<int>& inverted)
 {
     std::string sign;
     if (!word.empty() && word[0] == '/') {
@@ -151,10 +173,12 @@ std::string jedutil_literal(std::string word)
     if (digits == 0 || digits == word.size() || word.find_first_not_of("0123456789", digits) != std::string::npos)
         return "";
     variable v = {digits == 2 ? VARIABLE_REGISTER : VARIABLE_PIN, std::stoi(word.substr(digits))};
+    if (v.kind == VARIABLE_REGISTER && inverted.count(v.pin) != 0)
+        sign = sign.empty() ? "/" : "";
     return sign + variable_text(v);
 }
 
-product_text jedutil_product(const std::string& text, bool* readable)
+product_text jedutil_product(const std::string& text, const std::set<int>& inverted, bool* readable)
 {
     product_text literals;
     std::istringstream words(text);
@@ -162,7 +186,7 @@ product_text jedutil_product(const std::string& text, bool* readable)
     while (words >> word) {
         if (word == "&")
             continue;
-        std::string one = jedutil_literal(word);
+        std::string one = jedutil_literal(word, inverted);
         *readable = *readable && !one.empty();
         literals.insert(one);
     }
@@ -180,21 +204,26 @@ int jedutil_pin(const std::string& name, bool* registered)
 }
 
 // The products of a sum as jedutil writes them, separated by "+".
-void read_products(const std::string& sum, std::set<product_text>* products, bool* readable)
+void read_products(const std::string& sum, const std::set<int>& inverted, std::set<product_text>* products,
+                   bool* readable)
 {
     std::istringstream parts(sum);
     std::string one;
     while (std::getline(parts, one, '+'))
         if (one.find_first_not_of(' ') != std::string::npos)
-            products->insert(jedutil_product(one, readable));
+            products->insert(jedutil_product(one, inverted, readable));
 }
+
+// What jedutil prints after the equations of a 5893-fuse ATF22V10 file; it
+// says nothing of the logic (see PIN_LEFT_OUT).
+const char POWER_DOWN_NOTE[] = "Pin 4 (DIP/SOIC package) and Pin 5 (PLCC package) Controls Power Down Mode";
 
 // The equations of jedutil -view: "/o19 = a & b +" with further products on
 // indented lines, "rf14 := ..." for a register (an XOR register's two sums
 // joined by ":+:"), "o19.oe = vcc", "rf14.oe = OE" or a product, and the
 // shared rows under "Synchronous Preset:" and "Asynchronous Reset:". Lines it
 // cannot read go to *unread.
-shown_equations jedutil_equations(const std::string& view, std::string* unread)
+shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread)
 {
     shown_equations equations;
     size_t start = view.find("Equations:");
@@ -204,19 +233,20 @@ shown_equations jedutil_equations(const std::string& view, std::string* unread)
     }
     std::istringstream lines(view.substr(start + 10));
     std::string line;
-    std::set<product_text>* shared = nullptr;  // under a preset or reset heading
+    // Under a preset or reset heading, until its product (a blank line comes
+    // between them).
+    std::set<product_text>* shared = nullptr;
     while (std::getline(lines, line)) {
-        if (line.find_first_not_of(' ') == std::string::npos) {
-            shared = nullptr;
+        if (line.find_first_not_of(' ') == std::string::npos || line == POWER_DOWN_NOTE)
             continue;
-        }
         bool readable = true, registered = false;
         if (line == "Synchronous Preset:" || line == "Asynchronous Reset:") {
             shared = line[0] == 'S' ? &equations.preset : &equations.reset;
             continue;
         }
         if (shared) {
-            read_products(line, shared, &readable);
+            read_products(line, inverted, shared, &readable);
+            shared = nullptr;
             if (!readable)
                 *unread += line + "\n";
             continue;
@@ -226,7 +256,7 @@ shown_equations jedutil_equations(const std::string& view, std::string* unread)
             int pin = jedutil_pin(line.substr(0, oe), &registered);
             std::string enable = line.substr(oe + 6);
             if (enable != "vcc" && enable != "OE")
-                enable = literals_text(jedutil_product(enable, &readable));
+                enable = literals_text(jedutil_product(enable, inverted, &readable));
             equations.outputs[pin].enable = enable;
             if (pin == 0 || !readable)
                 *unread += line + "\n";
@@ -255,12 +285,17 @@ shown_equations jedutil_equations(const std::string& view, std::string* unread)
         shown.registered = registered && width == 4;
         shown.active_high = active_high;
         size_t split = sum.find(":+:");
-        read_products(sum.substr(0, split), &shown.products, &readable);
+        read_products(sum.substr(0, split), inverted, &shown.products, &readable);
         if (split != std::string::npos)
-            read_products(sum.substr(split + 3), &shown.xor_products, &readable);
+            read_products(sum.substr(split + 3), inverted, &shown.xor_products, &readable);
         if (pin == 0 || !readable || registered != (width == 4))
             *unread += name + " = " + sum + "\n";
     }
+    // An enable term never true: some devices' views leave the pin out, others
+    // (the 22V10s, the PAL20Xs) show it with an empty enable. Either way the
+    // pin is never driven.
+    for (auto output = equations.outputs.begin(); output != equations.outputs.end();)
+        output = output->second.enable.empty() ? equations.outputs.erase(output) : std::next(output);
     return equations;
 }
 
@@ -284,9 +319,10 @@ std::string jedec_text(const std::vector<uint8_t>& fuses)
 // reserved cell setting, and nine rows in ten enabled. No row holds an input
 // in both forms among other literals: jedutil shows such a row without that
 // input, as a product that can be true, so its view of it is not logic to
-// compare (the model reads the row as never true).
+// compare (the model reads the row as never true). A pin_left_out other than
+// 0 is in no row.
 std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, bool rows_enabled,
-                                   std::mt19937& rng)
+                                   int pin_left_out, std::mt19937& rng)
 {
     std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count));
     auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
@@ -297,6 +333,8 @@ std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, b
             int pick = static_cast<int>(rng() % 8);
             fuses[at] = style < 6 ? 0 : style < 12 ? 1 : pick != 0;
             fuses[at + 1] = style < 6 ? 0 : style < 12 ? 1 : pick != 1;
+            if (mode.array_inputs[static_cast<size_t>(pair)] == pin_left_out)
+                fuses[at] = fuses[at + 1] = 1;
         }
     }
     for (int fuse = dev.rows * dev.columns; fuse < dev.fuse_count; ++fuse)
@@ -317,6 +355,12 @@ std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, b
 // rows (not of its enable rows), which the part has as the GAL16V8 has them,
 // so the PALCE16V8's designs keep every row enabled.
 const std::set<std::string> ROWS_KEPT_ENABLED = {"PALCE16V8"};
+// jedutil reads every ATF22V10 file of 5893 fuses, whatever its power-down
+// fuse says, as using pin 4 for the power-down and not in the array: it
+// leaves pin 4 out of the inputs and drops its literals from the rows. The
+// kit keeps pin 4 in the array, as it is in the other 22V10s, so the
+// ATF22V10's designs leave pin 4 out of every row.
+const std::map<std::string, int> PIN_LEFT_OUT = {{"ATF22V10", 4}};
 
 // One design with what jedutil showed of it.
 struct viewed_design {
@@ -356,7 +400,9 @@ protected:
         for (size_t mode = 0; mode < dev->modes.size(); ++mode) {
             for (int design = 0; design < DESIGNS_PER_MODE; ++design) {
                 bool rows_enabled = ROWS_KEPT_ENABLED.count(dev->name) != 0;
-                viewed_design one = {mode, random_design(*dev, dev->modes[mode], rows_enabled, rng), ""};
+                auto left_out = PIN_LEFT_OUT.find(dev->name);
+                int pin_left_out = left_out == PIN_LEFT_OUT.end() ? 0 : left_out->second;
+                viewed_design one = {mode, random_design(*dev, dev->modes[mode], rows_enabled, pin_left_out, rng), ""};
                 dir.write("design.jed", jedec_text(one.fuses));
                 run_result run = run_program(jedutil, {"-view", "design.jed", dev->name}, dir.path());
                 ASSERT_EQ(0, run.status) << run.output << run.errors;
@@ -375,7 +421,7 @@ protected:
         if (!error.empty())
             return "model: " + error + "\n";
         std::string unread;
-        std::string seen = render(jedutil_equations(design.view, &unread));
+        std::string seen = render(jedutil_equations(design.view, registers_read_inverted(logic), &unread));
         std::string expected = render(model_equations(logic));
         if (!unread.empty())
             return "jedutil lines not read:\n" + unread;
@@ -396,9 +442,12 @@ TEST_P(DeviceWithJedutil, ModelShowsWhatJedutilShows)
 
 // Two array inputs swapped (the first column pair and the last that reads
 // another pin), or two cells' pins swapped (a single cell's pin and its
-// complement pin): the description is wrong, and the designs of each mode
-// must show it (not every one need: two cells that a design leaves undriven
-// and read back from their pins look the same swapped).
+// complement pin); and where the device has them, the reset and preset rows
+// swapped, every cell's config and polarity fuses swapped, the XOR registers'
+// sums split a row early, the row-disable fuses one row off: the description
+// is wrong, and the designs of each mode must show it (not every one need:
+// two cells that a design leaves undriven and read back from their pins look
+// the same swapped).
 TEST_P(DeviceWithJedutil, SwappedColumnsOrCellsDisagree)
 {
     for (size_t mode = 0; mode < dev->modes.size(); ++mode) {
@@ -420,6 +469,36 @@ TEST_P(DeviceWithJedutil, SwappedColumnsOrCellsDisagree)
         else
             std::swap(list.front().pin, list.front().complement_pin);
         wrong.emplace_back("cells swapped", cells);
+
+        if (dev->reset_row >= 0 && dev->preset_row >= 0) {
+            device shared = *dev;
+            std::swap(shared.reset_row, shared.preset_row);
+            wrong.emplace_back("reset and preset rows swapped", shared);
+        }
+        device fuses = *dev;
+        device split = *dev;
+        bool fuses_swapped = false, split_moved = false;
+        for (size_t i = 0; i < original.cells.size(); ++i) {
+            output_cell& cell = fuses.modes[mode].cells[i];
+            if (cell.config_fuse >= 0 && cell.polarity_fuse >= 0) {
+                std::swap(cell.config_fuse, cell.polarity_fuse);
+                fuses_swapped = true;
+            }
+            for (cell_config& how : split.modes[mode].cells[i].configs)
+                if (how.kind == CELL_XOR_REGISTERED) {
+                    --how.xor_split;
+                    split_moved = true;
+                }
+        }
+        if (fuses_swapped)
+            wrong.emplace_back("config and polarity fuses swapped", fuses);
+        if (split_moved)
+            wrong.emplace_back("XOR sums split a row early", split);
+        if (dev->row_disable_first >= 0 && ROWS_KEPT_ENABLED.count(dev->name) == 0) {
+            device disable = *dev;
+            --disable.row_disable_first;
+            wrong.emplace_back("row-disable fuses one row off", disable);
+        }
 
         for (const auto& mutation : wrong) {
             int disagreeing = 0;
