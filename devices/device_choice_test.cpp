@@ -29,8 +29,17 @@ TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
         {320, "PAL10L8", {"PAL10H8"}},
         {512, "PAL16L2", {"PAL16H2", "PAL16C1"}},
         {328, "PAL10P8", {}},
+        {640, "PAL16L6", {"PAL20L2", "PAL16H6"}},
+        {1600, "PAL20L10", {"PAL20X4", "PAL20X8", "PAL20X10"}},
+        {2560, "PAL20L8", {"PAL20R4", "PAL20R6", "PAL20R8"}},
         // The same layout under two names: nothing to choose.
         {2194, "GAL16V8", {}},
+        {2706, "GAL20V8", {}},
+        // The 22V10s share their logic; each count has its own default.
+        {5828, "PAL22V10", {}},
+        {5892, "GAL22V10", {}},
+        {5893, "ATF22V10", {}},
+        {5894, nullptr, {}},
         {2047, nullptr, {}},
         {0, nullptr, {}},
     };
