@@ -101,6 +101,11 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
     std::vector<uint8_t> palce = blank_fuses(named("PALCE16V8"), 1);
     palce[2192] = 0;
     palce[2193] = 0;
+    std::vector<uint8_t> gal20 = blank_fuses(named("GAL20V8"), 1);  // complex mode, every AC1 1
+    gal20[2704] = 0;
+    gal20[2705] = 0;
+    std::vector<uint8_t> gal20_ac1 = blank_fuses(named("GAL20V8"), 1);
+    gal20_ac1[2632] = 0;
     const struct {
         const char* device_name;
         std::vector<uint8_t> fuses;
@@ -112,6 +117,9 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
         {"PAL16R4", gal_fuses(1, 1, all_ones), "PAL16R4 has 2048 fuses, not 2194"},
         {"GAL16V8", std::vector<uint8_t>(2048), "GAL16V8 has 2194 fuses, not 2048"},
         {"PAL10L8", {}, "PAL10L8 has 320 fuses, not 0"},
+        {"GAL20V8", gal20, "GAL20V8 has SYN 0 and AC0 0, a reserved mode"},
+        {"GAL20V8", gal20_ac1, "GAL20V8 has AC1 0 on pin 22 in complex mode, a reserved setting"},
+        {"GAL22V10", std::vector<uint8_t>(5894), "GAL22V10 reads 5892, 5828 or 5893 fuses, not 5894"},
     };
     for (const auto& c : cases) {
         device_logic logic;
