@@ -142,6 +142,26 @@ generated_header defines_then_ifdefs(size_t count)
     return finish(std::move(text), count);
 }
 
+generated_header defines_then_uses(size_t count)
+{
+    const std::vector<std::string> names = register_names(count);
+    std::string text;
+    text.reserve(count * 100);
+    for (size_t i : define_order(count, name_order::shuffled))
+        append_register_define(&text, names[i], i);
+    std::vector<size_t> uses = define_order(count, name_order::shuffled);
+    std::shuffle(uses.begin(), uses.end(), std::mt19937(20240609u));
+    for (size_t n = 0; n < count; ++n) {
+        const char* name = names[uses[n]].c_str();
+        switch (n % 3) {
+        case 0: append(&text, "#ifdef %s\n#endif\n", name); break;
+        case 1: append(&text, "#if defined(%s) && %s\n#endif\n", name, name); break;
+        default: append(&text, "value = %s;\n", name); break;
+        }
+    }
+    return finish(std::move(text), count);
+}
+
 generated_header function_macro_calls(size_t count)
 {
     std::string text =

@@ -36,6 +36,12 @@ generated_header object_defines(size_t count, name_order order);
 // every lookup of a name that the table holds.
 generated_header defines_then_ifdefs(size_t count);
 
+// count definitions in a shuffled order, then a use of each name in another
+// shuffled order, taking turns between an #ifdef, an #if with defined() and
+// the name's value, and an ordinary line that expands the name: lookups of
+// names that the table holds, all over a large table.
+generated_header defines_then_uses(size_t count);
+
 // A few function-like macros (bit masks and fields built from each other),
 // then count lines: ordinary lines and definitions that call them, and #if
 // lines whose expressions call them.

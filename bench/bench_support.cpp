@@ -43,8 +43,8 @@ struct bench_dir {
 
 // The reset frees every record of the table. The C library's allocator
 // merges such freed pieces on the next large request, which in the timed run
-// would be the walk's stack: a cost a fresh process never pays. One large
-// request here, outside the timing, has it done.
+// would be the walk's array or the table's slots: a cost a fresh process
+// never pays. One large request here, outside the timing, has it done.
 void settle_heap()
 {
     // Written through, so that the request is not optimised away.

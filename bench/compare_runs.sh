@@ -4,7 +4,8 @@
 #   - fusedec reading a generated header (the benchmarks' own generator) and
 #     decoding the shipped fuse map, against GCC's preprocessor listing the
 #     same header's macros (cpp -dM on the same file), for every order in
-#     which headers define names;
+#     which headers define names and use them, at 10,000 and 100,000
+#     definitions; the peak memory of fusedec must stay below cpp's;
 #   - fusedec on the shipped pin header against a minimal C program that only
 #     reads the header's lines (bench/read_lines.c, built here with cc): the
 #     floor that starting a process and reading a small file set;
@@ -20,16 +21,23 @@
 # each time the median of its runs. Peak memory (maximum resident set, one
 # run of each under /usr/bin/time) is shown where GNU time is installed.
 #
-# Usage: bench/compare_runs.sh [build-dir] [repetitions]
+# Usage: bench/compare_runs.sh [build-dir] [repetitions] [kind...]
 # The build directory (default: build) must hold bin/fusedec and
 # bin/make_bench_header; a Release build times what users run:
 #   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 #   ninja -C build fusedec make_bench_header
+# Kinds after the repetitions limit the header rows to those kinds (see
+# make_bench_header for their names); the pin header's row always runs.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "${1:-build}" && pwd)
 repetitions=${2:-11}
+shift $(( $# < 2 ? $# : 2 ))
+kinds=("$@")
+if [[ ${#kinds[@]} -eq 0 ]]; then
+    kinds=(random ascending descending blocks interleaved chain ifdefs uses)
+fi
 fusedec=$build_dir/bin/fusedec
 make_header=$build_dir/bin/make_bench_header
 
@@ -91,10 +99,12 @@ make_input() {
     echo "$header"
 }
 
-# compare <label> <reference label> <goal> -- <command...> -- <reference command...>
+# compare <label> <reference label> <goal> <memory goal> -- <command...> -- <reference command...>
+# The memory goal is "below" when fusedec's peak must stay below the
+# reference's, else "-".
 compare() {
-    local label=$1 other_label=$2 goal=$3
-    shift 4
+    local label=$1 other_label=$2 goal=$3 memory_goal=$4
+    shift 5
     local first=() second=()
     while [[ $1 != -- ]]; do first+=("$1"); shift; done
     shift
@@ -117,44 +127,47 @@ compare() {
     a_kb=$(peak_kb "${first[@]}")
     b_kb=$(peak_kb "${second[@]}")
     awk -v l="$label" -v o="$other_label" -v a="$a" -v b="$b" -v r="$r" -v g="$goal" -v ak="$a_kb" -v bk="$b_kb" \
-        'BEGIN { printf "| %-44s | %9.2f | %-28s | %9.2f | %6.2f | %8s | %-3s | %8s | %8s |\n",
-                 l, a / 1000, o, b / 1000, r, g == "-" ? "-" : "<= " g, g == "-" ? "" : (r <= g ? "met" : "NOT"), ak, bk }'
+        -v m="$memory_goal" \
+        'BEGIN { memory = (m == "-" || ak == "-") ? "" : (ak + 0 < bk + 0 ? "met" : "NOT")
+                 printf "| %-44s | %9.2f | %-28s | %9.2f | %6.2f | %8s | %-3s | %8s | %8s | %-3s |\n",
+                 l, a / 1000, o, b / 1000, r, g == "-" ? "-" : "<= " g, g == "-" ? "" : (r <= g ? "met" : "NOT"),
+                 ak, bk, memory }'
 }
 
 header_row() {
-    printf '| %-44s | %9s | %-28s | %9s | %6s | %8s | %-3s | %8s | %8s |\n' \
-        "$1" "ms" "$2" "ms" "ratio" "goal" "" "peak KB" "ref KB"
-    printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..11})" \
+    printf '| %-44s | %9s | %-28s | %9s | %6s | %8s | %-3s | %8s | %8s | %-3s |\n' \
+        "$1" "ms" "$2" "ms" "ratio" "goal" "" "peak KB" "ref KB" "mem"
+    printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..11})" \
         "$(printf -- '-%.0s' {1..30})" "$(printf -- '-%.0s' {1..11})" "$(printf -- '-%.0s' {1..8})" \
         "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..5})" "$(printf -- '-%.0s' {1..10})" \
-        "$(printf -- '-%.0s' {1..10})"
+        "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..5})"
 }
 
 echo "Whole runs, $repetitions pairs each, times in ms (medians); ratio = median of the pairs' ratios"
 echo
 header_row "fusedec run (with decoder.bin)" "reference"
 
-# kind:count:goal for each header kind, against cpp -dM.
-for row in random:10000:0.3 random:100000:0.8 ascending:30000:0.5 descending:30000:0.5 \
-           blocks:30000:0.5 interleaved:30000:0.5 ifdefs:20000:0.5 chain:100000:1.0; do
-    IFS=: read -r kind count goal <<<"$row"
-    header=$(make_input "$kind" "$count")
-    compare "fusedec -$header decoder.bin" "cpp -dM $header" "$goal" -- \
-        "$fusedec" "-$header" decoder.bin -- cpp -dM "$header"
+# Every kind at 10,000 and 100,000 definitions, against cpp -dM.
+for kind in "${kinds[@]}"; do
+    for count in 10000 100000; do
+        header=$(make_input "$kind" "$count")
+        compare "fusedec -$header decoder.bin" "cpp -dM $header" 0.6 below -- \
+            "$fusedec" "-$header" decoder.bin -- cpp -dM "$header"
+    done
 done
 
 check_quiet decoder.h
-compare "fusedec -decoder.h decoder.bin" "read_lines decoder.h" 1.2 -- \
+compare "fusedec -decoder.h decoder.bin" "read_lines decoder.h" 1.2 - -- \
     "$fusedec" -decoder.h decoder.bin -- ./read_lines decoder.h
 
 echo
 echo "Growth: 100,000 definitions against 10,000 of the same kind"
 echo
 header_row "fusedec run (with decoder.bin)" "reference"
-for kind in random ascending descending blocks interleaved ifdefs chain; do
+for kind in "${kinds[@]}"; do
     large=$(make_input "$kind" 100000)
     small=$(make_input "$kind" 10000)
-    compare "fusedec -$large decoder.bin" "fusedec -$small" 12 -- \
+    compare "fusedec -$large decoder.bin" "fusedec -$small" 12 - -- \
         "$fusedec" "-$large" decoder.bin -- "$fusedec" "-$small" decoder.bin
 done
 
@@ -162,7 +175,7 @@ echo
 echo "The shipped example with its header and without"
 echo
 header_row "fusedec run" "reference"
-compare "fusedec -decoder.h decoder.bin" "fusedec decoder.bin" - -- \
+compare "fusedec -decoder.h decoder.bin" "fusedec decoder.bin" - - -- \
     "$fusedec" -decoder.h decoder.bin -- "$fusedec" decoder.bin
 
 jedconv=$build_dir/bin/jedconv
@@ -171,6 +184,6 @@ if [[ -x $jedconv ]]; then
     echo "One jedconv conversion against a program that does nothing"
     echo
     header_row "jedconv run" "reference"
-    compare "jedconv decoder.bin decoder.jed" "/bin/true" - -- \
+    compare "jedconv decoder.bin decoder.jed" "/bin/true" - - -- \
         "$jedconv" decoder.bin decoder.jed -- /bin/true
 fi

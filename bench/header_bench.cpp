@@ -64,8 +64,8 @@ void BM_ObjectDefinesInterleaved(benchmark::State& state)
 }
 BENCHMARK(BM_ObjectDefinesInterleaved)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// Ascending definitions, then an #ifdef of each: lookups of names held deep
-// in the chain.
+// Ascending definitions, then an #ifdef of each: lookups in the order the
+// names were defined.
 void BM_DefinesThenIfdefs(benchmark::State& state)
 {
     const auto n = static_cast<size_t>(state.range(0));
@@ -73,6 +73,16 @@ void BM_DefinesThenIfdefs(benchmark::State& state)
                 state.range(0));
 }
 BENCHMARK(BM_DefinesThenIfdefs)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Shuffled definitions, then a use of each (#ifdef, defined() and the value
+// in #if, an ordinary line) in another order: lookups all over a large table.
+void BM_DefinesThenUses(benchmark::State& state)
+{
+    const auto n = static_cast<size_t>(state.range(0));
+    time_header(state, sized_name("defines_uses", state.range(0)), [n] { return defines_then_uses(n); },
+                state.range(0));
+}
+BENCHMARK(BM_DefinesThenUses)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_FunctionMacroCalls(benchmark::State& state)
 {

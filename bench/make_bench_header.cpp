@@ -22,6 +22,7 @@ const header_kind kinds[] = {
     {"blocks", [](size_t n) { return object_defines(n, name_order::sorted_blocks); }},
     {"interleaved", [](size_t n) { return object_defines(n, name_order::interleaved); }},
     {"ifdefs", defines_then_ifdefs},
+    {"uses", defines_then_uses},
     {"calls", function_macro_calls},
     {"ifs", if_expressions},
     {"deep", deep_active_nesting},

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         property_failed("a result other than 0 and 1");
     if (std::strlen(first.data()) > static_cast<size_t>(capacity - 1))
         property_failed("an output longer than capacity - 1");
-    walk(&macro_table, macro_table.root, check_idle);
+    walk(&macro_table, check_idle);
 
     std::vector<char> second(capacity, 'y');
     const int16_t second_result = expand_line(second.data(), capacity, text.c_str(), if_mode);

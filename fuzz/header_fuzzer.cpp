@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (pp_get_line(line, LINE_CAPACITY) == 0)
         if (std::strlen(line) >= static_cast<size_t>(LINE_CAPACITY))
             property_failed("a line longer than its capacity");
-    walk(&macro_table, macro_table.root, check_idle);
+    walk(&macro_table, check_idle);
     pp_for_each_macro(pin_callback);
     for (const char* name : in_names)
         if (name && !*name)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "fusedec/preproc/text_helpers.h"
@@ -185,54 +184,4 @@ int32_t str_to_long(const char* text, const char** end, int base)
     if (negative)
         return magnitude > INT64_C(2147483648) ? INT32_MIN : static_cast<int32_t>(-magnitude);
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
-}
-
-// Large mappings start on a huge-page boundary and ask for huge pages: a
-// table of megabytes read in no order then costs a few faults and a few TLB
-// entries in place of one of each for every 4 KB page. Where the system has
-// no such pages, the hint is ignored and small pages serve as before.
-static constexpr size_t HUGE_PAGE = size_t{2} << 20;
-
-#ifdef MAP_POPULATE
-static void* map_huge_pages(size_t size)
-{
-    void* const raw = mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    // The mapping is one huge page too long: the part before the first
-    // boundary in it and the part after size bytes from there go back.
-    char* const first = static_cast<char*>(raw);
-    char* const start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(first) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1));
-    const size_t before = static_cast<size_t>(start - first);
-    if (before > 0)
-        munmap(first, before);
-    munmap(start + size, HUGE_PAGE - before);
-#ifdef MADV_HUGEPAGE
-    madvise(start, size, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    // Taken in at once; where the system cannot, each faults in at its
-    // first use.
-    madvise(start, size, MADV_POPULATE_WRITE);
-#endif
-    return start;
-}
-#endif
-
-void* map_pages(size_t size)
-{
-#ifdef MAP_POPULATE
-    if (size >= HUGE_PAGE)
-        return map_huge_pages(size);
-    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return pages == MAP_FAILED ? nullptr : pages;
-#else
-    (void)size;
-    return nullptr;
-#endif
-}
-
-void unmap_pages(void* pages, size_t size)
-{
-    munmap(pages, size);
 }

@@ -57,13 +57,3 @@ int32_t file_length(FILE* stream);
 // -2147483648. Base 0 knows only the classic forms (0x or 0X hexadecimal,
 // leading 0 octal, else decimal); base 10 reads decimal only.
 int32_t str_to_long(const char* text, const char** end, int base);
-
-// size bytes of zeroed memory, mapped with all its pages taken in at once,
-// which for a large table costs much less than a fault for each page as it
-// is first touched; from 2 MB on, in huge pages where the system has them.
-// Null where the system cannot map memory that way, or when the mapping
-// fails: the caller then takes memory as it otherwise would.
-void* map_pages(size_t size);
-
-// Gives back memory that map_pages gave, size as asked for then.
-void unmap_pages(void* pages, size_t size);

@@ -398,26 +398,4 @@ TEST(StrToLong, ClampsToSigned32BitsAndKnowsOnlyTheClassicBases)
     EXPECT_EQ(str_to_long("42", nullptr, 10), 42);
 }
 
-// Mapped memory, of sizes below a huge page, of one and of several and a
-// part: all of it zeroed and writable, and given back whole. The memory
-// given back is mapped again by the next call of the same size, whose
-// pages must be zero once more.
-TEST(MapPages, GivesZeroedMemoryOfEverySize)
-{
-    const size_t huge = size_t{2} << 20;
-    for (size_t size : {size_t{128} << 10, huge, 3 * huge + (64 << 10)}) {
-        for (int round = 0; round < 2; ++round) {
-            auto* pages = static_cast<unsigned char*>(map_pages(size));
-            if (!pages)
-                GTEST_SKIP() << "this system maps no memory with its pages taken in";
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(pages) % 4096, 0u) << size;
-            for (size_t at = 0; at < size; at += 4096)
-                ASSERT_EQ(pages[at], 0) << size << " at " << at;
-            ASSERT_EQ(pages[size - 1], 0) << size;
-            std::memset(pages, 0xa5, size);
-            unmap_pages(pages, size);
-        }
-    }
-}
-
 }  // namespace

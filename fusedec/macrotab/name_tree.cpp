@@ -1,321 +1,233 @@
-// The tree operations of name_tree: lookup, insertion, removal by joining the
-// two subtrees in place, the in-order walk and the destruction of a subtree.
-// The tree can be as deep as it is large (names inserted in ascending order
-// make one chain), so nothing here recurses on the C++ call stack, and only a
-// tree that has stayed shallow is searched from its root: otherwise the
-// table's index finds a name's node or its neighbours, and each node knows
-// the link that holds it.
+// The operations of name_tree over its hash (the invariants are in
+// name_tree.h): probes from the slot a key's hash picks, removal that closes
+// the gap it leaves, the slots made anew as the table grows, and the walk,
+// which sorts the nodes once, whatever order they came in.
 #include "fusedec/macrotab/name_tree.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "fusedec/preproc/grow_buffer.h"
+#include "fusedec/floor/compiler.h"
+#include "fusedec/preproc/text_helpers.h"
 
-name_tree::name_tree(bool keys_in_own_blocks) : keys_in_blocks(keys_in_own_blocks)
+name_tree::name_tree(bool keys_in_own_records)
+    : slots(&no_slots), mask(0), keys_in_records(keys_in_own_records)
 {
 }
 
 name_tree::~name_tree()
 {
-    if (root)
-        destroy_subtree(this, &root);
+    clear_table(this);
 }
 
-tree_node::tree_node(name_tree* owner_table, char* key_text)
-    : owner(owner_table), left(UNLINKED), right(UNLINKED), key(key_text), home(nullptr)
+tree_node::tree_node(name_tree* owner_table, char* key_text) : owner(owner_table), mark(UNLINKED), key(key_text)
 {
 }
 
 int16_t tree_node::compare(const char* text) const
 {
-    // strcmp orders by the first differing byte taken as unsigned, a prefix
-    // first, and the library's version compares many bytes a step: names
-    // that share long prefixes (BLOCK0001_REG02, BLOCK0001_REG03, ...) are
-    // the rule in generated headers.
-    const int order = std::strcmp(text, key);
+    const int order = std::strcmp(text, key);  // unsigned bytes, a prefix first
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 tree_node::~tree_node()
 {
-    // The unlink looks the node up by its key, so the key goes last; a key in
-    // the node's own block is released with the block, after this.
-    unlink(this);
-    if (!owner->keys_in_blocks)
+    unlink(this);  // which finds the node by its key, so the key goes last
+    if (!owner->keys_in_records)
         std::free(key);
 }
 
-// Whether the node just below a place has no right child. The index tells
-// while it can; else the node is read.
-static bool right_is_free(const index_place& place)
+// Eight bytes of the key a step, each folded into the state and multiplied;
+// the end mixes the high bits down, since a slot is picked by the low ones.
+static uint64_t hash_of(const char* key)
 {
-    if (place.below_right >= 0)
-        return place.below_right == 0;
-    return !place.below->right;
-}
-
-// A search from the root goes right at every node below the key and left at
-// every node above it. So a key that is not in the tree ends at its
-// neighbours in the walk order: on the right of the one just below it when
-// that has no right subtree, else on the left of the one just above it
-// (which then has none). The index gives the node, or those neighbours, at
-// once, and every node knows the link that holds it.
-static tree_node** link_of(name_tree* table, const index_place& place)
-{
-    if (place.node)
-        return place.home ? place.home : place.node->home;
-    if (place.below && right_is_free(place))
-        return &place.below->right;
-    if (place.above)
-        return &place.above->left;
-    return &table->root;
-}
-
-// A tree whose searches stay within this depth (names defined in no
-// particular order) is searched from its root: a short search in a tree that
-// a header's lookups keep in the cache is quicker than one in the index.
-constexpr uint32_t SEARCHED_DEPTH = 40;
-
-constexpr size_t CACHE_LINE = 64;  // bytes
-
-// The search from the root, given up after SEARCHED_DEPTH + 1 steps: null
-// then, and the table counts as deep from then on.
-static tree_node** search_from_root(name_tree* table, const char* key)
-{
-    tree_node** link = &table->root;
-    for (uint32_t steps = 0; *link; ++steps) {
-        if (steps > SEARCHED_DEPTH) {
-            table->deep = true;
-            return nullptr;
-        }
-        const int16_t order = (*link)->compare(key);
-        if (order == 0)
-            break;
-        link = order > 0 ? &(*link)->right : &(*link)->left;
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15u;
+    size_t length = std::strlen(key);
+    uint64_t state = length * MULTIPLIER;
+    for (; length >= 8; length -= 8, key += 8) {
+        uint64_t word;
+        std::memcpy(&word, key, 8);
+        state = (state ^ word) * MULTIPLIER;
     }
-    return link;
+    uint64_t tail = 0;
+    std::memcpy(&tail, key, length);
+    state = (state ^ tail) * MULTIPLIER;
+    state = (state ^ (state >> 32)) * MULTIPLIER;
+    return state ^ (state >> 29);
+}
+
+// The slot of the node with the key, or the empty slot that ends its probe.
+static table_slot* probe(const name_tree* table, const char* key, uint64_t hash)
+{
+    const uint32_t low = static_cast<uint32_t>(hash);
+    for (size_t i = hash & table->mask;; i = (i + 1) & table->mask) {
+        table_slot* slot = &table->slots[i];
+        if (!slot->node || (slot->hash == low && slot->node->compare(key) == 0))
+            return slot;
+    }
 }
 
 tree_node** find_link(name_tree* table, const char* key)
 {
-    if (!table->deep) {
-        if (tree_node** link = search_from_root(table, key))
-            return link;
+    return &probe(table, key, hash_of(key))->node;
+}
+
+static void free_slots(name_tree* table)
+{
+    if (table->slots != &table->no_slots)
+        std::free(table->slots);
+    table->slots = &table->no_slots;
+    table->mask = 0;
+}
+
+// Drops the entries of removed nodes and makes the slots anew.
+static void remake_slots(name_tree* table)
+{
+    grow_buffer<table_entry>& entries = table->entries;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.count; ++i)
+        if (entries.items[i].node)
+            entries.items[kept++] = entries.items[i];
+    entries.count = kept;
+    size_t size = 64;
+    while (size < 4 * kept)
+        size *= 2;
+    free_slots(table);
+    table->slots = check_mem(static_cast<table_slot*>(std::calloc(size, sizeof(table_slot))));
+    table->mask = size - 1;
+    for (size_t number = 0; number < kept; ++number) {
+        const table_entry& entry = entries.items[number];
+        size_t i = entry.hash & table->mask;
+        while (table->slots[i].node)
+            i = (i + 1) & table->mask;
+        table->slots[i] = table_slot{entry.node, static_cast<uint32_t>(entry.hash), static_cast<uint32_t>(number)};
     }
-    const index_place place = index_lookup(&table->index, key);
-    // A lookup's caller goes on to the record it found, whose own fields and
-    // texts follow the node's: their lines are asked for while the link that
-    // holds the node is read.
-    if (place.node) {
-        const char* record = reinterpret_cast<const char*>(place.node) + sizeof(tree_node);
-        __builtin_prefetch(record);
-        __builtin_prefetch(record + CACHE_LINE);
-    }
-    return link_of(table, place);
-}
-
-static void mark_unlinked(tree_node* node)
-{
-    node->left = UNLINKED;
-    node->right = UNLINKED;
-}
-
-// Stores node in link, which it then knows as its home.
-static void put_in(tree_node** link, tree_node* node)
-{
-    *link = node;
-    if (node)
-        node->home = link;
-}
-
-// put_in for a node of the table that moves to another link; the index
-// follows it.
-static void move_to(tree_node** link, tree_node* node)
-{
-    put_in(link, node);
-    if (node)
-        index_rehome(&node->owner->index, node);
 }
 
 uint16_t insert(tree_node* node, bool replace)
 {
     name_tree* table = node->owner;
-    const index_place place = index_locate(&table->index, node->key);
-    if (!place.node) {
-        node->left = nullptr;
-        node->right = nullptr;
-        tree_node** link = link_of(table, place);
-        put_in(link, node);
-        if (place.below && link == &place.below->right)
-            index_mark_right_link(&table->index, place);
-        index_add(&table->index, place, node);
-        return 0;
-    }
-    if (!replace) {
-        mark_unlinked(node);
+    const uint64_t hash = hash_of(node->key);
+    table_slot* slot = probe(table, node->key, hash);
+    node->mark = UNLINKED;
+    if (slot->node) {
+        if (!replace)
+            return 1;
+        tree_node* old = slot->node;
+        slot->node = node;
+        table->entries.items[slot->entry].node = node;
+        node->mark = nullptr;
+        old->mark = UNLINKED;
+        delete old;
         return 1;
     }
-    // The new node takes the old one's place, so the tree keeps its shape.
-    tree_node* old = place.node;
-    move_to(&node->left, old->left);
-    move_to(&node->right, old->right);
-    put_in(old->home, node);
-    index_replace(&table->index, old, node);
-    mark_unlinked(old);
-    delete old;
-    return 1;
+    if (2 * (table->entries.count + 1) > table->mask + 1) {
+        remake_slots(table);
+        slot = probe(table, node->key, hash);
+    }
+    *slot = table_slot{node, static_cast<uint32_t>(hash), static_cast<uint32_t>(table->entries.count)};
+    table->entries.push(table_entry{node, hash});
+    node->mark = nullptr;
+    ++table->count;
+    return 0;
+}
+
+// Empties the slot at gap, moving back into it each later slot of the probe
+// run whose picked slot does not lie after the gap (the distances forward
+// around the ring tell), so every node stays reachable from its picked slot.
+static void close_gap(name_tree* table, size_t gap)
+{
+    const size_t mask = table->mask;
+    for (size_t i = (gap + 1) & mask; table->slots[i].node; i = (i + 1) & mask) {
+        const size_t picked = table->slots[i].hash & mask;
+        if (((i - picked) & mask) >= ((i - gap) & mask)) {
+            table->slots[gap] = table->slots[i];
+            gap = i;
+        }
+    }
+    table->slots[gap] = table_slot{nullptr, 0, 0};
 }
 
 void unlink(tree_node* node)
 {
-    if (node->left == UNLINKED)
+    if (node->mark == UNLINKED)
         return;
-    tree_node** link = find_link(node->owner, node->key);
-    if (*link != node)
+    name_tree* table = node->owner;
+    table_slot* slot = probe(table, node->key, hash_of(node->key));
+    if (slot->node != node)
         return;
-    tree_node* const lower = node->left;
-    tree_node* const upper = node->right;
-    mark_unlinked(node);
-    index_remove(&node->owner->index, node);
-    if (!lower) {
-        move_to(link, upper);
-        return;
-    }
-    if (!upper) {
-        move_to(link, lower);
-        return;
-    }
-    // Both subtrees stay whole: go down the right spine of the lower one and
-    // the left spine of the upper one in step. The subtree whose spine ends
-    // first takes the node's place; the other hangs below that spine's end.
-    tree_node* lower_spine = lower;
-    tree_node* upper_spine = upper;
-    for (;;) {
-        if (!lower_spine->right) {
-            move_to(&lower_spine->right, upper);
-            move_to(link, lower);
-            return;
-        }
-        lower_spine = lower_spine->right;
-        if (!upper_spine->left) {
-            move_to(&upper_spine->left, lower);
-            move_to(link, upper);
-            return;
-        }
-        upper_spine = upper_spine->left;
-    }
+    table->entries.items[slot->entry].node = nullptr;
+    node->mark = UNLINKED;
+    --table->count;
+    close_gap(table, static_cast<size_t>(slot - table->slots));
 }
 
 namespace {
 
-// One pending node of a walk: visited once its left subtree is done. Its
-// right link is taken before anything else happens to it, so a visit may
-// destroy the node it is given.
-struct walk_frame {
+// A node of a walk with the first 16 bytes of its key as two numbers that
+// order as the bytes do (NUL-padded, so a shorter key first): most pairs of
+// keys are ordered by these alone, without reading either record.
+struct walk_entry {
+    uint64_t high;
+    uint64_t low;
     tree_node* node;
-    tree_node* right;
 };
 
-// The walk's own stack, on the heap: it grows with the depth of the tree.
-struct walk_stack {
-    grow_buffer<walk_frame> frames;
+uint64_t big_endian(const unsigned char* bytes)
+{
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word = word << 8 | bytes[i];
+    return word;
+}
 
-    // Pushes node and the left spine below it: the next nodes to visit.
-    void push_left_spine(tree_node* node)
-    {
-        for (; node; node = node->left)
-            frames.push(walk_frame{node, node->right});
-    }
-};
+bool walks_before(const walk_entry& a, const walk_entry& b)
+{
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
+    return b.node->compare(a.node->key) < 0;
+}
 
 }  // namespace
 
-// The walk of a whole tree goes through the index, which holds every node in
-// the walk's order: the nodes' addresses come from the leaves rather than
-// from one another, so the memory of many nodes is read at once.
-static int16_t walk_index(name_tree* table, visit_fn visit)
+int16_t walk(name_tree* table, visit_fn visit)
 {
-    index_cursor cursor;
-    while (tree_node* node = index_node_at(&table->index, &cursor)) {
-        const size_t size = table->index.size;
-        if (visit(node))
+    grow_buffer<walk_entry> order;
+    order.reserve(table->count);
+    for (size_t i = 0; i < table->entries.count; ++i) {
+        if (tree_node* node = table->entries.items[i].node) {
+            unsigned char head[16] = {};
+            std::memcpy(head, node->key, strnlen(node->key, sizeof head));
+            order.push(walk_entry{big_endian(head), big_endian(head + 8), node});
+        }
+    }
+    std::sort(order.items, order.items + order.count, walks_before);
+    // The records lie in the order of definition, not of the walk: a record
+    // some visits ahead is asked for, so it is there when its visit comes.
+    constexpr size_t AHEAD = 8;
+    for (size_t i = 0; i < order.count; ++i) {
+        if (i + AHEAD < order.count)
+            prefetch(order.items[i + AHEAD].node);
+        if (visit(order.items[i].node))
             return 1;
-        // A visit that destroyed its node has moved the next one to the cursor.
-        if (table->index.size == size)
-            ++cursor.slot;
     }
     return 0;
 }
 
-int16_t walk(name_tree* table, tree_node* node, visit_fn visit)
+void clear_table(name_tree* table)
 {
-    if (node && node == table->root)
-        return walk_index(table, visit);
-    walk_stack pending;
-    pending.push_left_spine(node);
-    while (pending.frames.count > 0) {
-        const walk_frame frame = pending.frames.pop();
-        if (visit(frame.node))
-            return 1;
-        pending.push_left_spine(frame.right);
-    }
-    return 0;
-}
-
-void destroy_subtree(name_tree* table, tree_node** link)
-{
-    tree_node* node = *link;
-    if (node->left == UNLINKED) {
-        delete node;
-        *link = nullptr;
-        return;
-    }
-    // The whole tree leaves the index at once; a part of it node by node.
-    const bool whole_tree = link == &table->root;
-    if (whole_tree) {
-        index_clear(&table->index);
-        table->deep = false;
-    }
-    // Post-order without a stack of its own: on the way down, the link of a
-    // node that leads to the child being destroyed holds the node's parent
-    // instead (UNLINKED above the top). Left is emptied before right is
-    // entered, so a non-null left on the way back up means we came from the
-    // left. Nothing is allocated, so this also works while the program exits.
-    tree_node* parent = UNLINKED;
-    for (;;) {
-        if (node->left) {
-            // The right subtree comes after the whole left one: its top node
-            // is asked for now, so that it is in the cache by then.
-            __builtin_prefetch(node->right);
-            tree_node* child = node->left;
-            node->left = parent;
-            parent = node;
-            node = child;
-            continue;
-        }
-        if (node->right) {
-            tree_node* child = node->right;
-            node->right = parent;
-            parent = node;
-            node = child;
-            continue;
-        }
-        // Both subtrees are gone: the node is next.
-        if (!whole_tree)
-            index_remove(&table->index, node);
-        mark_unlinked(node);
-        delete node;
-        if (parent == UNLINKED)
-            break;
-        node = parent;
-        if (node->left) {
-            parent = node->left;
-            node->left = nullptr;
-        } else {
-            parent = node->right;
-            node->right = nullptr;
+    // The slots go first, so the table is empty to any lookup while the
+    // nodes are destroyed; each is marked, so its unlink does nothing.
+    free_slots(table);
+    table->count = 0;
+    for (size_t i = 0; i < table->entries.count; ++i) {
+        if (tree_node* node = table->entries.items[i].node) {
+            node->mark = UNLINKED;
+            delete node;
         }
     }
-    *link = nullptr;
+    table->entries.release();
 }

@@ -1,12 +1,16 @@
-// Tests of the name_tree container: order, insertion with and without
-// replacement, removal with its spine join, the walk and destruction,
-// including trees as deep as they are large.
+// Tests of the name_tree container: its order, insertion with and without
+// replacement, removal, the walk and destruction; random sequences of all of
+// them against a sorted map; and tables of 100,000 names in the orders that
+// headers define them.
 #include "fusedec/macrotab/name_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,29 +21,13 @@ std::vector<std::string> destroyed;
 size_t destroyed_count = 0;
 
 struct logged_node : tree_node {
-    logged_node(name_tree* table, const char* name) : tree_node(table, strdup(name)) {}
+    logged_node(name_tree* table, const std::string& name) : tree_node(table, strdup(name.c_str())) {}
     ~logged_node() override
     {
         ++destroyed_count;
         destroyed.push_back(key);
     }
 };
-
-// A record that only counts, for the large trees.
-struct counted_node : tree_node {
-    counted_node(name_tree* table, char* name) : tree_node(table, name) {}
-    ~counted_node() override { ++destroyed_count; }
-};
-
-// The shape of a subtree, as key(left,right) with '-' for an empty link.
-std::string shape(const tree_node* node)
-{
-    if (!node)
-        return "-";
-    if (!node->left && !node->right)
-        return node->key;
-    return std::string(node->key) + "(" + shape(node->left) + "," + shape(node->right) + ")";
-}
 
 std::vector<std::string> visited;
 int16_t record_visit(tree_node* node)
@@ -48,15 +36,14 @@ int16_t record_visit(tree_node* node)
     return 0;
 }
 
-std::string walk_order(name_tree* table)
+std::vector<std::string> walk_order(name_tree* table)
 {
     visited.clear();
-    walk(table, table->root, record_visit);
-    std::string order;
-    for (const std::string& key : visited)
-        order += key + " ";
-    return order;
+    EXPECT_EQ(walk(table, record_visit), 0);
+    return visited;
 }
+
+using names = std::vector<std::string>;
 
 class NameTreeTest : public testing::Test {
 protected:
@@ -66,19 +53,17 @@ protected:
         destroyed_count = 0;
     }
 
-    logged_node* add(const char* name)
+    logged_node* add(const std::string& name)
     {
         logged_node* node = new logged_node(&table, name);
         EXPECT_EQ(insert(node, false), 0u) << name;
         return node;
     }
 
-    void add_all(const char* names)
+    void add_all(const names& keys)
     {
-        for (const char* p = names; *p; ++p) {
-            const char name[2] = {*p, '\0'};
-            add(name);
-        }
+        for (const std::string& key : keys)
+            add(key);
     }
 
     name_tree table;
@@ -112,118 +97,86 @@ TEST(TreeNodeCompare, OrdersUnsignedBytesWithPrefixesFirst)
     }
 }
 
-TEST_F(NameTreeTest, EmptyTableFindsTheRootLinkAndWalksNothing)
+TEST_F(NameTreeTest, EmptyTableFindsAnEmptyLinkAndWalksNothing)
 {
-    EXPECT_EQ(find_link(&table, "X"), &table.root);
     EXPECT_EQ(*find_link(&table, "X"), nullptr);
-    EXPECT_EQ(walk_order(&table), "");
+    EXPECT_EQ(*find_link(&table, ""), nullptr);
+    EXPECT_EQ(walk_order(&table), names{});
 }
 
 TEST_F(NameTreeTest, NewNodeStartsUnlinkedAndDestroysAlone)
 {
     logged_node* node = new logged_node(&table, "A");
     EXPECT_EQ(node->owner, &table);
-    EXPECT_EQ(node->left, UNLINKED);
-    EXPECT_EQ(node->right, UNLINKED);
+    EXPECT_EQ(node->mark, UNLINKED);
     delete node;
-    EXPECT_EQ(table.root, nullptr);
-    EXPECT_EQ(destroyed, std::vector<std::string>{"A"});
+    EXPECT_EQ(table.count, 0u);
+    EXPECT_EQ(destroyed, names{"A"});
 }
 
-TEST_F(NameTreeTest, InsertBuildsASearchTreeAndFindsEveryKey)
+TEST_F(NameTreeTest, FindsEveryKeyAndWalksThemInByteOrder)
 {
-    add_all("MFTAHPX");
-    EXPECT_EQ(shape(table.root), "M(F(A,H),T(P,X))");
-    for (const char* name : {"M", "F", "T", "A", "H", "P", "X"}) {
-        tree_node** link = find_link(&table, name);
-        ASSERT_NE(*link, nullptr) << name;
-        EXPECT_STREQ((*link)->key, name);
+    // Case, prefixes, bytes from 0x80 up, keys longer than a hash's word.
+    add_all({"a", "CLK2", "\x80", "_", "CLK", "Z", "", "BLOCK0001_REG02_FIELD",
+             "BLOCK0001_REG02_FIELD_LONGER_THAN_SIXTEEN", "BLOCK0001_REG02"});
+    for (const char* name : {"a", "CLK2", "\x80", "_", "CLK", "Z", "", "BLOCK0001_REG02_FIELD",
+                             "BLOCK0001_REG02_FIELD_LONGER_THAN_SIXTEEN", "BLOCK0001_REG02"}) {
+        tree_node* found = *find_link(&table, name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_STREQ(found->key, name);
+        EXPECT_EQ(found->mark, nullptr);
     }
-    // A missing key gives the empty link where it would be attached.
-    tree_node** link = find_link(&table, "B");
-    EXPECT_EQ(*link, nullptr);
-    EXPECT_EQ(link, &(*find_link(&table, "A"))->right);
+    for (const char* missing : {"A", "CL", "CLK3", "BLOCK0001_REG02_FIEL", "\x81"})
+        EXPECT_EQ(*find_link(&table, missing), nullptr) << missing;
+    EXPECT_EQ(walk_order(&table), (names{"", "BLOCK0001_REG02", "BLOCK0001_REG02_FIELD",
+                                         "BLOCK0001_REG02_FIELD_LONGER_THAN_SIXTEEN", "CLK", "CLK2",
+                                         "Z", "_", "a", "\x80"}));
 }
 
 TEST_F(NameTreeTest, InsertOfATakenKeyWithoutReplaceLeavesTheTable)
 {
-    add_all("MFT");
-    logged_node* original = static_cast<logged_node*>(*find_link(&table, "F"));
+    add_all({"M", "F", "T"});
+    tree_node* original = *find_link(&table, "F");
     logged_node* second = new logged_node(&table, "F");
     EXPECT_EQ(insert(second, false), 1u);
-    EXPECT_EQ(second->left, UNLINKED);
+    EXPECT_EQ(second->mark, UNLINKED);
     EXPECT_EQ(*find_link(&table, "F"), original);
+    EXPECT_EQ(destroyed, names{});
     delete second;
-    EXPECT_EQ(destroyed, std::vector<std::string>{"F"});
-    EXPECT_EQ(shape(table.root), "M(F,T)");
+    EXPECT_EQ(destroyed, names{"F"});
     EXPECT_EQ(*find_link(&table, "F"), original);
+    EXPECT_EQ(walk_order(&table), (names{"F", "M", "T"}));
 }
 
-TEST_F(NameTreeTest, ReplacingInsertTakesTheOldPlaceAndDestroysTheOldOnce)
+TEST_F(NameTreeTest, ReplacingInsertDestroysTheOldNodeOnce)
 {
-    add_all("MFTAHPX");
+    add_all({"M", "F", "T", "A", "H", "P", "X"});
     tree_node* old = *find_link(&table, "T");
     logged_node* fresh = new logged_node(&table, "T");
     EXPECT_EQ(insert(fresh, true), 1u);
-    EXPECT_EQ(destroyed, std::vector<std::string>{"T"});
+    EXPECT_EQ(destroyed, names{"T"});
     EXPECT_EQ(*find_link(&table, "T"), fresh);
     EXPECT_NE(static_cast<tree_node*>(fresh), old);
-    EXPECT_EQ(shape(table.root), "M(F(A,H),T(P,X))");
-    EXPECT_EQ(walk_order(&table), "A F H M P T X ");
-}
-
-TEST_F(NameTreeTest, UnlinkKeepsTheOrderOfTheOthers)
-{
-    struct row {
-        const char* inserted;
-        const char* removed;
-        const char* shape_after;
-        const char* order_after;
-    };
-    const row rows[] = {
-        // A leaf, a node with one subtree on each side, the root.
-        {"MFTAHPX", "A", "M(F(-,H),T(P,X))", "F H M P T X "},
-        {"MFTH", "F", "M(H,T)", "H M T "},
-        {"MFTP", "T", "M(F,P)", "F M P "},
-        {"MT", "M", "T", "T "},
-        // Two subtrees: the left spine ends first, so F takes M's place.
-        {"MFTAHPX", "M", "F(A,H(-,T(P,X)))", "A F H P T X "},
-        // The right subtree's facing spine ends first: T takes M's place.
-        {"MFTHIP", "M", "T(P(F(-,H(-,I)),-),-)", "F H I P T "},
-        // Spines of equal length: the left subtree's top takes the place and
-        // the right subtree hangs below the end of its right spine.
-        {"MFTHP", "M", "F(-,H(-,T(P,-)))", "F H P T "},
-    };
-    for (const row& r : rows) {
-        name_tree local;
-        for (const char* p = r.inserted; *p; ++p) {
-            const char name[2] = {*p, '\0'};
-            insert(new logged_node(&local, name), false);
-        }
-        destroyed.clear();
-        delete *find_link(&local, r.removed);
-        EXPECT_EQ(destroyed, std::vector<std::string>{r.removed}) << r.inserted;
-        EXPECT_EQ(shape(local.root), r.shape_after) << r.inserted << " less " << r.removed;
-        EXPECT_EQ(walk_order(&local), r.order_after) << r.inserted << " less " << r.removed;
-        EXPECT_EQ(*find_link(&local, r.removed), nullptr);
-    }
+    EXPECT_EQ(fresh->mark, nullptr);
+    EXPECT_EQ(table.count, 7u);
+    EXPECT_EQ(walk_order(&table), (names{"A", "F", "H", "M", "P", "T", "X"}));
 }
 
 TEST_F(NameTreeTest, UnlinkOfANodeOutOfTheTableDoesNothing)
 {
-    add_all("MFT");
+    add_all({"M", "F", "T"});
     logged_node* outsider = new logged_node(&table, "F");
     unlink(outsider);
-    EXPECT_EQ(shape(table.root), "M(F,T)");
+    EXPECT_EQ(walk_order(&table), (names{"F", "M", "T"}));
     tree_node* inside = *find_link(&table, "F");
     unlink(inside);
-    EXPECT_EQ(inside->left, UNLINKED);
-    EXPECT_EQ(shape(table.root), "M(-,T)");
+    EXPECT_EQ(inside->mark, UNLINKED);
+    EXPECT_EQ(walk_order(&table), (names{"M", "T"}));
     unlink(inside);
-    EXPECT_EQ(shape(table.root), "M(-,T)");
     delete inside;
     delete outsider;
-    EXPECT_EQ(shape(table.root), "M(-,T)");
+    EXPECT_EQ(walk_order(&table), (names{"M", "T"}));
+    EXPECT_EQ(destroyed, (names{"F", "F"}));
 }
 
 std::vector<std::string> visits_until_stop;
@@ -235,15 +188,13 @@ int16_t stop_at_h(tree_node* node)
 
 TEST_F(NameTreeTest, WalkStopsAtTheFirstNonzeroVisit)
 {
-    add_all("MFTAHPX");
+    add_all({"M", "F", "T", "A", "H", "P", "X"});
     visits_until_stop.clear();
-    EXPECT_EQ(walk(&table, table.root, stop_at_h), 1);
-    EXPECT_EQ(visits_until_stop, (std::vector<std::string>{"A", "F", "H"}));
-    EXPECT_EQ(walk(&table, nullptr, stop_at_h), 0);
-    EXPECT_EQ(walk(&table, table.root, record_visit), 0);
+    EXPECT_EQ(walk(&table, stop_at_h), 1);
+    EXPECT_EQ(visits_until_stop, (names{"A", "F", "H"}));
+    EXPECT_EQ(walk_order(&table), (names{"A", "F", "H", "M", "P", "T", "X"}));
 }
 
-// A visit may destroy the node it is given: the walk took its right link first.
 int16_t destroy_visited(tree_node* node)
 {
     delete node;
@@ -252,97 +203,149 @@ int16_t destroy_visited(tree_node* node)
 
 TEST_F(NameTreeTest, WalkSurvivesAVisitThatDestroysTheNode)
 {
-    add_all("MFTAHPX");
-    EXPECT_EQ(walk(&table, table.root, destroy_visited), 0);
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"A", "F", "H", "M", "P", "T", "X"}));
-    EXPECT_EQ(table.root, nullptr);
+    add_all({"M", "F", "T", "A", "H", "P", "X"});
+    EXPECT_EQ(walk(&table, destroy_visited), 0);
+    EXPECT_EQ(destroyed, (names{"A", "F", "H", "M", "P", "T", "X"}));
+    EXPECT_EQ(table.count, 0u);
+    EXPECT_EQ(*find_link(&table, "M"), nullptr);
 }
 
-TEST_F(NameTreeTest, DestroyingTheTableDestroysEachNodeOnceChildrenFirst)
+TEST_F(NameTreeTest, ClearingAndDestroyingTheTableDestroyEachNodeOnce)
 {
+    add_all({"M", "F", "T"});
+    clear_table(&table);
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (names{"F", "M", "T"}));
+    EXPECT_EQ(*find_link(&table, "M"), nullptr);
+    add("M");  // a cleared table takes nodes again
+    EXPECT_EQ(walk_order(&table), names{"M"});
+    destroyed.clear();
     {
         name_tree local;
         for (const char* name : {"M", "F", "T", "A", "H", "P", "X", "G"})
             insert(new logged_node(&local, name), false);
     }
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"A", "G", "H", "F", "P", "X", "T", "M"}));
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (names{"A", "F", "G", "H", "M", "P", "T", "X"}));
 }
 
-TEST_F(NameTreeTest, DestroySubtreeClearsItsLinkAndLeavesTheRest)
+// A key from a small set of short and long names with shared prefixes, so
+// that a random sequence meets the same keys again and again.
+std::string random_key(std::mt19937* random, int distinct)
 {
-    add_all("MFTAHPX");
-    destroy_subtree(&table, &table.root->left);
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"A", "H", "F"}));
-    EXPECT_EQ(shape(table.root), "M(-,T(P,X))");
-    destroy_subtree(&table, &table.root);
-    EXPECT_EQ(table.root, nullptr);
-    EXPECT_EQ(destroyed.size(), 7u);
+    const int n = static_cast<int>((*random)() % static_cast<unsigned>(distinct));
+    std::string key = "K" + std::to_string(n);
+    if (n % 3 == 0)
+        key += "_A_NAME_LONGER_THAN_SIXTEEN_BYTES";
+    if (n % 7 == 0)
+        key = "\xA0" + key;
+    return key;
 }
 
-TEST_F(NameTreeTest, DestroySubtreeOfAnUnlinkedNodeDestroysOnlyIt)
+// Random sequences of inserts (with and without replacement), removals by
+// destruction and by unlink, lookups and walks, checked step by step against
+// a sorted map of the same keys.
+TEST_F(NameTreeTest, RandomSequencesAgreeWithASortedMap)
 {
-    tree_node* loose = new logged_node(&table, "L");
-    destroy_subtree(&table, &loose);
-    EXPECT_EQ(loose, nullptr);
-    EXPECT_EQ(destroyed, std::vector<std::string>{"L"});
+    for (const int distinct : {5, 40, 300, 3000}) {
+        std::mt19937 random(static_cast<unsigned>(distinct));
+        name_tree tree;
+        std::map<std::string, tree_node*> model;
+        for (int step = 0; step < 20000; ++step) {
+            const std::string key = random_key(&random, distinct);
+            const auto in_model = model.find(key);
+            const unsigned action = random() % 10;
+            if (action < 4) {
+                const bool replace = action % 2;
+                logged_node* node = new logged_node(&tree, key);
+                ASSERT_EQ(insert(node, replace), in_model != model.end() ? 1u : 0u) << key;
+                if (in_model == model.end() || replace) {
+                    EXPECT_EQ(node->mark, nullptr);
+                    model[key] = node;
+                } else {
+                    EXPECT_EQ(node->mark, UNLINKED);
+                    delete node;
+                }
+            } else if (action < 6) {
+                tree_node** link = find_link(&tree, key.c_str());
+                ASSERT_EQ(*link, in_model == model.end() ? nullptr : in_model->second) << key;
+                if (*link) {
+                    delete *link;
+                    model.erase(in_model);
+                }
+            } else if (action < 7 && in_model != model.end()) {
+                tree_node* node = in_model->second;
+                unlink(node);
+                EXPECT_EQ(node->mark, UNLINKED);
+                delete node;
+                model.erase(in_model);
+            } else if (action < 9) {
+                ASSERT_EQ(*find_link(&tree, key.c_str()), in_model == model.end() ? nullptr : in_model->second)
+                    << key;
+            } else if (step % 50 == 9) {
+                names expected;
+                for (const auto& entry : model)
+                    expected.push_back(entry.first);
+                ASSERT_EQ(walk_order(&tree), expected) << "step " << step;
+                for (const auto& entry : model)
+                    ASSERT_EQ(*find_link(&tree, entry.first.c_str()), entry.second) << entry.first;
+            }
+            ASSERT_EQ(tree.count, model.size());
+        }
+        destroyed_count = 0;
+        const size_t left = model.size();
+        clear_table(&tree);
+        EXPECT_EQ(destroyed_count, left);
+    }
 }
 
-// Chains as long as the tree is large: names inserted in ascending order give
-// a chain of right links, descending order a chain of left links.
-constexpr int CHAIN_LENGTH = 100000;
+// Tables as large as headers make them, in the orders they define names.
+constexpr int LARGE = 100000;
 
-char* chain_name(int i)
+std::string large_name(int i)
 {
-    char* name = static_cast<char*>(std::malloc(16));
-    std::snprintf(name, 16, "N%06d", i);
+    char name[32];
+    std::snprintf(name, sizeof name, "BLOCK%04d_REG%02d_FIELD", i / 100, i % 100);
     return name;
-}
-
-void build_chain(name_tree* table, bool ascending)
-{
-    for (int i = 0; i < CHAIN_LENGTH; ++i)
-        insert(new counted_node(table, chain_name(ascending ? i : CHAIN_LENGTH - 1 - i)), false);
 }
 
 int walk_position = 0;
 bool walk_in_order = true;
-int16_t check_chain_visit(tree_node* node)
+int16_t check_large_visit(tree_node* node)
 {
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "N%06d", walk_position++);
-    if (std::strcmp(node->key, expected) != 0)
+    if (large_name(walk_position++) != node->key)
         walk_in_order = false;
     return 0;
 }
 
-TEST_F(NameTreeTest, ChainsAsDeepAsTheyAreLongWalkAndDestroy)
+TEST_F(NameTreeTest, LargeTablesInEveryOrderWalkInOrderAndDestroyEveryNode)
 {
-    for (bool ascending : {true, false}) {
+    std::vector<int> ascending(LARGE);
+    for (int i = 0; i < LARGE; ++i)
+        ascending[i] = i;
+    std::vector<int> descending(ascending.rbegin(), ascending.rend());
+    std::vector<int> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const std::vector<int>* order : {&ascending, &descending, &shuffled}) {
         destroyed_count = 0;
         {
-            name_tree chain;
-            build_chain(&chain, ascending);
+            name_tree large;
+            for (int i : *order)
+                insert(new logged_node(&large, large_name(i)), false);
+            delete *find_link(&large, large_name(LARGE / 2).c_str());
+            EXPECT_EQ(*find_link(&large, large_name(LARGE / 2).c_str()), nullptr);
+            insert(new logged_node(&large, large_name(LARGE / 2)), false);
+            for (int i = 0; i < LARGE; i += 997)
+                ASSERT_NE(*find_link(&large, large_name(i).c_str()), nullptr) << i;
             walk_position = 0;
             walk_in_order = true;
-            EXPECT_EQ(walk(&chain, chain.root, check_chain_visit), 0);
-            EXPECT_EQ(walk_position, CHAIN_LENGTH);
-            EXPECT_TRUE(walk_in_order) << (ascending ? "ascending" : "descending");
+            EXPECT_EQ(walk(&large, check_large_visit), 0);
+            EXPECT_EQ(walk_position, LARGE);
+            EXPECT_TRUE(walk_in_order);
+            destroyed_count = 0;
         }
-        EXPECT_EQ(destroyed_count, static_cast<size_t>(CHAIN_LENGTH));
+        EXPECT_EQ(destroyed_count, static_cast<size_t>(LARGE));
     }
-}
-
-TEST_F(NameTreeTest, RemovingFromTheMiddleOfAChainKeepsItWhole)
-{
-    name_tree chain;
-    build_chain(&chain, true);
-    delete *find_link(&chain, "N050000");
-    EXPECT_EQ(*find_link(&chain, "N050000"), nullptr);
-    ASSERT_NE(*find_link(&chain, "N050001"), nullptr);
-    ASSERT_NE(*find_link(&chain, "N099999"), nullptr);
-    destroyed_count = 0;
-    destroy_subtree(&chain, &chain.root);
-    EXPECT_EQ(destroyed_count, static_cast<size_t>(CHAIN_LENGTH - 1));
 }
 
 }  // namespace

@@ -26,26 +26,27 @@ macro_def::~macro_def() = default;
 macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
                          int16_t param_count)
 {
-    // One allocation a definition, and a record whose name and body share
-    // its cache lines: the walk at the end and the destruction at exit read
-    // every record, in tree order rather than in the order of the memory.
-    // The body comes before the name, next to the slots: an expansion and
-    // the walk read the body, and a lookup mostly finds the name in the
-    // table's index without reading the record's copy of it.
+    // One allocation a definition: the record, then its name, its slots and
+    // its body. A lookup reads the record's first fields and compares the
+    // name, then the expansion reads the slots and the body: all of them
+    // close together, in as few cache lines as they fit, which in a large
+    // table read in no order are each a miss.
     const size_t slot_count = param_count > 0 ? static_cast<size_t>(param_count) : 1;
     const size_t slots_size = slot_count * sizeof(const char*);
-    const size_t block_size = sizeof(macro_def) + slots_size + body_size + name_length + 1;
-    char* block = static_cast<char*>(take_record_block(block_size));
-    const char** slots = reinterpret_cast<const char**>(block + sizeof(macro_def));
+    const size_t name_size = (name_length + sizeof(const char*)) / sizeof(const char*) * sizeof(const char*);
+    const size_t block_size = sizeof(macro_def) + name_size + slots_size + body_size;
+    char* block = check_mem(static_cast<char*>(std::malloc(block_size)));
+    char* key = block + sizeof(macro_def);
+    std::memcpy(key, name, name_length);
+    key[name_length] = '\0';
+    // The slots keep the alignment of a pointer: the name's room is rounded up.
+    const char** slots = reinterpret_cast<const char**>(key + name_size);
     // Most records have one slot: set it without a call to fill an array.
     slots[0] = nullptr;
     for (size_t i = 1; i < slot_count; ++i)
         slots[i] = nullptr;
-    char* stored_body = block + sizeof(macro_def) + slots_size;
+    char* stored_body = reinterpret_cast<char*>(slots + slot_count);
     std::memcpy(stored_body, body, body_size);
-    char* key = stored_body + body_size;
-    std::memcpy(key, name, name_length);
-    key[name_length] = '\0';
     return ::new (block) macro_def(key, stored_body, param_count, slots);
 }
 
@@ -236,6 +237,6 @@ void pp_for_each_macro(macro_callback callback)
     // Saved and put back, so that a walk may run inside another's callback.
     const macro_callback outer = walk_callback;
     walk_callback = callback;
-    walk(&macro_table, macro_table.root, visit_macro);
+    walk(&macro_table, visit_macro);
     walk_callback = outer;
 }

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "fusedec/macrotab/name_tree.h"
 #include "fusedec/preproc/pp_limits.h"
-#include "fusedec/preproc/record_blocks.h"
 
 // One macro. The node's key is its name.
 struct macro_def : tree_node {
@@ -20,21 +20,21 @@ struct macro_def : tree_node {
     // null exactly while the macro is idle: it is the busy mark.
     const char** arg_slots;
 
-    // A record is made by new_macro_def: slots, body and name lie in the
+    // A record is made by new_macro_def: name, slots and body lie in the
     // record's own block, behind the record, and go with it.
     macro_def(char* name, char* body, int16_t param_count, const char** slots);
     // The body and the slot array go with the block; the node part unlinks
     // the record.
     ~macro_def() override;
 
-    // The block of a record, with its slots, body and name, is one block of
-    // record memory, given back as a whole when the record is deleted.
-    static void operator delete(void* block) { give_back_record_block(block); }
+    // The block of a record, with its name, slots and body, is one block from
+    // malloc, freed as a whole when the record is deleted.
+    static void operator delete(void* block) { std::free(block); }
 };
 
-// A new idle record in one block of record memory: the record, then its
-// max(param_count, 1) slots, its body (body_size bytes at body, the
-// terminator included) and its name (the name_length bytes at name).
+// A new idle record in one block from malloc: the record, then its name (the
+// name_length bytes at name), its max(param_count, 1) slots and its body
+// (body_size bytes at body, the terminator included).
 macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
                          int16_t param_count);
 

@@ -128,8 +128,7 @@ TEST_F(MacroDefsTest, MoreThan31ParametersDefinesNothing)
     EXPECT_EQ(define("G(,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,) 1"), TOO_MANY);
     EXPECT_EQ(std::string(record("F")->body), "1");
     EXPECT_EQ(record("G"), nullptr);
-    EXPECT_EQ(macro_table.root->left, nullptr);
-    EXPECT_EQ(macro_table.root->right, nullptr);
+    EXPECT_EQ(macro_table.count, 1u);
 }
 
 TEST_F(MacroDefsTest, RedefinitionIsSilentOnlyWhenTheStoredFormsAgree)

@@ -54,7 +54,7 @@ protected:
     static void expect_all_idle()
     {
         idle_violations = 0;
-        walk(&macro_table, macro_table.root, [](tree_node* node) -> int16_t {
+        walk(&macro_table, [](tree_node* node) -> int16_t {
             if (static_cast<macro_def*>(node)->arg_slots[0])
                 ++idle_violations;
             return 0;

@@ -1,0 +1,33 @@
+// What fusedec asks of the compiler beyond standard C++17, in one place. Each
+// is a hint or a check that changes no result, with a fallback for any other
+// C++17 compiler: GCC and Clang get the hint, others build without it.
+#pragma once
+
+#if defined(__GNUC__) || defined(__clang__)
+#define FUSEKIT_GNU_EXTENSIONS 1
+#else
+#define FUSEKIT_GNU_EXTENSIONS 0
+#endif
+
+// Asks for the memory at address to be brought into the cache for a read
+// that comes soon. It pays where a loop reads records scattered over a large
+// table in an order known ahead (see bench/README.md).
+inline void prefetch(const void* address)
+{
+#if FUSEKIT_GNU_EXTENSIONS
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+#if FUSEKIT_GNU_EXTENSIONS
+// The function takes a printf format as argument number format_index and its
+// arguments from first_arg on: the compiler checks them against each other.
+#define PRINTF_LIKE(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))
+// The function stays out of line, so that the code of its callers stays small.
+#define NOINLINE __attribute__((noinline))
+#else
+#define PRINTF_LIKE(format_index, first_arg)
+#define NOINLINE
+#endif
