@@ -11,10 +11,12 @@
 #include <cstring>
 #include <random>
 
+#include "fusedec/floor/compiler.h"
+
 namespace {
 
 // printf into a std::string; the generators' lines are short.
-__attribute__((format(printf, 2, 3))) void append(std::string* text, const char* format, ...)
+PRINTF_LIKE(2, 3) void append(std::string* text, const char* format, ...)
 {
     char line[1100];
     va_list args;

@@ -13,6 +13,10 @@
 function(fusekit_layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;DEPS;TEST_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  # Headers are included by their path from the top of the repository
+  # ("fusedec/floor/platform.h"), so the top is the one folder exported; a
+  # folder of one layer alone cannot be exported without changing that form
+  # in every include. The link graph is what keeps the layers apart.
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
-#include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/pp_limits.h"
 #include "fusedec/preproc/text_helpers.h"

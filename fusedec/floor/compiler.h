@@ -11,7 +11,8 @@
 
 // Asks for the memory at address to be brought into the cache for a read
 // that comes soon. It pays where a loop reads records scattered over a large
-// table in an order known ahead (see bench/README.md).
+// table in an order known ahead: the walk of the macro table and the end of
+// a deep expansion (see bench/README.md).
 inline void prefetch(const void* address)
 {
 #if FUSEKIT_GNU_EXTENSIONS
@@ -21,13 +22,10 @@ inline void prefetch(const void* address)
 #endif
 }
 
-#if FUSEKIT_GNU_EXTENSIONS
 // The function takes a printf format as argument number format_index and its
 // arguments from first_arg on: the compiler checks them against each other.
+#if FUSEKIT_GNU_EXTENSIONS
 #define PRINTF_LIKE(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))
-// The function stays out of line, so that the code of its callers stays small.
-#define NOINLINE __attribute__((noinline))
 #else
 #define PRINTF_LIKE(format_index, first_arg)
-#define NOINLINE
 #endif

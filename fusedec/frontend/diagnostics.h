@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fusedec/floor/compiler.h"
+
 constexpr int16_t SEV_WARNING = 0;  // the run goes on
 constexpr int16_t SEV_ERROR = 1;    // the run goes on
 constexpr int16_t SEV_FATAL = 2;    // the run ends with exit status 1
@@ -19,4 +21,4 @@ extern int16_t src_line;
 // "\n\a". For SEV_FATAL it does not return: the process exits with status 1
 // through the normal exit path, which flushes and closes every open stream.
 void report_msg(int16_t severity, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+    PRINTF_LIKE(2, 3);

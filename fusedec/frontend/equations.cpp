@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 
+#include "fusedec/floor/compiler.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/signal_names.h"
@@ -27,7 +28,7 @@ static void report_write_error()
 
 // printf onto out_stream, or the output file; a failed write is reported
 // and the run goes on.
-static void __attribute__((format(printf, 1, 2))) out_printf(const char* format, ...)
+static void PRINTF_LIKE(1, 2) out_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/input_files.h"
-#include "fusedec/frontend/platform.h"
 
 unsigned char fuse_map[FUSE_MAP_SIZE];
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/input_files.h"
-#include "fusedec/frontend/platform.h"
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/preproc/directives.h"
 #include "fusedec/preproc/macro_defs.h"

@@ -31,7 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fusedec/preproc/grow_buffer.h"
+#include "fusedec/floor/grow_buffer.h"
 
 struct tree_node;
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "fusedec/expr/eval_expr.h"
+#include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
-#include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/include_files.h"
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/macro_expand.h"

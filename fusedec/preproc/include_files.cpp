@@ -9,8 +9,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
-#include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/macro_expand.h"
 #include "fusedec/preproc/source_reader.h"
 #include "fusedec/preproc/text_helpers.h"

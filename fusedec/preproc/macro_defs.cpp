@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include "fusedec/floor/grow_buffer.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/macrotab/macro_table.h"
-#include "fusedec/preproc/grow_buffer.h"
 #include "fusedec/preproc/text_helpers.h"
 
 const char empty_text[1] = "";

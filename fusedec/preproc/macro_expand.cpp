@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fusedec/floor/compiler.h"
+#include "fusedec/floor/grow_buffer.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/macrotab/macro_table.h"
-#include "fusedec/preproc/grow_buffer.h"
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/pp_limits.h"
 #include "fusedec/preproc/text_helpers.h"
@@ -256,10 +257,8 @@ static inline void read_lookup_name(text_scanner* s)
 
 // The rest of an invocation of the function-like macro m, whose name the
 // scanner has just passed: m made busy with its arguments collected, or null,
-// with the scanner back at start, when no argument list follows. Kept out of
-// line, so that the common case of invoke_macro (a word that names no macro)
-// stays small where expand_text inlines it.
-static macro_def* __attribute__((noinline))
+// with the scanner back at start, when no argument list follows.
+static macro_def*
 invoke_with_arguments(text_scanner* s, const text_scanner& start, macro_def* m)
 {
     skip_blanks(s);
@@ -356,9 +355,9 @@ static void expand_text(const char* text, macro_def* m, int16_t if_mode)
             // unwinding finds them in the cache when it gets there.
             if (expansions.count > outer_count + UNWIND_AHEAD) {
                 const text_scanner& deeper = expansions.items[expansions.count - 1 - UNWIND_AHEAD].scanner;
-                __builtin_prefetch(deeper.cur);
+                prefetch(deeper.cur);
                 if (deeper.macro)
-                    __builtin_prefetch(&deeper.macro->arg_slots);
+                    prefetch(&deeper.macro->arg_slots);
             }
             if (s->macro)
                 release_macro(s->macro);

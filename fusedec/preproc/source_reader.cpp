@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
-#include "fusedec/frontend/platform.h"
 #include "fusedec/preproc/text_helpers.h"
 
 text_file* src_file = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "fusedec/frontend/platform.h"
+#include "fusedec/floor/platform.h"
 #include "fusedec/preproc/pp_limits.h"
 
 // One suspended file on the include stack.

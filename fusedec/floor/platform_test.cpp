@@ -1,7 +1,7 @@
 // Tests of the platform layer: CRLF read as LF with the end-of-file indicator
 // left to the reads that meet the end, directories that never open, the file
 // length clamped to 32 bits, and str_to_long on a 32-bit long.
-#include "fusedec/frontend/platform.h"
+#include "fusedec/floor/platform.h"
 
 #include <gtest/gtest.h>
 

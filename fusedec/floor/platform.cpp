@@ -1,6 +1,6 @@
 // Host services for fusedec, written so that fusedec behaves the same on this
 // machine as on the platform its formats come from.
-#include "fusedec/frontend/platform.h"
+#include "fusedec/floor/platform.h"
 
 #include <algorithm>
 #include <cerrno>
