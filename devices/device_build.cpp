@@ -1,6 +1,7 @@
 // The helpers the device descriptions are built with.
 #include "devices/device_build.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 std::vector<pin_role> pin_roles(const std::string& letters)
@@ -18,6 +19,14 @@ std::vector<pin_role> pin_roles(const std::string& letters)
         }
     }
     return roles;
+}
+
+device_mode mode_of(const pinout& pins)
+{
+    device_mode mode;
+    mode.pins = pin_roles(pins.pins);
+    mode.array_inputs = pins.array_inputs;
+    return mode;
 }
 
 cell_config config(cell_kind kind, enable_kind enable, feedback_kind feedback)
@@ -46,4 +55,22 @@ output_cell fixed_cell(int pin, int first_row, int rows, cell_config how, polari
     cell.configs[1] = how;
     cell.fixed_polarity = fixed;
     return cell;
+}
+
+feedback_kind pin_feedback(const std::vector<int>& array_inputs, int pin)
+{
+    bool read = std::find(array_inputs.begin(), array_inputs.end(), pin) != array_inputs.end();
+    return read ? FEEDBACK_PIN : FEEDBACK_NONE;
+}
+
+void add_polarity_fuses(device& part)
+{
+    int first = part.rows * part.columns;
+    std::vector<output_cell>& cells = part.modes[0].cells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cells[i].polarity_fuse = first + static_cast<int>(i);
+        cells[i].polarity_if_0 = ACTIVE_LOW;
+    }
+    part.fields.push_back({"polarity", first, static_cast<int>(cells.size())});
+    part.fuse_count = first + static_cast<int>(cells.size());
 }

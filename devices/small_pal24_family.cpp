@@ -7,75 +7,45 @@
 // the outputs' side (23 and 14, then 22 and 15, then 21 and 16, then 20 and
 // 17), whose outputs go with them and whose rows go to the outputs left.
 // Every output is always driven and none is read back.
-#include "devices/device_build.h"
+#include "devices/small_pal_shape.h"
 
 namespace {
 
-// One size: its pins, the pin each column pair reads, and its outputs with
-// their row counts in row order.
-struct small_pal24_size {
-    int rows;
-    const char* pins;
-    std::vector<int> array_inputs;
-    std::vector<int> out_pins;
-    std::vector<int> rows_per_cell;
-};
-
-const small_pal24_size SIZE_12 = {
+const small_pal_size SIZE_12 = {
     20,
     "IIIIIIIIIIIPIOOOOOOOOOOP",
     {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13},
     {23, 22, 21, 20, 19, 18, 17, 16, 15, 14},
     {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
 };
-const small_pal24_size SIZE_14 = {
+const small_pal_size SIZE_14 = {
     20,
     "IIIIIIIIIIIPIIOOOOOOOOIP",
     {2, 1, 3, 23, 4, 5, 6, 7, 8, 9, 10, 14, 11, 13},
     {22, 21, 20, 19, 18, 17, 16, 15},
     {4, 2, 2, 2, 2, 2, 2, 4},
 };
-const small_pal24_size SIZE_16 = {
+const small_pal_size SIZE_16 = {
     20,
     "IIIIIIIIIIIPIIIOOOOOOIIP",
     {2, 1, 3, 23, 4, 22, 5, 6, 7, 8, 9, 15, 10, 14, 11, 13},
     {21, 20, 19, 18, 17, 16},
     {4, 4, 2, 2, 4, 4},
 };
-const small_pal24_size SIZE_18 = {
+const small_pal_size SIZE_18 = {
     20,
     "IIIIIIIIIIIPIIIIOOOOIIIP",
     {2, 1, 3, 23, 4, 22, 5, 21, 6, 7, 8, 16, 9, 15, 10, 14, 11, 13},
     {20, 19, 18, 17},
     {6, 4, 4, 6},
 };
-const small_pal24_size SIZE_20 = {
+const small_pal_size SIZE_20 = {
     16,
     "IIIIIIIIIIIPIIIIIOOIIIIP",
     {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13},
     {19, 18},
     {8, 8},
 };
-
-device small_pal24(const char* name, const small_pal24_size& size, polarity shown, bool default_for_count)
-{
-    device part;
-    part.name = name;
-    part.pin_count = 24;
-    part.rows = size.rows;
-    part.columns = 2 * static_cast<int>(size.array_inputs.size());
-    part.fuse_count = part.rows * part.columns;
-    part.default_for_count = default_for_count;
-
-    device_mode mode;
-    mode.pins = pin_roles(size.pins);
-    mode.array_inputs = size.array_inputs;
-    mode.cells = cells_in_row_order(size.out_pins, size.rows_per_cell, [&](int pin, int first_row, int rows, int) {
-        return fixed_cell(pin, first_row, rows, config(CELL_COMBINATIONAL, ENABLE_ALWAYS, FEEDBACK_NONE), shown);
-    });
-    part.modes.push_back(mode);
-    return part;
-}
 
 }  // namespace
 
@@ -84,15 +54,15 @@ device small_pal24(const char* name, const small_pal24_size& size, polarity show
 const std::vector<device>& small_pal24_family()
 {
     static const std::vector<device> parts = {
-        small_pal24("PAL12L10", SIZE_12, ACTIVE_LOW, true),
-        small_pal24("PAL14L8", SIZE_14, ACTIVE_LOW, true),
-        small_pal24("PAL16L6", SIZE_16, ACTIVE_LOW, true),
-        small_pal24("PAL18L4", SIZE_18, ACTIVE_LOW, true),
-        small_pal24("PAL20L2", SIZE_20, ACTIVE_LOW, false),
-        small_pal24("PAL12H10", SIZE_12, ACTIVE_HIGH, false),
-        small_pal24("PAL14H8", SIZE_14, ACTIVE_HIGH, false),
-        small_pal24("PAL16H6", SIZE_16, ACTIVE_HIGH, false),
-        small_pal24("PAL18H4", SIZE_18, ACTIVE_HIGH, false),
+        small_pal("PAL12L10", SIZE_12, FIXED_LOW, true),
+        small_pal("PAL14L8", SIZE_14, FIXED_LOW, true),
+        small_pal("PAL16L6", SIZE_16, FIXED_LOW, true),
+        small_pal("PAL18L4", SIZE_18, FIXED_LOW, true),
+        small_pal("PAL20L2", SIZE_20, FIXED_LOW, false),
+        small_pal("PAL12H10", SIZE_12, FIXED_HIGH, false),
+        small_pal("PAL14H8", SIZE_14, FIXED_HIGH, false),
+        small_pal("PAL16H6", SIZE_16, FIXED_HIGH, false),
+        small_pal("PAL18H4", SIZE_18, FIXED_HIGH, false),
     };
     return parts;
 }

@@ -13,78 +13,38 @@
 // A JEDEC file names no device: the L part stands for a file of its size
 // (320, 384, 448 or 512 fuses), the H part (and the PAL16C1) being named in a
 // warning; a P part's size (328, 390, 452, 514) is its own.
-#include "devices/device_build.h"
+#include "devices/small_pal_shape.h"
 
 namespace {
 
-// One size: its pins, the pin each column pair reads, and its outputs with
-// their row counts in row order.
-struct small_pal_size {
-    const char* pins;
-    std::vector<int> array_inputs;
-    std::vector<int> out_pins;
-    std::vector<int> rows_per_cell;
-};
-
 const small_pal_size SIZE_10 = {
+    16,
     "IIIIIIIIIPIOOOOOOOOP",
     {2, 1, 3, 4, 5, 6, 7, 8, 9, 11},
     {19, 18, 17, 16, 15, 14, 13, 12},
     {2, 2, 2, 2, 2, 2, 2, 2},
 };
 const small_pal_size SIZE_12 = {
+    16,
     "IIIIIIIIIPIIOOOOOOIP",
     {2, 1, 3, 19, 4, 5, 6, 7, 8, 12, 9, 11},
     {18, 17, 16, 15, 14, 13},
     {4, 2, 2, 2, 2, 4},
 };
 const small_pal_size SIZE_14 = {
+    16,
     "IIIIIIIIIPIIIOOOOIIP",
     {2, 1, 3, 19, 4, 18, 5, 6, 7, 13, 8, 12, 9, 11},
     {17, 16, 15, 14},
     {4, 4, 4, 4},
 };
 const small_pal_size SIZE_16 = {
+    16,
     "IIIIIIIIIPIIIIOOIIIP",
     {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11},
     {16, 15},
     {8, 8},
 };
-
-// How the outputs of a part show their sums.
-enum output_polarity { FIXED_LOW, FIXED_HIGH, BY_FUSE };
-
-device small_pal(const char* name, const small_pal_size& size, output_polarity how,
-                 bool default_for_count)
-{
-    device part;
-    part.name = name;
-    part.pin_count = 20;
-    part.rows = 16;
-    part.columns = 2 * static_cast<int>(size.array_inputs.size());
-    int array_fuses = part.rows * part.columns;
-    int outputs = static_cast<int>(size.out_pins.size());
-    part.fuse_count = array_fuses + (how == BY_FUSE ? outputs : 0);
-    if (how == BY_FUSE)
-        part.fields.push_back({"polarity", array_fuses, outputs});
-    part.default_for_count = default_for_count;
-
-    device_mode mode;
-    mode.pins = pin_roles(size.pins);
-    mode.array_inputs = size.array_inputs;
-    mode.cells = cells_in_row_order(size.out_pins, size.rows_per_cell, [&](int pin, int first_row, int rows, int i) {
-        output_cell cell = fixed_cell(pin, first_row, rows,
-                                      config(CELL_COMBINATIONAL, ENABLE_ALWAYS, FEEDBACK_NONE),
-                                      how == FIXED_HIGH ? ACTIVE_HIGH : ACTIVE_LOW);
-        if (how == BY_FUSE) {
-            cell.polarity_fuse = array_fuses + i;
-            cell.polarity_if_0 = ACTIVE_LOW;
-        }
-        return cell;
-    });
-    part.modes.push_back(mode);
-    return part;
-}
 
 device pal16c1()
 {

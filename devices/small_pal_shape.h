@@ -1,0 +1,29 @@
+// The shape shared by the small PALs, 20- and 24-pin, with no enable terms:
+// every output always driven and none read back, each size its own pins,
+// columns and share of rows per output. A family of them is a table of sizes
+// and parts.
+#pragma once
+
+#include <vector>
+
+#include "devices/device_build.h"
+
+// One size: its rows, its pins, the pin each column pair reads, and its
+// outputs with their row counts in row order.
+struct small_pal_size {
+    int rows;
+    const char* pins;  // one letter per pin, as pin_roles reads them
+    std::vector<int> array_inputs;
+    std::vector<int> out_pins;
+    std::vector<int> rows_per_cell;
+};
+
+// How the outputs of a part show their sums.
+enum output_polarity {
+    FIXED_LOW,   // active low
+    FIXED_HIGH,  // active high
+    BY_FUSE,     // a polarity fuse per output after the array
+};
+
+// The description of one part of a size.
+device small_pal(const char* name, const small_pal_size& size, output_polarity how, bool default_for_count);
