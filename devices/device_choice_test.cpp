@@ -1,6 +1,7 @@
 // Which device a bare fuse count stands for, which others it leaves open, and
 // that the comparison of logic sees every field that changes what fuses do.
 #include "devices/device_choice.h"
+#include "devices/device_test_names.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> names(const std::vector<const device*>& devices)
-{
-    std::vector<std::string> list;
-    for (const device* one : devices)
-        list.push_back(one->name);
-    return list;
-}
 
 TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
 {
@@ -51,7 +44,7 @@ TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
         }
         ASSERT_NE(nullptr, chosen) << c.count;
         EXPECT_EQ(c.chosen, chosen->name) << c.count;
-        EXPECT_EQ(c.others, names(other_readings(*chosen, c.count))) << c.count;
+        EXPECT_EQ(c.others, device_names(other_readings(*chosen, c.count))) << c.count;
     }
 }
 

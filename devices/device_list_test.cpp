@@ -3,6 +3,7 @@
 // every pin's role matching its cells and columns, modes that exclude each
 // other), so a description with a slip fails here before it meets a file.
 #include "devices/device.h"
+#include "devices/device_test_names.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> names(const std::vector<const device*>& devices)
-{
-    std::vector<std::string> list;
-    for (const device* one : devices)
-        list.push_back(one->name);
-    return list;
-}
 
 TEST(DeviceList, FindsADeviceByNameInAnyLetterCase)
 {
@@ -71,7 +64,7 @@ TEST(DeviceList, ListsTheDevicesOfAFuseCountWithTheDefaultFirst)
         {5894, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.second, names(devices_with_fuse_count(c.first))) << c.first;
+        EXPECT_EQ(c.second, device_names(devices_with_fuse_count(c.first))) << c.first;
 }
 
 TEST(DeviceList, EveryFuseCountHasOneDefault)

@@ -8,9 +8,9 @@
 // jedutil, so the check sees the layout and not only the shape. Skipped where
 // jedutil is not installed.
 #include "devices/device_logic.h"
+#include "tests/jedutil_peer.h"
 #include "tests/program_runner.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -18,22 +18,9 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The path of jedutil on the search path, or "" without one.
-std::string find_jedutil()
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/jedutil").c_str(), X_OK) == 0)
-            return dir + "/jedutil";
-    return "";
-}
 
 // What a viewer shows of one output pin. Literals are "pin 2", "/register
 // 17" (variable_text of the canonical variable, "/" for the complement).
@@ -385,7 +372,7 @@ protected:
     {
         jedutil = find_jedutil();
         if (jedutil.empty())
-            GTEST_SKIP() << "jedutil (mame-tools) is not installed";
+            GTEST_SKIP() << JEDUTIL_MISSING;
         run_result list = run_program(jedutil, {"-viewlist"}, dir.path());
         std::istringstream known(list.output);
         std::string name;

@@ -4,32 +4,19 @@
 // fusedec prints with examples/pal16l8_pins.h, and the JEDEC files jedutil
 // writes read back to the same map. Skipped where jedutil is not installed.
 #include "tests/jedconv_designs.h"
+#include "tests/jedutil_peer.h"
 #include "tests/program_runner.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;
 const std::string FUSEDEC = FUSEDEC_PATH;
-
-// The path of jedutil on the search path, or "" without one.
-std::string find_jedutil()
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/jedutil").c_str(), X_OK) == 0)
-            return dir + "/jedutil";
-    return "";
-}
 
 // A product term as a set of literals: a pin number, negative when complemented.
 using product = std::multiset<int>;
@@ -206,7 +193,7 @@ protected:
     {
         jedutil = find_jedutil();
         if (jedutil.empty())
-            GTEST_SKIP() << "jedutil (mame-tools) is not installed";
+            GTEST_SKIP() << JEDUTIL_MISSING;
         dir.write("map.bin", GetParam().map);
         ASSERT_EQ(0, run_program(JEDCONV, {"map.bin", "pal.jed"}, dir.path()).status);
         ASSERT_EQ(0, run_program(JEDCONV, {"-g", "map.bin", "gal.jed"}, dir.path()).status);
