@@ -5,7 +5,9 @@
 // body, each handed to pin_callback first, so the equations use the names.
 //
 // An input shorter than 2048 bytes would end the run with the fatal "too
-// short" message, so it is passed over; the end-to-end tests cover it.
+// short" message, so it is passed over; the end-to-end tests cover it. So is
+// an input that reads as a JEDEC text (no byte 0 or 1, and a '*'), whose
+// faults are fatal too: the device_equations target reads those.
 #include <string>
 
 #include "fusedec/frontend/equations.h"
@@ -29,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const in_scratch_dir cwd;
     if (size < FUSE_MAP_SIZE)
+        return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.find('\0') == std::string::npos && bytes.find('\1') == std::string::npos &&
+        bytes.find('*') != std::string::npos)
         return 0;
     free_signal_names();
     std::string names(reinterpret_cast<const char*>(data) + FUSE_MAP_SIZE, size - FUSE_MAP_SIZE);

@@ -48,7 +48,6 @@ TEST_P(command_options, PrintsExactlyAndCreatesNothing)
     EXPECT_EQ(files_in(dir.path()), before);
 }
 
-const std::string FUSEDEC_USAGE = "Usage: fusedec [-<header>] <input> [<output>]\n";
 const std::string ADDHEAD_USAGE = "Usage: addhead <code file>\n";
 const std::string STRIPHEAD_USAGE = "Usage: striphead <in file> <out file>\n";
 
@@ -66,7 +65,7 @@ std::string input_1_equations(const std::string& header)
 INSTANTIATE_TEST_SUITE_P(
     Options, command_options,
     ::testing::Values(
-        option_case{"fusedec_help", FUSEDEC_PATH, {"--help"}, {}, FUSEDEC_USAGE, 0},
+        // fusedec's --help goes on with its devices: fusedec_device_test.
         option_case{"fusedec_version", FUSEDEC_PATH, {"--version"}, {},
                     "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
         // Words after the option are not looked at: no map is read.

@@ -7,7 +7,9 @@
 #include <cstdarg>
 
 #include "fusedec/floor/compiler.h"
+#include "fusedec/frontend/device_equations.h"
 #include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/fuse_device.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/signal_names.h"
 #include "safe_output/safe_output.h"
@@ -26,9 +28,7 @@ static void report_write_error()
     report_msg(SEV_ERROR, "Error writing output file");
 }
 
-// printf onto out_stream, or the output file; a failed write is reported
-// and the run goes on.
-static void PRINTF_LIKE(1, 2) out_printf(const char* format, ...)
+void out_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -118,7 +118,10 @@ void write_equations(const char* output_name, const char* header_name)
     }
     if (header_name)
         out_printf("#include \"%s\"\n\n", header_name);
-    for (int i = 0; i < OUTPUT_COUNT; ++i)
-        write_output(i);
+    if (fuse_device)
+        write_device_equations(fuse_logic);
+    else
+        for (int i = 0; i < OUTPUT_COUNT; ++i)
+            write_output(i);
     close_output();
 }

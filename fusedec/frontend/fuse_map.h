@@ -13,7 +13,11 @@ constexpr int TERMS_PER_OUTPUT = 8;
 extern unsigned char fuse_map[FUSE_MAP_SIZE];
 
 // Reads the first 2048 bytes of the named file into fuse_map; a file that
-// cannot be opened, is too short or cannot be read ends the run.
+// cannot be opened, is too short or cannot be read ends the run. A JEDEC
+// file (told by its bytes), and with a device in effect any input, is read
+// as the device's fuses instead (device_fuses and fuse_logic), and a JEDEC
+// file without a device makes the one its fuse count stands for the device
+// in effect.
 void read_fuse_map(const char* name);
 
 // The number of fuses of one term (its 32 bytes) whose lowest bit is set:

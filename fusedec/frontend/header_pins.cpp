@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "fusedec/floor/platform.h"
+#include "fusedec/frontend/device_pins.h"
 #include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/fuse_device.h"
 #include "fusedec/frontend/input_files.h"
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/preproc/directives.h"
@@ -57,6 +59,11 @@ void load_define_file(const char* header_name)
     static char line[LINE_CAPACITY];
     while (pp_get_line(line, LINE_CAPACITY) == 0) {
     }
-    pp_for_each_macro(pin_callback);
+    take_pin_names();
     pp_close();
+}
+
+void take_pin_names()
+{
+    pp_for_each_macro(fuse_device ? device_pin_callback : pin_callback);
 }

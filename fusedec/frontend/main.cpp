@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fusedec/frontend/device_pins.h"
 #include "fusedec/frontend/equations.h"
+#include "fusedec/frontend/fuse_device.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/input_files.h"
@@ -16,6 +18,16 @@ static int print_usage()
     return 0;
 }
 
+// The usage of both forms and the devices: for --help, and for a command
+// line that names a device but no input.
+static int print_help()
+{
+    print_usage();
+    std::printf("       fusedec --device=<name> [-<header>] <input> [<output>]\n");
+    print_device_list();
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     // A write past the file-size limit fails and is reported like any other.
@@ -24,17 +36,24 @@ int main(int argc, char** argv)
     int count = argc - 1;
     if (count == 0)
         return print_usage();
-    // The two options are whole first words; any other word that begins with
+    // The options are whole first words; any other word that begins with
     // "-", "-help" and "--helpx" among them, names a header as it always did.
     if (std::strcmp(args[0], "--help") == 0)
-        return print_usage();
+        return print_help();
     if (std::strcmp(args[0], "--version") == 0) {
         std::printf("fusedec (fusekit) %s\n", FUSEKIT_VERSION);
         return 0;
     }
+    if (std::strncmp(args[0], "--device=", 9) == 0) {
+        name_fuse_device(args[0] + 9);
+        ++args;
+        --count;
+        if (count == 0)
+            return print_help();
+    }
 
-    // Only the first word can name the header; the header is read before
-    // anything else, so its messages come first.
+    // Only the first word left can name the header; the header is read
+    // before anything else, so its messages come first.
     const char* header_name = nullptr;
     if (args[0][0] == '-') {
         header_name = args[0] + 1;
@@ -43,13 +62,18 @@ int main(int argc, char** argv)
         --count;
     }
     if (count == 0)
-        return print_usage();
+        return fuse_device ? print_help() : print_usage();
 
     read_fuse_map(args[0]);
+    // A JEDEC file chose the device only now: the header's macros name its
+    // pins in place of the array's numbers.
+    if (fuse_device && !fuse_device_named && header_name)
+        take_pin_names();
     const char* output_name = count > 1 ? args[1] : nullptr;
     refuse_output_over_input(output_name);
     write_equations(output_name, header_name);
     free_signal_names();
+    free_pin_names();
     // Lost equations must not pass for success.
     return out_failed ? 1 : 0;
 }

@@ -32,6 +32,18 @@ usage_of() {
         *) return 1 ;;
     esac
 }
+# The forms of the command line that --help shows first, the usage line
+# first; fusedec's help goes on with the list of its devices.
+help_forms_of() {
+    case $1 in
+        fusedec) printf '%s\n%s\n' "$(usage_of fusedec)" \
+            '       fusedec --device=<name> [-<header>] <input> [<output>]' ;;
+        *) usage_of "$1" ;;
+    esac
+}
+help_goes_on() {
+    [ "$1" = fusedec ]
+}
 bare_usage_status() {
     case $1 in
         addhead) echo 1 ;;
@@ -91,6 +103,34 @@ check_run() {
         fail "$program $* left files in its working directory: $(ls -A "$run_dir")"
 }
 
+# As check_run, but the output need only begin with the expected lines and
+# go on after them.
+check_run_start() {
+    expected_lines=$1 expected_status=$2 program=$3
+    shift 3
+    run_dir=$scratch/run
+    rm -rf "$run_dir"
+    mkdir "$run_dir"
+    (cd "$run_dir" && "$program" "$@" </dev/null >"$scratch/out" 2>"$scratch/err")
+    status=$?
+    printf '%s\n' "$expected_lines" >"$scratch/expected"
+    head -n "$(wc -l <"$scratch/expected")" "$scratch/out" >"$scratch/start"
+    if ! cmp -s "$scratch/start" "$scratch/expected" || cmp -s "$scratch/out" "$scratch/expected"; then
+        fail "$program $* printed, in bytes:"
+        od -c "$scratch/out"
+        echo "expected it to begin with, and go on after:"
+        od -c "$scratch/expected"
+    fi
+    [ "$status" -eq "$expected_status" ] ||
+        fail "$program $* ended with status $status, expected $expected_status"
+    [ -s "$scratch/err" ] && {
+        fail "$program $* wrote on standard error:"
+        cat "$scratch/err"
+    }
+    [ -z "$(ls -A "$run_dir")" ] ||
+        fail "$program $* left files in its working directory: $(ls -A "$run_dir")"
+}
+
 # Runs an installed program with no arguments in an empty directory and
 # checks that it prints the usage line on standard error alone and ends with
 # the expected status.
@@ -134,7 +174,12 @@ programs() {
         else
             check_run "$usage" "$(bare_usage_status "$name")" "$program"
         fi
-        check_run "$usage" 0 "$program" --help
+        forms=$(help_forms_of "$name")
+        if help_goes_on "$name"; then
+            check_run_start "$forms" 0 "$program" --help
+        else
+            check_run "$forms" 0 "$program" --help
+        fi
         check_run "$name (fusekit) $version" 0 "$program" --version
     done
 }
@@ -170,11 +215,14 @@ man_pages() {
         [ "$th" = "$expected_th" ] || fail "$page: the title line is '$th', expected '$expected_th'"
 
         usage=$(usage_of "$name") || { fail "no usage line is known for $name"; continue; }
-        # The synopsis, as a terminal shows it: the usage line without its
-        # "Usage: ", then the two options, each on a line of its own.
+        # The synopsis, as a terminal shows it: the forms --help shows (the
+        # usage line without its "Usage: "), then the two options, each on a
+        # line of its own.
         render "$page" >"$scratch/page.txt" 2>/dev/null
         sed -n '/^SYNOPSIS$/,/^[A-Z]/{/^ /s/^ *//p;}' "$scratch/page.txt" >"$scratch/synopsis"
-        printf '%s\n%s --help\n%s --version\n' "${usage#Usage: }" "$name" "$name" >"$scratch/expected"
+        forms=$(help_forms_of "$name")
+        { printf '%s\n' "${forms#Usage: }" | sed 's/^ *//'; printf '%s --help\n%s --version\n' "$name" "$name"; } \
+            >"$scratch/expected"
         cmp -s "$scratch/synopsis" "$scratch/expected" || {
             fail "$page: the synopsis differs from the usage line and the two options:"
             diff "$scratch/expected" "$scratch/synopsis"

@@ -1,0 +1,116 @@
+// Writing a device's logic as equations. Every cell writes its enable (when
+// it has one to show), then the terms of its sums, then the shared reset and
+// preset when they reach its register; a sum with no live term writes one
+// line of "false", so every output that can be driven shows how. A pin
+// driven with the complement of the cell's pin writes the same lines with the
+// opposite polarity. Nothing here depends on which device it is.
+#include "fusedec/frontend/device_equations.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fusedec/frontend/device_pins.h"
+#include "fusedec/frontend/equations.h"
+
+// " 2 ~3", " true" or " false", then the line end. The literals come in the
+// order of their pins (a pin is read either at its pin or as its register,
+// never both).
+static void print_product(const product& term)
+{
+    if (term.kind != PRODUCT_TERM) {
+        out_printf(" %s\n", term.kind == PRODUCT_TRUE ? "true" : "false");
+        return;
+    }
+    std::vector<literal> literals = term.literals;
+    std::stable_sort(literals.begin(), literals.end(),
+                     [](const literal& a, const literal& b) { return a.var.pin < b.var.pin; });
+    for (const literal& one : literals)
+        out_printf(" %s%s", one.complemented ? "~" : "", pin_name(one.var.pin).c_str());
+    out_printf("\n");
+}
+
+static bool is_register(const cell_logic& cell)
+{
+    return cell.kind != CELL_COMBINATIONAL;
+}
+
+// Whether the cell can drive its pin at all.
+static bool can_drive(const device_logic& logic, const cell_logic& cell)
+{
+    if (cell.enable == ENABLE_NEVER)
+        return false;
+    return cell.enable != ENABLE_TERM || logic.rows[static_cast<size_t>(cell.enable_row)].kind != PRODUCT_FALSE;
+}
+
+// The lines of one sum: a line per row that can hold; one of "false" when
+// none can and the pin can be driven. left is "~19" or "14 xor" and the like.
+static bool write_sum(const device_logic& logic, const std::vector<int>& rows, const std::string& left,
+                      const char* op, bool driven)
+{
+    bool printed = false;
+    for (int row : rows) {
+        const product& term = logic.rows[static_cast<size_t>(row)];
+        if (term.kind == PRODUCT_FALSE)
+            continue;
+        out_printf("%s %s", left.c_str(), op);
+        print_product(term);
+        printed = true;
+    }
+    if (!printed && driven) {
+        out_printf("%s %s false\n", left.c_str(), op);
+        printed = true;
+    }
+    return printed;
+}
+
+// A shared row (reset or preset) as it reaches the cell's register: only
+// when it can hold.
+static bool write_shared_row(const device_logic& logic, int row, const std::string& left, const char* op)
+{
+    if (row < 0 || logic.rows[static_cast<size_t>(row)].kind == PRODUCT_FALSE)
+        return false;
+    out_printf("%s %s", left.c_str(), op);
+    print_product(logic.rows[static_cast<size_t>(row)]);
+    return true;
+}
+
+// Every line of the cell for one pin that shows it, in the polarity shown.
+static bool write_pin(const device_logic& logic, const cell_logic& cell, int pin, polarity shown)
+{
+    const std::string name = pin_name(pin);
+    bool printed = true;
+    switch (cell.enable) {
+    case ENABLE_ALWAYS: printed = false; break;
+    case ENABLE_NEVER: out_printf("%s cs = false\n", name.c_str()); break;
+    case ENABLE_TERM:
+        out_printf("%s cs =", name.c_str());
+        print_product(logic.rows[static_cast<size_t>(cell.enable_row)]);
+        break;
+    case ENABLE_OE_PIN: out_printf("%s cs = ~%s\n", name.c_str(), pin_name(logic.oe_pin).c_str()); break;
+    }
+    const std::string left = (shown == ACTIVE_LOW ? "~" : "") + name;
+    const char* op = is_register(cell) ? ":=" : "=";
+    bool driven = can_drive(logic, cell);
+    printed = write_sum(logic, cell.sum_rows, left, op, driven) || printed;
+    if (cell.kind == CELL_XOR_REGISTERED)
+        printed = write_sum(logic, cell.xor_rows, left + " xor", op, driven) || printed;
+    if (is_register(cell)) {
+        printed = write_shared_row(logic, logic.reset_row, left + " ar", "=") || printed;
+        printed = write_shared_row(logic, logic.preset_row, left + " sp", ":=") || printed;
+    }
+    return printed;
+}
+
+void write_device_equations(const device_logic& logic)
+{
+    for (const cell_logic& cell : logic.cells) {
+        bool printed = write_pin(logic, cell, cell.pin, cell.shown);
+        if (cell.complement_pin != 0) {
+            polarity other = cell.shown == ACTIVE_LOW ? ACTIVE_HIGH : ACTIVE_LOW;
+            printed = write_pin(logic, cell, cell.complement_pin, other) || printed;
+        }
+        if (printed)
+            out_printf("\n");
+    }
+}

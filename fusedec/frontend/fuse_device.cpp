@@ -1,0 +1,65 @@
+// The device in effect: chosen by name, listed for --help, and its fuses
+// read as logic.
+#include "fusedec/frontend/fuse_device.h"
+
+#include <cstdio>
+
+#include "fusedec/frontend/diagnostics.h"
+
+const device* fuse_device = nullptr;
+bool fuse_device_named = false;
+std::vector<uint8_t> device_fuses;
+device_logic fuse_logic;
+
+std::string word_list(const std::vector<std::string>& words, const char* last_joint)
+{
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? std::string(" ") + last_joint + " " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
+std::vector<std::string> names_of(const std::vector<const device*>& devices)
+{
+    std::vector<std::string> names;
+    for (const device* one : devices)
+        names.push_back(one->name);
+    return names;
+}
+
+std::string device_names()
+{
+    return word_list(names_of(all_devices()), "and");
+}
+
+void name_fuse_device(const char* name)
+{
+    fuse_device = find_device(name);
+    if (!fuse_device)
+        report_msg(SEV_FATAL, "Unknown device %s: the devices are %s", name, device_names().c_str());
+    fuse_device_named = true;
+}
+
+void print_device_list()
+{
+    std::printf("Devices (<name> in any letter case; * marks the device a JEDEC file of its\n"
+                "fuse count is read as when none is named):\n");
+    for (const device* one : all_devices()) {
+        std::vector<std::string> counts;
+        for (int count : one->other_fuse_counts)
+            counts.push_back(std::to_string(count));
+        std::string also = counts.empty() ? "" : " (also reads " + word_list(counts, "and") + ")";
+        std::printf("  %-10s %c %d pins %5d fuses%s\n", one->name.c_str(), one->default_for_count ? '*' : ' ',
+                    one->pin_count, one->fuse_count, also.c_str());
+    }
+}
+
+void decode_device_fuses(const char* input_name)
+{
+    std::string error = read_device_logic(*fuse_device, device_fuses, &fuse_logic);
+    if (!error.empty())
+        report_msg(SEV_FATAL, "%s: %s", input_name, error.c_str());
+}

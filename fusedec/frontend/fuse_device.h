@@ -1,0 +1,45 @@
+// The device whose fuses a run decodes. Without one, fusedec reads the
+// array of 16 inputs and 8 outputs that a 2048-byte map holds and numbers
+// its signals as the array does; with one (named by --device=NAME, or
+// chosen for a JEDEC file by its fuse count), the equations name the
+// device's pins and show everything its cells do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+#include "devices/device_logic.h"
+
+// The device in effect, or null.
+extern const device* fuse_device;
+// Whether the command line named it (else a JEDEC file's fuse count chose it).
+extern bool fuse_device_named;
+// Its fuses as read (JEDEC values: 0 intact, 1 blown), and the logic they
+// put in effect.
+extern std::vector<uint8_t> device_fuses;
+extern device_logic fuse_logic;
+
+// Makes the device of that name (any letter case) the one in effect; an
+// unknown name ends the run with a message that lists the known ones.
+void name_fuse_device(const char* name);
+
+// "A, B and C" (or "or" for last_joint): words joined for a message.
+std::string word_list(const std::vector<std::string>& words, const char* last_joint);
+
+// The names of the devices, in their order.
+std::vector<std::string> names_of(const std::vector<const device*>& devices);
+
+// The names of every device, "PAL16L8, PAL16R4, ... and PALCE16V8".
+std::string device_names();
+
+// Prints the devices on standard output, one line each: name, pins, fuses,
+// the counts it also reads, and whether a JEDEC file of its fuse count is
+// read as this device when none is named.
+void print_device_list();
+
+// Reads the logic of the fuses in device_fuses into fuse_logic; a setting
+// the device does not define (a GAL's reserved mode) ends the run with a
+// message that names the input.
+void decode_device_fuses(const char* input_name);

@@ -1,0 +1,90 @@
+// Reading a device's fuses from a JEDEC file or a map, with the messages of
+// the map's own reader where a map goes wrong the same way.
+#include "fusedec/frontend/fuse_input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "devices/device_choice.h"
+#include "fusedec/frontend/diagnostics.h"
+#include "fusedec/frontend/fuse_device.h"
+#include "jedec/jedec_read.h"
+
+input_bytes read_input_bytes(FILE* input, size_t map_bytes)
+{
+    input_bytes got;
+    bool binary = false;
+    char chunk[65536];
+    while (got.bytes.size() < MAX_JEDEC_TEXT && !(binary && got.bytes.size() >= map_bytes)) {
+        size_t n = std::fread(chunk, 1, sizeof chunk, input);
+        if (n == 0)
+            break;
+        binary = binary || std::memchr(chunk, 0, n) || std::memchr(chunk, 1, n);
+        got.bytes.append(chunk, n);
+    }
+    bool whole = std::feof(input) && !std::ferror(input);
+    if (!binary && whole && got.bytes.find('*') != std::string::npos)
+        got.kind = INPUT_JEDEC;
+    return got;
+}
+
+// The fuse counts a device reads, its own first.
+static std::vector<int> counts_read(const device& dev)
+{
+    std::vector<int> counts = {dev.fuse_count};
+    counts.insert(counts.end(), dev.other_fuse_counts.begin(), dev.other_fuse_counts.end());
+    return counts;
+}
+
+// Takes a file's fuse count when the named device reads it, or without a
+// device when some device does.
+static std::string count_fits(size_t count, const std::string& digits)
+{
+    if (!fuse_device)
+        return device_for_count(count) ? "" : "fuse count " + digits + " fits no device";
+    if (device_reads_count(*fuse_device, count))
+        return "";
+    std::vector<std::string> counts;
+    for (int one : counts_read(*fuse_device))
+        counts.push_back(std::to_string(one));
+    return "fuse count " + digits + " is not the " + fuse_device->name + "'s " + word_list(counts, "or");
+}
+
+void read_jedec_input(const char* name, const std::string& text)
+{
+    jedec_fuses read;
+    jedec_error fault;
+    if (read_jedec(text, &read, &fault, count_fits) != 0)
+        report_msg(SEV_FATAL, "%s: %s", name, jedec_error_text(fault).c_str());
+    if (!fuse_device) {
+        fuse_device = device_for_count(read.count);
+        std::vector<const device*> others = other_readings(*fuse_device, read.count);
+        if (!others.empty())
+            report_msg(SEV_WARNING, "%s has %zu fuses, read as %s; --device=NAME reads it as %s", name, read.count,
+                       fuse_device->name.c_str(), word_list(names_of(others), "or").c_str());
+    }
+    device_fuses = read.fuses;
+}
+
+void read_device_map(const char* name, int32_t length, const std::string& bytes)
+{
+    // The longest count the device reads that the file holds.
+    int count = -1;
+    for (int one : counts_read(*fuse_device))
+        if (one <= length && one > count)
+            count = one;
+    if (count < 0)
+        report_msg(SEV_FATAL, "File %s too short", name);
+    if (count < length)
+        report_msg(SEV_WARNING, "File %s too long. Extra data ignored.", name);
+    if (bytes.size() < static_cast<size_t>(count))
+        report_msg(SEV_FATAL, "Can't read input file!!!");
+    device_fuses.assign(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        unsigned byte = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+        if (byte > 1)
+            report_msg(SEV_FATAL, "%s: byte %d is %u, not 0 or 1", name, i, byte);
+        device_fuses[static_cast<size_t>(i)] = static_cast<uint8_t>(byte ^ 1);
+    }
+}

@@ -1,0 +1,385 @@
+// fusedec with a device, end to end: --device and the device list, the
+// equations of every kind of cell in the one notation, a JEDEC file read for
+// what its fuse count stands for, pins named from a header by their numbers,
+// and the inputs that must be refused without an output.
+//
+// Designs are written in fusedec's own notation, made into fuses by
+// tests/device_terms (the same design through a JEDEC file and through a
+// map), and the whole output is compared with the design as written.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+#include "tests/device_terms.h"
+#include "tests/message_lines.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+const std::string FUSEDEC = FUSEDEC_PATH;
+
+int field_fuse(const device& dev, const std::string& name)
+{
+    for (const fuse_field& field : dev.fields)
+        if (field.name == name)
+            return field.first;
+    throw std::invalid_argument(dev.name + " has no field " + name);
+}
+
+// A GAL16V8 mode's settings of SYN and AC0.
+std::vector<fuse_setting> gal_mode(int syn, int ac0)
+{
+    const device& gal = *find_device("GAL16V8");
+    return {{field_fuse(gal, "SYN"), syn}, {field_fuse(gal, "AC0"), ac0}};
+}
+
+struct design_case {
+    const char* name;
+    const char* device;
+    std::vector<fuse_setting> settings;
+    std::string equations;  // as fusedec prints them, every cell given
+};
+
+class fusedec_device_design : public ::testing::TestWithParam<design_case> {};
+
+// The design comes back as written, from its JEDEC file and from its map.
+TEST_P(fusedec_device_design, PrintsTheDesignAsWritten)
+{
+    const design_case& c = GetParam();
+    const device& dev = *find_device(c.device);
+    const std::vector<uint8_t> fuses = build_device_fuses(dev, c.equations, c.settings);
+    scratch_dir dir;
+    dir.write("design.jed", device_jedec_text(dev, fuses));
+    dir.write("design.bin", device_map_bytes(fuses));
+    for (const char* input : {"design.jed", "design.bin"}) {
+        run_result run = run_program(FUSEDEC, {std::string("--device=") + c.device, input}, dir.path());
+        EXPECT_EQ(c.equations, run.output) << input;
+        EXPECT_EQ(0, run.status) << input;
+        EXPECT_EQ("", run.errors) << input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, fusedec_device_design,
+    ::testing::Values(
+        // Enable terms of every kind; active low; an output never enabled
+        // keeps its live terms; one always driven with no live term is false.
+        design_case{"pal16l8", "PAL16L8", {},
+                    "19 cs = 2\n~19 = 1 ~3\n~19 = 11 18\n\n"
+                    "18 cs = true\n~18 = true\n\n"
+                    "17 cs = ~9\n~17 = false\n\n"
+                    "16 cs = false\n\n"
+                    "15 cs = false\n~15 = 4 5\n\n"
+                    "14 cs = false\n\n13 cs = false\n\n12 cs = ~13 14 15 16 17 18\n~12 = 13\n\n"},
+        // Registers take their sums at the clock, are enabled by pin 11 low
+        // and are read back as their pins; the combinatorial cells keep
+        // their enable terms.
+        design_case{"pal16r4", "PAL16R4", {},
+                    "19 cs = 2\n~19 = 3 ~17\n\n"
+                    "18 cs = false\n\n"
+                    "17 cs = ~11\n~17 := 2 ~16\n~17 := 19\n\n"
+                    "16 cs = ~11\n~16 := false\n\n"
+                    "15 cs = ~11\n~15 := true\n\n"
+                    "14 cs = ~11\n~14 := ~14 15\n\n"
+                    "13 cs = 9\n~13 = 12\n\n"
+                    "12 cs = false\n\n"},
+        design_case{"pal16r8", "PAL16R8", {},
+                    "19 cs = ~11\n~19 := 2 3 4 5 6 7 8 9\n\n"
+                    "18 cs = ~11\n~18 := ~19\n~18 := 18\n\n"
+                    "17 cs = ~11\n~17 := false\n\n16 cs = ~11\n~16 := false\n\n"
+                    "15 cs = ~11\n~15 := false\n\n14 cs = ~11\n~14 := false\n\n"
+                    "13 cs = ~11\n~13 := false\n\n12 cs = ~11\n~12 := 12 ~13\n\n"},
+        // A polarity fuse per output: active high where it is blown.
+        design_case{"pal16rp4", "PAL16RP4", {},
+                    "19 cs = 2\n19 = 3\n\n18 cs = 4\n~18 = 5\n\n"
+                    "17 cs = ~11\n17 := 17\n\n16 cs = ~11\n~16 := 16\n\n"
+                    "15 cs = ~11\n15 := false\n\n14 cs = ~11\n~14 := false\n\n"
+                    "13 cs = false\n\n12 cs = false\n\n"},
+        // No enable terms: always driven, so no cs line.
+        design_case{"pal10h8", "PAL10H8", {},
+                    "19 = 1 2\n19 = ~11\n\n18 = false\n\n17 = true\n\n16 = false\n\n"
+                    "15 = 3 ~4 5\n\n14 = false\n\n13 = false\n\n12 = 9\n12 = ~9\n\n"},
+        design_case{"pal12p6", "PAL12P6", {},
+                    "18 = 19\n\n~17 = 12\n\n16 = false\n\n~15 = false\n\n14 = false\n\n~13 = 1 2 3\n\n"},
+        // One sum on two pins: pin 15 shows its complement.
+        design_case{"pal16c1", "PAL16C1", {},
+                    "16 = 1 ~2\n16 = 19\n~15 = 1 ~2\n~15 = 19\n\n"},
+        // Simple mode: outputs always driven, inputs never; pins 15 and 16
+        // are always outputs.
+        design_case{"gal16v8_simple", "GAL16V8", gal_mode(1, 0),
+                    "19 = 2 ~3\n19 = 1\n\n18 cs = false\n\n17 cs = false\n\n"
+                    "~16 = 18 ~19\n\n~15 = false\n\n"
+                    "14 cs = false\n\n~13 = 11\n\n12 cs = false\n\n"},
+        // Complex mode: every cell with an enable term, pins 1 and 11 inputs.
+        design_case{"gal16v8_complex", "GAL16V8", gal_mode(1, 1),
+                    "19 cs = 1 11\n~19 = 2\n\n18 cs = true\n18 = ~17\n\n17 cs = false\n\n"
+                    "16 cs = false\n\n15 cs = false\n\n14 cs = false\n\n13 cs = false\n\n"
+                    "12 cs = 13\n12 = true\n\n"},
+        // Registered mode: registers beside combinatorial cells.
+        design_case{"gal16v8_registered", "GAL16V8", gal_mode(0, 1),
+                    "19 cs = ~11\n~19 := 2 19\n\n18 cs = 3\n18 = 17\n\n"
+                    "17 cs = ~11\n17 := ~18\n\n16 cs = false\n\n15 cs = false\n\n"
+                    "14 cs = false\n\n13 cs = false\n\n12 cs = ~11\n~12 := false\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A JEDEC text with its transmission checksum 0000 (not checked), so that
+// a test can change a field of it.
+std::string unchecked(std::string text)
+{
+    size_t etx = text.rfind('\x03');
+    return text.substr(0, etx + 1) + "0000\n";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::invalid_argument("no '" + from + "' in the text");
+    return text.replace(at, from.size(), to);
+}
+
+// The line of a fuse list that begins with first, its line end included.
+std::string l_line(const std::string& text, const std::string& first)
+{
+    size_t at = text.find("\nL" + first + " ");
+    return text.substr(at + 1, text.find('\n', at + 1) - at);
+}
+
+// The designs the runs read. The device list is built on first use, so
+// these are made when the cases are, not while the program starts.
+const device& PAL16L8() { return *find_device("PAL16L8"); }
+const device& GAL16V8() { return *find_device("GAL16V8"); }
+const device& PAL10L8() { return *find_device("PAL10L8"); }
+
+// Pin 19 of a PAL16L8 enabled by pin 2, low while pin 3 is high.
+const std::string L8_DESIGN = "19 cs = 2\n~19 = 3\n";
+const std::string L8_TEXT = "19 cs = 2\n~19 = 3\n\n18 cs = false\n\n17 cs = false\n\n16 cs = false\n\n"
+                            "15 cs = false\n\n14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n";
+std::string l8_jedec() { return unchecked(device_jedec_text(PAL16L8(), build_device_fuses(PAL16L8(), L8_DESIGN))); }
+std::string l8_map() { return device_map_bytes(build_device_fuses(PAL16L8(), L8_DESIGN)); }
+// A GAL16V8 in simple mode.
+const std::string GAL_DESIGN = "19 = 2\n18 cs = false\n17 cs = false\n~16 = ~3\n~15 = false\n"
+                               "14 cs = false\n13 cs = false\n12 cs = false\n";
+const std::string GAL_TEXT = "19 = 2\n\n18 cs = false\n\n17 cs = false\n\n~16 = ~3\n\n~15 = false\n\n"
+                             "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n";
+std::vector<uint8_t> gal_fuses() { return build_device_fuses(GAL16V8(), GAL_DESIGN, gal_mode(1, 0)); }
+std::string gal_jedec() { return unchecked(device_jedec_text(GAL16V8(), gal_fuses())); }
+const std::string L8_PINS = "#define EN 2\n#define A 3\n#define nY 19\n";
+const std::string OLD_OUTPUT = "older equations\n";
+
+// "PAL16L8, PAL16R4, ... and PALCE16V8": every device in the order of the list.
+std::string device_list()
+{
+    std::string names;
+    for (const device* one : all_devices())
+        names += (names.empty() ? "" : one == all_devices().back() ? " and " : ", ") + one->name;
+    return names;
+}
+
+struct run_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> files;  // made before the run, eq.txt among them
+    std::string stdout_text;
+    int status;
+    std::string output_text;  // what eq.txt holds after the run
+};
+
+class fusedec_device_run : public ::testing::TestWithParam<run_case> {};
+
+TEST_P(fusedec_device_run, PrintsExactlyAndLeavesTheOutputAsItSays)
+{
+    const run_case& c = GetParam();
+    scratch_dir dir;
+    dir.write("eq.txt", OLD_OUTPUT);
+    for (const auto& [name, bytes] : c.files)
+        dir.write(name, bytes);
+    run_result run = run_program(FUSEDEC, c.args, dir.path());
+    EXPECT_EQ(c.stdout_text, run.output);
+    EXPECT_EQ(c.status, run.status);
+    EXPECT_EQ("", run.errors);
+    EXPECT_EQ(c.output_text, dir.read("eq.txt"));
+}
+
+// A run that must end with one fatal message and leave eq.txt as it was.
+run_case refused(const char* name, std::vector<std::string> args,
+                 std::vector<std::pair<std::string, std::string>> files, const std::string& message)
+{
+    return run_case{name, std::move(args), std::move(files), fatal_line("(0)", message), 1, OLD_OUTPUT};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, fusedec_device_run,
+    ::testing::Values(
+        // A JEDEC file is read as one whatever its length, with or without
+        // a device named; a count shared by devices of other logic draws a
+        // warning that names them.
+        run_case{"jedec_without_device", {"dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
+                 warning_line("(0)", "dump.jed has 2048 fuses, read as PAL16L8; --device=NAME reads it as "
+                                     "PAL16R4, PAL16R6 or PAL16R8"),
+                 0, L8_TEXT},
+        run_case{"jedec_of_a_device_named", {"--device=pal16l8", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
+                 "", 0, L8_TEXT},
+        run_case{"jedec_of_one_layout_without_device", {"gal.jed", "eq.txt"}, {{"gal.jed", gal_jedec()}}, "", 0,
+                 GAL_TEXT},
+        run_case{"jedec_of_a_small_pal",
+                 {"pal.jed", "eq.txt"},
+                 {{"pal.jed", unchecked(device_jedec_text(PAL10L8(), build_device_fuses(PAL10L8(), "~19 = 1\n")))}},
+                 warning_line("(0)", "pal.jed has 320 fuses, read as PAL10L8; --device=NAME reads it as PAL10H8"), 0,
+                 "~19 = 1\n\n~18 = false\n\n~17 = false\n\n~16 = false\n\n~15 = false\n\n"
+                 "~14 = false\n\n~13 = false\n\n~12 = false\n\n"},
+        run_case{"map_of_a_device_named", {"--device=PAL16L8", "dump.bin", "eq.txt"}, {{"dump.bin", l8_map()}}, "",
+                 0, L8_TEXT},
+        run_case{"map_longer_than_the_device", {"--device=PAL16L8", "dump.bin", "eq.txt"},
+                 {{"dump.bin", l8_map() + std::string(146, '\1')}},
+                 warning_line("(0)", "File dump.bin too long. Extra data ignored."), 0, L8_TEXT},
+        // Pins named by their numbers, once a JEDEC file has chosen the
+        // device too; the include line as always.
+        run_case{"header_names_pins_of_a_device_named",
+                 {"--device=PAL16L8", "-pins.h", "dump.jed", "eq.txt"},
+                 {{"dump.jed", l8_jedec()}, {"pins.h", L8_PINS}},
+                 "", 0, "#include \"pins.h\"\n\nnY cs = EN\n~nY = A\n\n" + L8_TEXT.substr(L8_TEXT.find("18 cs"))},
+        run_case{"header_names_pins_of_the_device_a_file_chose",
+                 {"-pins.h", "dump.jed", "eq.txt"},
+                 {{"dump.jed", l8_jedec()}, {"pins.h", L8_PINS}},
+                 warning_line("pins.h(4)", "dump.jed has 2048 fuses, read as PAL16L8; --device=NAME reads it as "
+                                           "PAL16R4, PAL16R6 or PAL16R8"),
+                 0, "#include \"pins.h\"\n\nnY cs = EN\n~nY = A\n\n" + L8_TEXT.substr(L8_TEXT.find("18 cs"))},
+        // A macro whose body is a pin number names that pin; one that names
+        // a power pin or a pin the device lacks, or is written in the
+        // array's numbering, is passed over with a warning. The first in
+        // the walk's order (upper case first) names a pin.
+        run_case{"header_pins_checked_against_the_device",
+                 {"--device=PAL16L8", "-pins.h", "dump.jed", "eq.txt"},
+                 {{"dump.jed", l8_jedec()},
+                  {"pins.h", "#define VCC 20\n#define GND 10\n#define BIG 21\n#define OLD >3\n"
+                             "#define BOTH 5>3\n#define ZERO 0\n#define F(x) 3\n#define TEXT abc\n"
+                             "#define nY 19\n#define Y2 19\n#define A +3\n"}},
+                 warning_line("pins.h(12)", "'BIG' names pin 21, but the PAL16L8 has 20 pins") +
+                     warning_line("pins.h(12)",
+                                  "'BOTH' is 5>3 in the array's numbering; name a pin of the PAL16L8 by its number") +
+                     warning_line("pins.h(12)", "'GND' names pin 10, a power pin of the PAL16L8") +
+                     warning_line("pins.h(12)",
+                                  "'OLD' is >3 in the array's numbering; name a pin of the PAL16L8 by its number") +
+                     warning_line("pins.h(12)", "'VCC' names pin 20, a power pin of the PAL16L8"),
+                 0, "#include \"pins.h\"\n\nY2 cs = 2\n~Y2 = A\n\n" + L8_TEXT.substr(L8_TEXT.find("18 cs"))},
+
+        // Bad input: one fatal message, no output.
+        refused("unknown_device", {"--device=PAL16L9", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
+                "Unknown device PAL16L9: the devices are " + device_list()),
+        refused("empty_device_name", {"--device=", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
+                "Unknown device : the devices are " + device_list()),
+        refused("count_of_another_device", {"--device=PAL16R4", "gal.jed", "eq.txt"}, {{"gal.jed", gal_jedec()}},
+                "gal.jed: line 3: fuse count 2194 is not the PAL16R4's 2048"),
+        refused("count_of_no_device", {"odd.jed", "eq.txt"}, {{"odd.jed", replaced(l8_jedec(), "QF2048", "QF2047")}},
+                "odd.jed: line 3: fuse count 2047 fits no device"),
+        refused("jedec_cut_short", {"cut.jed", "eq.txt"}, {{"cut.jed", l8_jedec().substr(0, 400)}},
+                "cut.jed: line 1: STX has no ETX after it"),
+        refused("fuse_checksum_wrong", {"sum.jed", "eq.txt"},
+                {{"sum.jed", replaced(l8_jedec(), "\nC07E7*", "\nC07E8*")}},
+                "sum.jed: line 69: fuse checksum is 07E8, the fuses sum to 07E7"),
+        refused("transmission_checksum_wrong", {"sum.jed", "eq.txt"},
+                {{"sum.jed", l8_jedec().substr(0, l8_jedec().size() - 5) + "1234\n"}},
+                "sum.jed: line 70: transmission checksum is 1234, the file sums to EB63"),
+        refused("fuses_left_undefined", {"undef.jed", "eq.txt"},
+                {{"undef.jed", replaced(replaced(l8_jedec(), "F0*\n", ""), l_line(l8_jedec(), "0064"), "")}},
+                "undef.jed: fuse 64 is not defined by an F or L field"),
+        refused("gal_reserved_mode", {"gal.jed", "eq.txt"},
+                {{"gal.jed", unchecked(device_jedec_text(GAL16V8(), [] {
+                      std::vector<uint8_t> fuses = gal_fuses();
+                      fuses[static_cast<size_t>(field_fuse(GAL16V8(), "SYN"))] = 0;
+                      return fuses;
+                  }()))}},
+                "gal.jed: GAL16V8 has SYN 0 and AC0 0, a reserved mode"),
+        refused("map_shorter_than_the_device", {"--device=GAL16V8", "dump.bin", "eq.txt"}, {{"dump.bin", l8_map()}},
+                "File dump.bin too short"),
+        refused("map_byte_neither_0_nor_1", {"--device=PAL16L8", "dump.bin", "eq.txt"},
+                {{"dump.bin", replaced(l8_map(), std::string(1, '\1'), std::string(1, '\2'))}},
+                "dump.bin: byte " + std::to_string(l8_map().find('\1')) + " is 2, not 0 or 1")),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string source_file(const std::string& name)
+{
+    std::ifstream file(SOURCE_DIR "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The kit's example: examples/counter.eqn is what fusedec prints of the
+// counter's JEDEC file with its header, as fusedec(1) shows it.
+TEST(FusedecDeviceExample, TheCounterPrintsItsEquations)
+{
+    scratch_dir dir;
+    dir.write("counter.h", source_file("examples/counter.h"));
+    dir.write("counter.jed", source_file("examples/counter.jed"));
+    const std::string expected = source_file("examples/counter.eqn");
+    ASSERT_FALSE(expected.empty());
+    run_result run = run_program(FUSEDEC, {"--device=PAL16R4", "-counter.h", "counter.jed"}, dir.path());
+    EXPECT_EQ(expected, run.output);
+    EXPECT_EQ(0, run.status);
+}
+
+// --help lists the devices after the usage of both forms, one line each in
+// the order of the list: name, the mark of the device a JEDEC file of its
+// count is read as, pins and fuses.
+TEST(FusedecDeviceList, HelpListsEveryDevice)
+{
+    scratch_dir dir;
+    run_result run = run_program(FUSEDEC, {"--help"}, dir.path());
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.errors);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < run.output.size();) {
+        size_t end = run.output.find('\n', at);
+        ASSERT_NE(std::string::npos, end) << "a line without its end";
+        lines.push_back(run.output.substr(at, end - at));
+        at = end + 1;
+    }
+    const std::vector<std::string> head = {
+        "Usage: fusedec [-<header>] <input> [<output>]",
+        "       fusedec --device=<name> [-<header>] <input> [<output>]",
+        "Devices (<name> in any letter case; * marks the device a JEDEC file of its",
+        "fuse count is read as when none is named):",
+    };
+    ASSERT_EQ(head.size() + all_devices().size(), lines.size()) << run.output;
+    for (size_t i = 0; i < head.size(); ++i)
+        EXPECT_EQ(head[i], lines[i]);
+    for (size_t i = 0; i < all_devices().size(); ++i) {
+        const device& one = *all_devices()[i];
+        const std::string& line = lines[head.size() + i];
+        EXPECT_EQ("  " + one.name + " ", line.substr(0, one.name.size() + 3)) << line;
+        EXPECT_NE(std::string::npos, line.find(std::to_string(one.fuse_count) + " fuses")) << line;
+        EXPECT_EQ(one.default_for_count, line[13] == '*') << line;
+    }
+    const std::vector<std::string> whole = {
+        "  PAL16L8    * 20 pins  2048 fuses",
+        "  PAL16R4      20 pins  2048 fuses",
+        "  PAL10L8    * 20 pins   320 fuses",
+        "  PALCE16V8    20 pins  2194 fuses",
+    };
+    for (const std::string& line : whole)
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
+}
+
+// A device named with nothing to decode lists the devices too; a header is
+// read first, and its pins checked against the device.
+TEST(FusedecDeviceList, ADeviceAloneListsTheDevices)
+{
+    scratch_dir dir;
+    dir.write("pins.h", "#define VCC 20\n");
+    const std::string help = run_program(FUSEDEC, {"--help"}, dir.path()).output;
+    run_result alone = run_program(FUSEDEC, {"--device=gal16v8"}, dir.path());
+    EXPECT_EQ(help, alone.output);
+    EXPECT_EQ(0, alone.status);
+    run_result header = run_program(FUSEDEC, {"--device=gal16v8", "-pins.h"}, dir.path());
+    EXPECT_EQ(warning_line("pins.h(2)", "'VCC' names pin 20, a power pin of the GAL16V8") + help, header.output);
+    EXPECT_EQ(0, header.status);
+    // Without a device a lone header gives the usage line alone, as always.
+    run_result plain = run_program(FUSEDEC, {"-pins.h"}, dir.path());
+    EXPECT_EQ("Usage: fusedec [-<header>] <input> [<output>]\n", plain.output);
+}
+
+}  // namespace
