@@ -30,11 +30,25 @@ int field_fuse(const device& dev, const std::string& name)
     throw std::invalid_argument(dev.name + " has no field " + name);
 }
 
-// A GAL16V8 mode's settings of SYN and AC0.
-std::vector<fuse_setting> gal_mode(int syn, int ac0)
+// A GAL's mode by its SYN and AC0 fuses.
+std::vector<fuse_setting> gal_mode(int syn, int ac0, const char* name = "GAL16V8")
 {
-    const device& gal = *find_device("GAL16V8");
+    const device& gal = *find_device(name);
     return {{field_fuse(gal, "SYN"), syn}, {field_fuse(gal, "AC0"), ac0}};
+}
+
+// The lines of unused cells from..to (down), each given by text with "P"
+// for its pin: "P cs = false\n~P := false\n\n" and the like.
+std::string unused(int from, int to, const std::string& text)
+{
+    std::string lines;
+    for (int pin = from; pin >= to; --pin) {
+        std::string one = text;
+        for (size_t at; (at = one.find('P')) != std::string::npos;)
+            one.replace(at, 1, std::to_string(pin));
+        lines += one;
+    }
+    return lines;
 }
 
 struct design_case {
@@ -43,6 +57,11 @@ struct design_case {
     std::vector<fuse_setting> settings;
     std::string equations;  // as fusedec prints them, every cell given
 };
+
+void PrintTo(const design_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class fusedec_device_design : public ::testing::TestWithParam<design_case> {};
 
@@ -123,7 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
         design_case{"gal16v8_registered", "GAL16V8", gal_mode(0, 1),
                     "19 cs = ~11\n~19 := 2 19\n\n18 cs = 3\n18 = 17\n\n"
                     "17 cs = ~11\n17 := ~18\n\n16 cs = false\n\n15 cs = false\n\n"
-                    "14 cs = false\n\n13 cs = false\n\n12 cs = ~11\n~12 := false\n\n"}),
+                    "14 cs = false\n\n13 cs = false\n\n12 cs = ~11\n~12 := false\n\n"},
+        // The shared reset and preset reach every register, its pin driven
+        // or not, and no combinatorial cell; a register never driven still
+        // shows what it takes, since the array reads it back.
+        design_case{"pal22v10", "PAL22V10", {},
+                    "23 cs = 2\n~23 := 3 ~4\n~23 ar = 5 6\n~23 sp := 7\n\n"
+                    "22 cs = true\n22 = 22 ~23\n\n"
+                    "21 cs = 1\n21 := 21\n21 ar = 5 6\n21 sp := 7\n\n" +
+                        unused(20, 14, "P cs = false\n~P := false\n~P ar = 5 6\n~P sp := 7\n\n")},
+        // XOR registers: the register takes the first sum XOR the second.
+        design_case{"pal20x8", "PAL20X8", {},
+                    "23 cs = 2\n~23 = 3\n\n" + unused(22, 20, "P cs = ~13\n~P := false\n~P xor := false\n\n") +
+                        "19 cs = ~13\n~19 := 2 3\n~19 := 4\n~19 xor := 5\n~19 xor := ~6 19\n\n" +
+                        unused(18, 15, "P cs = ~13\n~P := false\n~P xor := false\n\n") + "14 cs = false\n\n"},
+        design_case{"gal20v8_registered", "GAL20V8", gal_mode(0, 1, "GAL20V8"),
+                    "22 cs = ~13\n~22 := 2 22\n\n21 cs = 3\n21 = 20\n\n" +
+                        unused(20, 16, "P cs = false\n\n") + "15 cs = ~13\n15 := ~14\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A JEDEC text with its transmission checksum 0000 (not checked), so that
@@ -188,6 +223,11 @@ struct run_case {
     int status;
     std::string output_text;  // what eq.txt holds after the run
 };
+
+void PrintTo(const run_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class fusedec_device_run : public ::testing::TestWithParam<run_case> {};
 

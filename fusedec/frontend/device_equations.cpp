@@ -1,7 +1,8 @@
 // Writing a device's logic as equations. Every cell writes its enable (when
 // it has one to show), then the terms of its sums, then the shared reset and
 // preset when they reach its register; a sum with no live term writes one
-// line of "false", so every output that can be driven shows how. A pin
+// line of "false", so every output that can be driven, and every register,
+// shows what it takes. A pin
 // driven with the complement of the cell's pin writes the same lines with the
 // opposite polarity. Nothing here depends on which device it is.
 #include "fusedec/frontend/device_equations.h"
@@ -35,18 +36,22 @@ static bool is_register(const cell_logic& cell)
     return cell.kind != CELL_COMBINATIONAL;
 }
 
-// Whether the cell can drive its pin at all.
-static bool can_drive(const device_logic& logic, const cell_logic& cell)
+// Whether the cell's sum shows anywhere: on its pin when it can be driven,
+// and for a register in the register, which the array may read back even
+// where the pin is never driven.
+static bool sum_shows(const device_logic& logic, const cell_logic& cell)
 {
+    if (is_register(cell))
+        return true;
     if (cell.enable == ENABLE_NEVER)
         return false;
     return cell.enable != ENABLE_TERM || logic.rows[static_cast<size_t>(cell.enable_row)].kind != PRODUCT_FALSE;
 }
 
 // The lines of one sum: a line per row that can hold; one of "false" when
-// none can and the pin can be driven. left is "~19" or "14 xor" and the like.
+// none can and the sum shows. left is "~19" or "14 xor" and the like.
 static bool write_sum(const device_logic& logic, const std::vector<int>& rows, const std::string& left,
-                      const char* op, bool driven)
+                      const char* op, bool shows)
 {
     bool printed = false;
     for (int row : rows) {
@@ -57,7 +62,7 @@ static bool write_sum(const device_logic& logic, const std::vector<int>& rows, c
         print_product(term);
         printed = true;
     }
-    if (!printed && driven) {
+    if (!printed && shows) {
         out_printf("%s %s false\n", left.c_str(), op);
         printed = true;
     }
@@ -91,10 +96,10 @@ static bool write_pin(const device_logic& logic, const cell_logic& cell, int pin
     }
     const std::string left = (shown == ACTIVE_LOW ? "~" : "") + name;
     const char* op = is_register(cell) ? ":=" : "=";
-    bool driven = can_drive(logic, cell);
-    printed = write_sum(logic, cell.sum_rows, left, op, driven) || printed;
+    bool shows = sum_shows(logic, cell);
+    printed = write_sum(logic, cell.sum_rows, left, op, shows) || printed;
     if (cell.kind == CELL_XOR_REGISTERED)
-        printed = write_sum(logic, cell.xor_rows, left + " xor", op, driven) || printed;
+        printed = write_sum(logic, cell.xor_rows, left + " xor", op, shows) || printed;
     if (is_register(cell)) {
         printed = write_shared_row(logic, logic.reset_row, left + " ar", "=") || printed;
         printed = write_shared_row(logic, logic.preset_row, left + " sp", ":=") || printed;
