@@ -1,0 +1,303 @@
+// The comparison of two devices' logic: each device's pins become parity
+// functions over one numbering of the canonical variables (pin p is bit
+// p - 1, the register of pin p bit 31 + p), and each question about a pin
+// becomes the satisfiability of the functions that hold where the devices
+// differ.
+#include "devices/equivalence.h"
+
+#include "devices/cube_logic.h"
+
+namespace {
+
+int bit_of(const variable& v)
+{
+    return v.kind == VARIABLE_PIN ? v.pin - 1 : MAX_DEVICE_PINS - 1 + v.pin;
+}
+
+variable variable_of(int bit)
+{
+    if (bit < MAX_DEVICE_PINS)
+        return {VARIABLE_PIN, bit + 1};
+    return {VARIABLE_REGISTER, bit - MAX_DEVICE_PINS + 1};
+}
+
+cover rows_cover(const device_logic& logic, const std::vector<int>& rows)
+{
+    cover f;
+    for (int row : rows) {
+        const product& term = logic.rows[row];
+        if (term.kind == PRODUCT_FALSE)
+            continue;
+        cube c;
+        for (const literal& one : term.literals)
+            (one.complemented ? c.zeros : c.ones) |= uint64_t{1} << bit_of(one.var);
+        f.push_back(c);
+    }
+    return f;
+}
+
+parity_function row_function(const device_logic& logic, int row)
+{
+    if (row < 0)
+        return constant_function(false);
+    parity_function f;
+    f.covers.push_back(rows_cover(logic, {row}));
+    return f;
+}
+
+bool is_register(cell_kind kind)
+{
+    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
+}
+
+// What one pin of a device does.
+struct pin_behaviour {
+    parity_function enable = constant_function(false);  // when the pin is driven
+    parity_function value;                              // the level it shows while driven
+    const cell_logic* register_cell = nullptr;          // its cell, when that is a register
+    parity_function next;  // the register's level at the clock where no preset holds
+};
+
+struct device_behaviour {
+    std::vector<pin_behaviour> pins;  // by pin number; [0] unused
+    parity_function reset;            // the registers' asynchronous reset
+    parity_function preset;           // the registers' synchronous preset
+    int clock_pin = 0;
+    bool any_register = false;
+};
+
+parity_function enable_function(const device_logic& logic, const cell_logic& cell)
+{
+    switch (cell.enable) {
+    case ENABLE_ALWAYS: return constant_function(true);
+    case ENABLE_NEVER: break;
+    case ENABLE_TERM: return row_function(logic, cell.enable_row);
+    case ENABLE_OE_PIN: return literal_function(bit_of({VARIABLE_PIN, logic.oe_pin}), false);
+    }
+    return constant_function(false);
+}
+
+device_behaviour behaviour_of(const device_logic& logic)
+{
+    device_behaviour b;
+    b.pins.resize(static_cast<size_t>(logic.dev->pin_count) + 1);
+    b.reset = row_function(logic, logic.reset_row);
+    b.preset = row_function(logic, logic.preset_row);
+    b.clock_pin = logic.clock_pin;
+    for (const cell_logic& cell : logic.cells) {
+        parity_function sum;
+        sum.covers.push_back(rows_cover(logic, cell.sum_rows));
+        if (cell.kind == CELL_XOR_REGISTERED)
+            sum.covers.push_back(rows_cover(logic, cell.xor_rows));
+        sum.inverted = cell.shown == ACTIVE_LOW;
+        pin_behaviour& out = b.pins[static_cast<size_t>(cell.pin)];
+        out.enable = enable_function(logic, cell);
+        if (is_register(cell.kind)) {
+            b.any_register = true;
+            out.register_cell = &cell;
+            out.value = literal_function(bit_of({VARIABLE_REGISTER, cell.pin}), true);
+            out.next = sum;
+        } else {
+            out.value = sum;
+        }
+        if (cell.complement_pin != 0) {
+            pin_behaviour& other = b.pins[static_cast<size_t>(cell.complement_pin)];
+            other.enable = out.enable;
+            other.value = complement_of(out.value);
+        }
+    }
+    return b;
+}
+
+// Whether a comes before b in the order of states over the variables both
+// set: at the lowest variable where they differ, a has 0.
+bool earlier(uint64_t a, uint64_t b)
+{
+    uint64_t differ = a ^ b;
+    return differ != 0 && (a & differ & (~differ + 1)) == 0;
+}
+
+// One question about a pin: the devices differ where one of the cases holds
+// (each a list of functions that must all hold).
+struct question {
+    std::vector<std::vector<parity_function>> cases;
+};
+
+// The first state in which some case of q holds, over variables.
+bool first_state_of(const question& q, uint64_t variables, uint64_t* values)
+{
+    bool found = false;
+    for (const std::vector<parity_function>& all : q.cases) {
+        uint64_t state = 0;
+        if (first_state(all, variables, &state) && (!found || earlier(state, *values))) {
+            *values = state;
+            found = true;
+        }
+    }
+    return found;
+}
+
+uint64_t support_of(const question& q)
+{
+    uint64_t named = 0;
+    for (const std::vector<parity_function>& all : q.cases)
+        named |= support_of(all);
+    return named;
+}
+
+// Asks q; on a difference fills *d with its kind, pin and state.
+bool differs(const question& q, difference_kind kind, int pin, logic_difference* d, uint64_t* values)
+{
+    uint64_t variables = support_of(q);
+    if (!first_state_of(q, variables, values))
+        return false;
+    d->kind = kind;
+    d->pin = pin;
+    d->state.clear();
+    for (int b = 0; b < 64; ++b)
+        if (variables & (uint64_t{1} << b))
+            d->state.push_back({variable_of(b), (*values & (uint64_t{1} << b)) != 0});
+    return true;
+}
+
+// The register's full level at the clock: the preset's level where it holds.
+bool next_in(const device_behaviour& b, const pin_behaviour& out, uint64_t values)
+{
+    if (value_in(b.preset, values))
+        return level_after_preset(*out.register_cell);
+    return value_in(out.next, values);
+}
+
+bool pins_differ(const device_behaviour& a, const device_behaviour& b, int pin, logic_difference* d)
+{
+    const pin_behaviour& x = a.pins[static_cast<size_t>(pin)];
+    const pin_behaviour& y = b.pins[static_cast<size_t>(pin)];
+    uint64_t s = 0;
+    if (differs({{{difference_of(x.enable, y.enable)}}}, DIFFERENT_ENABLE, pin, d, &s)) {
+        d->first = value_in(x.enable, s);
+        d->second = value_in(y.enable, s);
+        return true;
+    }
+    if (differs({{{x.enable, difference_of(x.value, y.value)}}}, DIFFERENT_VALUE, pin, d, &s)) {
+        d->first = value_in(x.value, s);
+        d->second = value_in(y.value, s);
+        return true;
+    }
+    if (!x.register_cell || !y.register_cell)
+        return false;
+    // The next state is the preset's level where a preset holds, else the sum's.
+    bool x_preset = level_after_preset(*x.register_cell);
+    bool y_preset = level_after_preset(*y.register_cell);
+    question next;
+    next.cases.push_back({complement_of(a.preset), complement_of(b.preset), difference_of(x.next, y.next)});
+    if (x_preset != y_preset)
+        next.cases.push_back({a.preset, b.preset});
+    next.cases.push_back({a.preset, complement_of(b.preset), difference_of(constant_function(x_preset), y.next)});
+    next.cases.push_back({complement_of(a.preset), b.preset, difference_of(x.next, constant_function(y_preset))});
+    if (differs(next, DIFFERENT_NEXT_STATE, pin, d, &s)) {
+        d->first = next_in(a, x, s);
+        d->second = next_in(b, y, s);
+        return true;
+    }
+    if (differs({{{difference_of(a.reset, b.reset)}}}, DIFFERENT_RESET, pin, d, &s)) {
+        d->first = value_in(a.reset, s);
+        d->second = value_in(b.reset, s);
+        return true;
+    }
+    bool x_reset = level_after_reset(*x.register_cell);
+    bool y_reset = level_after_reset(*y.register_cell);
+    if (x_reset != y_reset && differs({{{a.reset, b.reset}}}, DIFFERENT_RESET_LEVEL, pin, d, &s)) {
+        d->first = x_reset;
+        d->second = y_reset;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+logic_difference first_difference(const device_logic& first, const device_logic& second)
+{
+    logic_difference d;
+    if (first.dev->pin_count != second.dev->pin_count) {
+        d.kind = DIFFERENT_PIN_COUNTS;
+        d.first = first.dev->pin_count;
+        d.second = second.dev->pin_count;
+        return d;
+    }
+    device_behaviour a = behaviour_of(first);
+    device_behaviour b = behaviour_of(second);
+    if (a.any_register && b.any_register && a.clock_pin != b.clock_pin) {
+        d.kind = DIFFERENT_CLOCKS;
+        d.first = a.clock_pin;
+        d.second = b.clock_pin;
+        return d;
+    }
+    for (int pin = 1; pin <= first.dev->pin_count; ++pin)
+        if (pins_differ(a, b, pin, &d))
+            return d;
+    return logic_difference();
+}
+
+namespace {
+
+// "pin 2=1" or "pins 2=1 3=0" for the variables of one kind; "" when none.
+std::string levels_text(const std::vector<variable_level>& state, variable_kind kind, const char* one,
+                        const char* many)
+{
+    std::string levels;
+    int count = 0;
+    for (const variable_level& v : state) {
+        if (v.var.kind != kind)
+            continue;
+        levels += " " + std::to_string(v.var.pin) + (v.level ? "=1" : "=0");
+        ++count;
+    }
+    return count == 0 ? "" : (count == 1 ? one : many) + levels;
+}
+
+std::string state_text(const std::vector<variable_level>& state)
+{
+    std::string pins = levels_text(state, VARIABLE_PIN, "pin", "pins");
+    std::string registers = levels_text(state, VARIABLE_REGISTER, "register", "registers");
+    if (pins.empty() && registers.empty())
+        return "in every state";
+    if (pins.empty() || registers.empty())
+        return "when " + pins + registers;
+    return "when " + pins + " and " + registers;
+}
+
+}  // namespace
+
+std::string difference_text(const logic_difference& d, const std::string& first_name,
+                            const std::string& second_name)
+{
+    std::string pin = std::to_string(d.pin);
+    std::string first = std::to_string(d.first);
+    std::string second = std::to_string(d.second);
+    std::string when = " " + state_text(d.state);
+    switch (d.kind) {
+    case NO_DIFFERENCE:
+        break;
+    case DIFFERENT_PIN_COUNTS:
+        return first_name + " has " + first + " pins and " + second_name + " has " + second;
+    case DIFFERENT_CLOCKS:
+        return "the registers take their clock from pin " + first + " in " + first_name + " and from pin " + second +
+               " in " + second_name;
+    case DIFFERENT_ENABLE:
+        return "pin " + pin + (d.first ? " is driven in " : " is not driven in ") + first_name +
+               (d.second ? " and driven in " : " and not in ") + second_name + when;
+    case DIFFERENT_VALUE:
+        return "pin " + pin + " shows " + first + " in " + first_name + " and " + second + " in " + second_name + when;
+    case DIFFERENT_NEXT_STATE:
+        return "register " + pin + " takes " + first + " in " + first_name + " and " + second + " in " + second_name +
+               " at the clock" + when;
+    case DIFFERENT_RESET:
+        return "register " + pin + (d.first ? " is reset in " : " is not reset in ") + first_name +
+               (d.second ? " and reset in " : " and not in ") + second_name + when;
+    case DIFFERENT_RESET_LEVEL:
+        return "register " + pin + " is reset to " + first + " in " + first_name + " and to " + second + " in " +
+               second_name + when;
+    }
+    return "";
+}

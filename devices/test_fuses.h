@@ -1,0 +1,173 @@
+// For tests: the fuses of a device built from its description, a mode, the
+// cells' settings and rows written as text, so that one design can be laid
+// into two devices whose columns differ. Header only; no program links it.
+//
+//   std::vector<uint8_t> fuses = mode_fuses(dev, "registered");
+//   set_cell(dev, &fuses, 14, 0, 0);                // config fuse 0, polarity fuse 0
+//   put_cell(dev, &fuses, 14, "", {"2 ~3", "r14"}); // sum rows; "" leaves the enable row
+//
+// A product is a list of literals separated by blanks: "2" pin 2, "~2" its
+// complement, "r14" the register of pin 14; "true" is a row with every fuse
+// blown and "false" one with every fuse intact.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "devices/device_logic.h"
+
+inline const device& named_device(const std::string& name)
+{
+    const device* found = find_device(name);
+    if (!found)
+        throw std::runtime_error("no device " + name);
+    return *found;
+}
+
+// Every fuse 0 (every row never true), but the selects of the named mode
+// ("" for a device of one mode), each cell's config fuse at its first
+// setting that is not reserved, and the row-disable fuses, 1 (rows in use).
+inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mode_name)
+{
+    std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count), 0);
+    for (const device_mode& mode : dev.modes) {
+        if (mode.name != mode_name)
+            continue;
+        for (const fuse_setting& setting : mode.selects)
+            fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
+        for (const output_cell& cell : mode.cells)
+            if (cell.config_fuse >= 0 && cell.configs[0].reserved)
+                fuses[static_cast<size_t>(cell.config_fuse)] = 1;
+    }
+    if (dev.row_disable_first >= 0)
+        for (int row = 0; row < dev.rows; ++row)
+            fuses[static_cast<size_t>(dev.row_disable_first + row)] = 1;
+    return fuses;
+}
+
+// The description of the cell on pin in the mode the fuses select.
+inline const output_cell& cell_in_effect(const device& dev, const std::vector<uint8_t>& fuses, int pin)
+{
+    device_logic logic;
+    std::string error = read_device_logic(dev, fuses, &logic);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    for (const output_cell& cell : logic.mode->cells)
+        if (cell.pin == pin)
+            return cell;
+    throw std::runtime_error("no cell on pin " + std::to_string(pin));
+}
+
+// Sets the cell's config fuse and polarity fuse, where it has them.
+inline void set_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, int config, int polarity)
+{
+    const output_cell& cell = cell_in_effect(dev, *fuses, pin);
+    if (cell.config_fuse >= 0)
+        (*fuses)[static_cast<size_t>(cell.config_fuse)] = static_cast<uint8_t>(config);
+    if (cell.polarity_fuse >= 0)
+        (*fuses)[static_cast<size_t>(cell.polarity_fuse)] = static_cast<uint8_t>(polarity);
+}
+
+// Writes row as the product text, the columns found from what the array
+// inputs read under the fuses as they stand (set the cells first).
+inline void put_row(const device& dev, std::vector<uint8_t>* fuses, int row, const std::string& text)
+{
+    device_logic logic;
+    std::string error = read_device_logic(dev, *fuses, &logic);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    size_t first = static_cast<size_t>(row * dev.columns);
+    uint8_t fill = text == "false" ? 0 : 1;
+    for (size_t column = 0; column < static_cast<size_t>(dev.columns); ++column)
+        (*fuses)[first + column] = fill;
+    if (text == "true" || text == "false")
+        return;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        bool complemented = word[0] == '~';
+        std::string name = complemented ? word.substr(1) : word;
+        variable v = name[0] == 'r' ? variable{VARIABLE_REGISTER, std::stoi(name.substr(1))}
+                                    : variable{VARIABLE_PIN, std::stoi(name)};
+        bool placed = false;
+        for (size_t i = 0; i < logic.inputs.size() && !placed; ++i) {
+            if (logic.inputs[i].var != v)
+                continue;
+            (*fuses)[first + 2 * i + (complemented != logic.inputs[i].inverted ? 1 : 0)] = 0;
+            placed = true;
+        }
+        if (!placed)
+            throw std::runtime_error(dev.name + " reads no " + variable_text(v));
+    }
+}
+
+// Writes the cell's enable row (unless enable is "") and its first sum rows.
+inline void put_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, const std::string& enable,
+                     const std::vector<std::string>& sums)
+{
+    device_logic logic;
+    std::string error = read_device_logic(dev, *fuses, &logic);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    for (const cell_logic& cell : logic.cells) {
+        if (cell.pin != pin)
+            continue;
+        if (!enable.empty()) {
+            if (cell.enable_row < 0)
+                throw std::runtime_error("the cell on pin " + std::to_string(pin) + " has no enable row");
+            put_row(dev, fuses, cell.enable_row, enable);
+        }
+        if (sums.size() > cell.sum_rows.size())
+            throw std::runtime_error("too many rows for pin " + std::to_string(pin));
+        for (size_t i = 0; i < sums.size(); ++i)
+            put_row(dev, fuses, cell.sum_rows[i], sums[i]);
+        return;
+    }
+    throw std::runtime_error("no cell on pin " + std::to_string(pin));
+}
+
+// A random design of a device in one mode: rows of up to three literals
+// (or never or always true) over what the array reads, random polarity
+// fuses, and each cell's config fuse at random among its settings that are
+// not reserved. Cells of more than eight rows keep eight live rows at most,
+// so that a GAL16V8 cell can hold them.
+inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& mode, std::mt19937& random)
+{
+    std::vector<uint8_t> fuses = mode_fuses(dev, mode.name);
+    for (const output_cell& cell : mode.cells) {
+        std::vector<int> settings;
+        for (int value = 0; value <= (cell.config_fuse >= 0 ? 1 : 0); ++value)
+            if (!cell.configs[value].reserved)
+                settings.push_back(value);
+        set_cell(dev, &fuses, cell.pin, settings[random() % settings.size()], static_cast<int>(random() % 2));
+    }
+    device_logic configured;
+    std::string error = read_device_logic(dev, fuses, &configured);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    for (const output_cell& cell : mode.cells) {
+        for (int i = 0; i < cell.rows; ++i) {
+            std::string row;
+            int style = static_cast<int>(random() % 10);
+            if (i >= 8 || style == 0) {
+                row = "false";
+            } else if (style == 1) {
+                row = "true";
+            } else {
+                int literals = 1 + static_cast<int>(random() % 3);
+                for (int k = 0; k < literals; ++k) {
+                    const array_input_logic& input = configured.inputs[random() % configured.inputs.size()];
+                    std::string name = input.var.kind == VARIABLE_PIN ? std::to_string(input.var.pin)
+                                                                      : "r" + std::to_string(input.var.pin);
+                    row += (k ? " " : "") + std::string(random() % 2 ? "~" : "") + name;
+                }
+            }
+            put_row(dev, &fuses, cell.first_row + i, row);
+        }
+    }
+    return fuses;
+}
