@@ -144,6 +144,9 @@ struct device {
     // The device a JEDEC file with this fuse count stands for when none is
     // named (one per fuse count).
     bool default_for_count = false;
+    // The device `jedconv -g` writes to take this one's place in its socket,
+    // by name ("GAL16V8"), or "" when the kit has none for it.
+    std::string replacement;
 };
 
 // Every device the kit knows, in the order the documentation lists them.

@@ -74,3 +74,10 @@ void add_polarity_fuses(device& part)
     part.fields.push_back({"polarity", first, static_cast<int>(cells.size())});
     part.fuse_count = first + static_cast<int>(cells.size());
 }
+
+std::vector<device> replaced_by(const std::string& replacement, std::vector<device> parts)
+{
+    for (device& part : parts)
+        part.replacement = replacement;
+    return parts;
+}

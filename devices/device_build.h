@@ -39,6 +39,9 @@ feedback_kind pin_feedback(const std::vector<int>& array_inputs, int pin);
 // per cell in the cells' order, 0 active low; the fuse count grows by them.
 void add_polarity_fuses(device& part);
 
+// The parts, each naming replacement as the device that takes its place.
+std::vector<device> replaced_by(const std::string& replacement, std::vector<device> parts);
+
 // The cells of a device, one per pin of out_pins with the row counts of
 // rows_per_cell, their rows in that order from row 0; every cell is made by
 // make(pin, first_row, rows, index of the cell).

@@ -20,7 +20,7 @@
 
 const std::vector<device>& pal16_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const std::vector<device> parts = replaced_by("GAL16V8", pal_parts(
         {64, 32, 19, 8,
          {"IIIIIIIIIPIOBBBBBBOP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11}},
          {"CIIIIIIIIPEBBBBBBBBP", {2, 19, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 12}},
@@ -34,6 +34,6 @@ const std::vector<device>& pal16_family()
             {"PAL16RP4", 4, true, false},
             {"PAL16RP6", 6, true, false},
             {"PAL16RP8", 8, true, false},
-        });
+        }));
     return parts;
 }

@@ -60,7 +60,7 @@ device pal16c1()
 
 const std::vector<device>& small_pal_family()
 {
-    static const std::vector<device> parts = {
+    static const std::vector<device> parts = replaced_by("GAL16V8", {
         small_pal("PAL10L8", SIZE_10, FIXED_LOW, true),
         small_pal("PAL12L6", SIZE_12, FIXED_LOW, true),
         small_pal("PAL14L4", SIZE_14, FIXED_LOW, true),
@@ -74,6 +74,6 @@ const std::vector<device>& small_pal_family()
         small_pal("PAL14P4", SIZE_14, BY_FUSE, true),
         small_pal("PAL16P2", SIZE_16, BY_FUSE, true),
         pal16c1(),
-    };
+    });
     return parts;
 }
