@@ -38,8 +38,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 sum-of-products equations, naming the pins from a C header that it reads
 through its own small C preprocessor. addhead wraps a file into a disk-file
 image with a 17-byte header and checksum; striphead takes the data back out.
-jedconv converts JEDEC fuse files of the PAL16L8 to fuse maps and back, and
-writes a GAL16V8 JEDEC file that does what a PAL16L8 fuse map does.")
+jedconv converts JEDEC fuse files of the 20-pin PALs and GALs to fuse maps
+and back, writes the GAL16V8 JEDEC file that replaces a PAL, proven to do
+what the PAL does, and compares two files' logic.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,22 +1,24 @@
 // Fuzz target: jedconv's conversion, in memory. Whatever the input, convert
-// either fails with a message or gives an output that converts back: a map
-// it writes from a JEDEC file turns into a PAL16L8 and a GAL16V8 file that
-// both read back to the same map, and a JEDEC file it writes from a map reads
-// back to that map.
+// either fails with a message or gives an output that converts back: a JEDEC
+// file it writes from a map reads back, for the same device, to that map; a
+// map it writes from a JEDEC file goes to a JEDEC file and back unchanged;
+// and a replacement it writes with -g reads back as its own device's file.
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "jedconv/convert.h"
 #include "jedconv/fuse_map_form.h"
 
-// The map that a JEDEC text reads back to, or property_failed.
-static std::string map_of(const std::string& jedec)
+// The output of a conversion that must succeed, or property_failed.
+static std::string converted(const std::string& input, const device* dev, bool to_gal, const char* failure)
 {
-    std::string map;
+    std::string output;
+    std::vector<std::string> warnings;
     conv_error error;
-    if (convert(jedec, false, &map, &error) != 0)
-        property_failed("a JEDEC file jedconv wrote does not read back");
-    return map;
+    if (convert(input, dev, to_gal, &output, &warnings, &error) != 0)
+        property_failed(failure);
+    return output;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -28,27 +30,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::string output;
+    design read;
+    std::string warning;
+    std::vector<std::string> warnings;
     conv_error error;
-    if (convert(input, false, &output, &error) != 0) {
+    if (read_design(input, nullptr, &read, &warning, &warnings, &error) != 0) {
         if (error.what.empty())
             property_failed("a failure without a message");
         return 0;
     }
+    const device* dev = read.dev;
     if (kind_of_input(input) == INPUT_FUSE_MAP) {
-        if (map_of(output) != input)
-            property_failed("a map does not come back from its PAL16L8 file");
-        std::string gal;
-        if (convert(input, true, &gal, &error) != 0 || map_of(gal) != input)
-            property_failed("a map does not come back from its GAL16V8 file");
-        return 0;
-    }
-    if (output.size() != FUSE_MAP_BYTES || kind_of_input(output) != INPUT_FUSE_MAP)
-        property_failed("a JEDEC file did not give a fuse map");
-    for (bool to_gal : {false, true}) {
-        std::string jedec;
-        if (convert(output, to_gal, &jedec, &error) != 0 || map_of(jedec) != output)
+        std::string jedec = converted(input, dev, false, "a map read does not convert");
+        if (converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back") != input)
+            property_failed("a map does not come back from its JEDEC file");
+    } else {
+        std::string map = converted(input, dev, false, "a JEDEC file read does not convert");
+        std::string jedec = converted(map, dev, false, "a map jedconv wrote does not convert");
+        if (converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back") != map)
             property_failed("the map read from a JEDEC file does not come back");
+    }
+    std::string gal;
+    if (convert(input, dev, true, &gal, &warnings, &error) == 0) {
+        design replacement;
+        if (read_design(gal, find_device(dev->replacement), &replacement, &warning, &warnings, &error) != 0)
+            property_failed("a replacement jedconv wrote does not read back");
+    } else if (error.what.empty()) {
+        property_failed("a refused replacement without a message");
     }
     return 0;
 }

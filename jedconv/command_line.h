@@ -1,21 +1,33 @@
-// jedconv's command line: "jedconv [-g] <input> <output>", or --help or
-// --version as the whole first argument.
+// jedconv's command line. Three forms:
+//   jedconv [--device=NAME] [-g] <input> <output>     (the options in either order)
+//   jedconv --compare [--device=NAME] <a> [--device=NAME] <b>
+//   jedconv --help | --version                         (as the whole first argument)
+// A --device names the device of the file right after it.
 #pragma once
 
-extern const char* const USAGE_LINE;  // "Usage: jedconv [-g] <input> <output>"
+// The usage line, two lines of text without the last line end.
+extern const char* const USAGE_TEXT;
 
 enum command_action {
-    ACTION_CONVERT,
-    ACTION_HELP,     // --help: the usage line on standard output
+    ACTION_CONVERT,  // a JEDEC file to a fuse map, a map to a JEDEC file, or -g
+    ACTION_COMPARE,  // --compare: whether two files implement the same logic
+    ACTION_HELP,     // --help: the usage on standard output
     ACTION_VERSION,  // --version: "jedconv (fusekit) <version>"
-    ACTION_USAGE,    // a wrong command line: the usage line on standard error
+    ACTION_USAGE,    // a wrong command line: the usage on standard error
+};
+
+// A file on the command line, with the device a --device before it names.
+struct named_file {
+    const char* path = nullptr;    // "-" for standard input or output
+    const char* device = nullptr;  // the NAME of --device=NAME as typed, or null
 };
 
 struct command {
     command_action action = ACTION_USAGE;
-    bool to_gal = false;           // -g: write a GAL16V8 file
-    const char* input = nullptr;   // "-" for standard input
-    const char* output = nullptr;  // "-" for standard output
+    bool to_gal = false;          // -g: write the replacement GAL's file
+    named_file input;             // the input; with --compare the first file
+    named_file second;            // with --compare the second file
+    const char* output = nullptr;  // the output of a conversion
 };
 
 // Reads argv (argc words, the program's name first).

@@ -1,68 +1,164 @@
-// The conversion both ways, from the kind of input to the bytes of output.
+// The conversions, from the kind of input to the bytes of output, and the
+// proof that stands between a replacement's fuses and its file.
 #include "jedconv/convert.h"
 
-#include <cstdint>
-#include <vector>
+#include <algorithm>
 
+#include "devices/device_choice.h"
+#include "devices/equivalence.h"
+#include "jedconv/device_option.h"
+#include "jedconv/device_lines.h"
 #include "jedconv/fuse_map_form.h"
-#include "jedconv/gal16v8.h"
+#include "jedconv/replacement.h"
 #include "jedec/jedec_read.h"
 #include "jedec/jedec_write.h"
 
-static int map_to_jedec(const std::string& map, bool to_gal, std::string* output, conv_error* error)
+namespace {
+
+int fail(conv_error* error, const std::string& what, jedec_line_number line = 0)
 {
-    std::vector<uint8_t> fuses;
-    if (fuses_from_map(map, &fuses, error) != 0)
-        return 1;
-    if (to_gal)
-        *output = write_jedec("GAL16V8", gal16v8_from_pal16l8(fuses), gal16v8_lines());
-    else
-        *output = write_jedec("PAL16L8", fuses, pal16l8_lines());
-    return 0;
+    error->line = line;
+    error->what = what;
+    return 1;
 }
 
-// jedconv reads the files of the PAL16L8 and of the GAL16V8, told apart by
-// their fuse counts; any other count is refused as its QF field is read.
-static std::string pal_or_gal_count(size_t count, const std::string& digits)
+// A map has as many bytes as its device has fuses (a map of 2048 bytes is
+// the PAL16L8's when no device is named).
+int read_map(const std::string& input, const device* named, design* out, conv_error* error)
 {
-    if (count == PAL16L8_FUSES || count == GAL16V8_FUSES)
-        return "";
-    return "fuse count " + digits + " is not 2048 (PAL16L8) or 2194 (GAL16V8)";
+    out->dev = named ? named : device_for_count(input.size());
+    std::string size = "fuse map of " + std::to_string(input.size()) + " bytes";
+    if (!out->dev)
+        return fail(error, size + " fits no device");
+    if (input.size() != static_cast<size_t>(out->dev->fuse_count))
+        return fail(error, size + " is not the " + out->dev->name + "'s " + std::to_string(out->dev->fuse_count));
+    return fuses_from_map(input, &out->fuses, error);
 }
 
-static int jedec_to_map(const std::string& text, std::string* output, conv_error* error)
+int read_jedec_file(const std::string& input, const device* named, design* out, size_t* count,
+                    std::vector<std::string>* warnings, conv_error* error)
 {
+    jedec_count_check check = named ? jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name)
+                                    : [](size_t count, const std::string& digits) {
+                                          return device_for_count(count) ? std::string()
+                                                                         : "fuse count " + digits + " fits no device";
+                                      };
     jedec_fuses read;
     jedec_error fault;
-    if (read_jedec(text, &read, &fault, pal_or_gal_count) != 0) {
-        error->line = fault.line;
-        error->what = fault.what;
-        return 1;
-    }
-    std::vector<uint8_t> pal = read.fuses;
-    if (read.count == GAL16V8_FUSES && pal16l8_from_gal16v8(read.fuses, &pal, error) != 0)
-        return 1;
-    *output = map_from_fuses(pal);
+    if (read_jedec(input, &read, &fault, check) != 0)
+        return fail(error, fault.what, fault.line);
+    out->dev = named ? named : device_for_count(read.count);
+    out->fuses = std::move(read.fuses);
+    *count = read.count;
+    // A file of another size that the device reads: the fuses it lacks are
+    // 0, and those past its own (fields of another part) are not its.
+    size_t own = static_cast<size_t>(out->dev->fuse_count);
+    if (std::find(out->fuses.begin() + static_cast<long>(std::min(own, out->fuses.size())), out->fuses.end(), 1) !=
+        out->fuses.end())
+        warnings->push_back("fuses " + std::to_string(own) + " to " + std::to_string(out->fuses.size() - 1) +
+                            " are not all 0, and a " + out->dev->name + " has no such fuses: they are left out");
+    out->fuses.resize(own, 0);
     return 0;
 }
 
-int convert(const std::string& input, bool to_gal, std::string* output, conv_error* error)
+// The file of the device that takes source's place, once the proof holds.
+int write_replacement_file(const design& source, std::string* output, conv_error* error)
 {
-    switch (kind_of_input(input)) {
-    case INPUT_FUSE_MAP:
-        return map_to_jedec(input, to_gal, output, error);
-    case INPUT_JEDEC:
-        if (to_gal) {
-            // A map written where a GAL16V8 file was asked for would pass unnoticed.
-            error->line = 0;
-            error->what = "-g takes a fuse map, not a JEDEC file";
-            return 1;
-        }
-        return jedec_to_map(input, output, error);
-    case INPUT_UNKNOWN:
-        break;
+    const device* target = find_device(source.dev->replacement);
+    if (!target)
+        return fail(error, "the kit has no replacement for the " + source.dev->name);
+    std::vector<uint8_t> fuses;
+    std::string why = write_replacement(source.logic, source.fuses, *target, &fuses);
+    if (!why.empty())
+        return fail(error, "a " + target->name + " cannot take the place of this " + source.dev->name + ": " + why);
+    std::string text = write_jedec(target->name, fuses, device_lines(*target), target->pin_count);
+
+    // The proof: the file as written, read back through the target's model.
+    std::string written = "the " + target->name + " file";
+    jedec_fuses back;
+    jedec_error fault;
+    device_logic logic;
+    if (read_jedec(text, &back, &fault) != 0)
+        return fail(error, written + " does not read back: " + jedec_error_text(fault));
+    std::string model_error = read_device_logic(*target, back.fuses, &logic);
+    if (!model_error.empty())
+        return fail(error, written + " does not read back: " + model_error);
+    logic_difference difference = first_difference(source.logic, logic);
+    if (difference.kind != NO_DIFFERENCE)
+        return fail(error, written + " would not do what the " + source.dev->name + " does, and is not written: " +
+                               difference_text(difference, "the " + source.dev->name, written));
+    *output = std::move(text);
+    return 0;
+}
+
+// A GAL16V8 file read with no device named: the map of the PAL16L8 that does
+// what it does, as jedconv has always read it.
+int write_original_map(const design& source, const device& map_device, std::string* output, conv_error* error)
+{
+    std::string hint = "; --device=" + source.dev->name + " reads it into the " + source.dev->name + "'s own map";
+    std::vector<uint8_t> fuses;
+    std::string why = write_replacement(source.logic, source.fuses, map_device, &fuses);
+    if (!why.empty())
+        return fail(error, "a " + map_device.name + " map cannot hold this " + source.dev->name + ": " + why + hint);
+    device_logic logic;
+    std::string model_error = read_device_logic(map_device, fuses, &logic);
+    logic_difference difference;
+    if (model_error.empty())
+        difference = first_difference(source.logic, logic);
+    if (!model_error.empty() || difference.kind != NO_DIFFERENCE)
+        return fail(error, "the " + map_device.name + " map would not do what the " + source.dev->name +
+                               " does: " + (model_error.empty() ? difference_text(difference, "the " +
+                                            source.dev->name, "the map") : model_error) + hint);
+    *output = map_from_fuses(fuses);
+    return 0;
+}
+
+}  // namespace
+
+int read_design(const std::string& input, const device* named, design* out, std::string* warning,
+                std::vector<std::string>* warnings, conv_error* error)
+{
+    warning->clear();
+    input_kind kind = kind_of_input(input);
+    if (kind == INPUT_UNKNOWN)
+        return fail(error, "neither a fuse map nor a JEDEC file");
+    size_t count = input.size();
+    if ((kind == INPUT_FUSE_MAP ? read_map(input, named, out, error)
+                                : read_jedec_file(input, named, out, &count, warnings, error)) != 0)
+        return 1;
+    std::string model_error = read_device_logic(*out->dev, out->fuses, &out->logic);
+    if (!model_error.empty())
+        return fail(error, model_error);
+    // The map of the original program is the PAL16L8's, as it always was.
+    if (!named && !(kind == INPUT_FUSE_MAP && count == FUSE_MAP_BYTES)) {
+        std::vector<const device*> others = other_readings(*out->dev, count);
+        if (!others.empty())
+            *warning = shared_count_warning(count, *out->dev, others);
     }
-    error->line = 0;
-    error->what = "neither a 2048-byte fuse map nor a JEDEC file";
-    return 1;
+    return 0;
+}
+
+int convert(const std::string& input, const device* named, bool to_gal, std::string* output,
+            std::vector<std::string>* warnings, conv_error* error)
+{
+    design source;
+    std::string warning;
+    if (read_design(input, named, &source, &warning, warnings, error) != 0)
+        return 1;
+    bool from_map = kind_of_input(input) == INPUT_FUSE_MAP;
+    if (to_gal || from_map) {
+        // The device read changes the output; a JEDEC file's map is its
+        // fuses, whichever device of that many fuses it is.
+        if (!warning.empty())
+            warnings->push_back(warning);
+        if (to_gal)
+            return write_replacement_file(source, output, error);
+        *output = write_jedec(source.dev->name, source.fuses, device_lines(*source.dev), source.dev->pin_count);
+        return 0;
+    }
+    const device* map_device = device_for_count(FUSE_MAP_BYTES);
+    if (!named && map_device && source.dev != map_device && find_device(map_device->replacement) == source.dev)
+        return write_original_map(source, *map_device, output, error);
+    *output = map_from_fuses(source.fuses);
+    return 0;
 }

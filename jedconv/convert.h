@@ -1,12 +1,38 @@
-// One conversion, in memory: a JEDEC file to a fuse map, or a fuse map to a
-// PAL16L8 or GAL16V8 JEDEC file. The kind of input is told from its bytes.
+// One conversion, in memory: a JEDEC file to a fuse map, a fuse map to a
+// JEDEC file, and with -g either one to the JEDEC file of the GAL that takes
+// the device's place, proven to do what the input does before it is given
+// out. The kind of input is told from its bytes; its device is the one named,
+// or the one its size stands for.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "devices/device_logic.h"
 #include "jedconv/conv_error.h"
 
-// Converts the whole of input into *output. With to_gal, a fuse map becomes
-// a GAL16V8 file in place of a PAL16L8 one, and a JEDEC input is refused.
-// 0 on success; 1 on failure, with *error saying why and *output untouched.
-int convert(const std::string& input, bool to_gal, std::string* output, conv_error* error);
+// A device's fuses as read from a file, and the logic they put in effect.
+struct design {
+    const device* dev = nullptr;
+    std::vector<uint8_t> fuses;  // JEDEC values, dev->fuse_count of them
+    device_logic logic;
+};
+
+// Reads a fuse map or a JEDEC file as the fuses of named (null: the device
+// its size stands for; a map of 2048 bytes is the PAL16L8's). Where none is
+// named and devices of other logic read as many fuses, *warning says which
+// was taken (else it is ""); warnings about the file itself go to
+// *warnings. 0 on success; 1 with *error saying why.
+int read_design(const std::string& input, const device* named, design* out, std::string* warning,
+                std::vector<std::string>* warnings, conv_error* error);
+
+// Converts the whole of input into *output: a map into its device's JEDEC
+// file, a JEDEC file into its device's map, either with to_gal into the
+// JEDEC file of the device's replacement. Without a named device, a file of
+// the GAL16V8 (the replacement that -g writes for a 2048-byte map) reads back
+// into a 2048-byte map, which the PAL16L8 must be able to stand for. Warnings
+// that bear on the output go to *warnings. 0 on success; 1 on failure, with
+// *error saying why and *output untouched.
+int convert(const std::string& input, const device* named, bool to_gal, std::string* output,
+            std::vector<std::string>* warnings, conv_error* error);

@@ -5,15 +5,9 @@
 
 input_kind kind_of_input(const std::string& bytes)
 {
-    bool binary = bytes.find('\0') != std::string::npos || bytes.find('\1') != std::string::npos;
-    if (binary)
-        return bytes.size() == FUSE_MAP_BYTES ? INPUT_FUSE_MAP : INPUT_UNKNOWN;
+    if (bytes.find('\0') != std::string::npos || bytes.find('\1') != std::string::npos)
+        return INPUT_FUSE_MAP;
     return bytes.find('*') != std::string::npos ? INPUT_JEDEC : INPUT_UNKNOWN;
-}
-
-int output_pin(int output)
-{
-    return 19 - output;
 }
 
 int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error)
@@ -33,8 +27,8 @@ int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_err
 
 std::string map_from_fuses(const std::vector<uint8_t>& fuses)
 {
-    std::string map(FUSE_MAP_BYTES, '\0');
-    for (size_t i = 0; i < FUSE_MAP_BYTES && i < fuses.size(); ++i)
+    std::string map(fuses.size(), '\0');
+    for (size_t i = 0; i < fuses.size(); ++i)
         map[i] = static_cast<char>(fuses[i] ^ 1);
     return map;
 }

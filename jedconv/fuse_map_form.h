@@ -1,7 +1,9 @@
-// The fuse map, the form fusedec reads: the PAL16L8's AND array as 2048
-// bytes, byte n for JEDEC fuse n. Output o (0 to 7, device pin 19 - o), term
-// t and column c are fuse (8o + t) * 32 + c. A byte 1 (the literal is in the
-// term) is an intact fuse, JEDEC 0; a byte 0 is a blown fuse, JEDEC 1.
+// The fuse map, the form fusedec reads: one byte a fuse of a device, byte n
+// for JEDEC fuse n, as many bytes as the device has fuses. A byte 1 (the
+// literal is in the term) is an intact fuse, JEDEC 0; a byte 0 is a blown
+// fuse, JEDEC 1. The PAL16L8's map is 2048 bytes, the map of the original
+// program: output o (0 to 7, device pin 19 - o), term t and column c are
+// fuse (8o + t) * 32 + c.
 #pragma once
 
 #include <cstdint>
@@ -10,27 +12,23 @@
 
 #include "jedconv/conv_error.h"
 
+// The size of the PAL16L8's map, which a map of that size stands for when
+// no device is named.
 constexpr size_t FUSE_MAP_BYTES = 2048;
-constexpr size_t ROW_FUSES = 32;   // one product term: 16 inputs, true and complemented
-constexpr size_t ARRAY_ROWS = 64;  // 8 outputs of 8 terms, the first of each its enable
-constexpr int OUTPUTS = 8;
 
 // What an input file holds, told from its bytes alone.
 enum input_kind {
-    INPUT_FUSE_MAP,  // 2048 bytes holding 0 or 1 bytes, which no JEDEC text has
+    INPUT_FUSE_MAP,  // holds 0 or 1 bytes, which no JEDEC text has
     INPUT_JEDEC,     // text with no 0 or 1 byte and at least one '*'
     INPUT_UNKNOWN,   // neither
 };
 
 input_kind kind_of_input(const std::string& bytes);
 
-// The device pin of output o (0 to 7): 19 down to 12.
-int output_pin(int output);
-
 // The JEDEC fuse list of a fuse map: each byte 0 becomes 1 and each 1 becomes
 // 0. 0 on success; 1 when a byte is neither 0 nor 1, with *error naming its
 // offset.
 int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error);
 
-// The fuse map of the first 2048 fuses of a JEDEC fuse list.
+// The fuse map of a JEDEC fuse list.
 std::string map_from_fuses(const std::vector<uint8_t>& fuses);

@@ -30,8 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(kind_case{"map of zeros", std::string(2048, '\0'), INPUT_FUSE_MAP},
                       kind_case{"map of ones", std::string(2048, '\1'), INPUT_FUSE_MAP},
                       kind_case{"map with a stray '*'", map_with(700, '*'), INPUT_FUSE_MAP},
-                      kind_case{"map one byte short", std::string(2047, '\0'), INPUT_UNKNOWN},
-                      kind_case{"map one byte long", std::string(2049, '\1'), INPUT_UNKNOWN},
+                      kind_case{"map of another size", std::string(2194, '\0'), INPUT_FUSE_MAP},
+                      kind_case{"one byte 1", "\1", INPUT_FUSE_MAP},
                       kind_case{"2048 bytes of 2", std::string(2048, '\2'), INPUT_UNKNOWN},
                       kind_case{"JEDEC text", "\x02" "d*QF2048*F0*\x03" "0000", INPUT_JEDEC},
                       kind_case{"JEDEC text of 2048 bytes", "*" + std::string(2047, ' '), INPUT_JEDEC},
@@ -40,11 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FuseMapForm, PresentFusesAreIntactAndBack)
 {
-    std::string map = std::string("\1\0\0\1", 4) + std::string(2044, '\0');
+    std::string map = std::string("\1\0\0\1", 4) + std::string(2190, '\0');
     std::vector<uint8_t> fuses;
     conv_error error;
     ASSERT_EQ(0, fuses_from_map(map, &fuses, &error));
-    std::vector<uint8_t> expected(2048, 1);
+    std::vector<uint8_t> expected(2194, 1);
     expected[0] = expected[3] = 0;
     EXPECT_EQ(expected, fuses);
     EXPECT_EQ(map, map_from_fuses(fuses));

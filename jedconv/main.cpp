@@ -1,18 +1,108 @@
-// jedconv: JEDEC fuse files to fuse maps and back. The whole input is read,
+// jedconv: JEDEC fuse files to fuse maps and back, the GAL that replaces a
+// PAL, and the comparison of two files' logic. The whole input is read,
 // converted in memory and only then written, so a failure writes nothing.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "devices/equivalence.h"
 #include "jedconv/command_line.h"
 #include "jedconv/convert.h"
+#include "jedconv/device_option.h"
 #include "jedconv/files.h"
 #include "safe_output/safe_output.h"
 
+// The status of a comparison that cannot be made: a wrong command line or
+// an input that cannot be read.
+constexpr int COMPARE_FAILED = 2;
+
 // One message on standard error, "jedconv: <file>: <what>".
-static int report(const char* file, const std::string& what)
+static int report(const char* file, const std::string& what, int status = 1)
 {
     std::fprintf(stderr, "jedconv: %s: %s\n", file, what.c_str());
-    return 1;
+    return status;
+}
+
+static void warn(const char* file, const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "jedconv: %s: warning: %s\n", file, warning.c_str());
+}
+
+// The device --device names, or null when none is named; false after
+// reporting a name that is not known.
+static bool resolve_device(const char* name, const device** dev)
+{
+    *dev = nullptr;
+    if (!name)
+        return true;
+    std::string error;
+    *dev = device_named(name, &error);
+    if (!*dev)
+        std::fprintf(stderr, "jedconv: %s\n", error.c_str());
+    return *dev != nullptr;
+}
+
+static int run_conversion(const command& run)
+{
+    const device* dev = nullptr;
+    if (!resolve_device(run.input.device, &dev))
+        return 2;
+    if (output_is_input(run.input.path, run.output))
+        return report(run.output, "output file is the input file");
+    std::string input;
+    std::string what;
+    if (read_input(run.input.path, &input, &what) != 0)
+        return report(run.input.path, what);
+    std::string output;
+    std::vector<std::string> warnings;
+    conv_error error;
+    int failed = convert(input, dev, run.to_gal, &output, &warnings, &error);
+    warn(run.input.path, warnings);
+    if (failed != 0)
+        return report(run.input.path, error_text(error));
+    if (write_output(run.output, output, &what) != 0)
+        return report(run.output, what);
+    return 0;
+}
+
+static int run_comparison(const command& run)
+{
+    const named_file* files[2] = {&run.input, &run.second};
+    design designs[2];
+    for (int i = 0; i < 2; ++i) {
+        const device* dev = nullptr;
+        if (!resolve_device(files[i]->device, &dev))
+            return COMPARE_FAILED;
+        std::string input;
+        std::string what;
+        if (read_input(files[i]->path, &input, &what) != 0)
+            return report(files[i]->path, what, COMPARE_FAILED);
+        std::string warning;
+        std::vector<std::string> warnings;
+        conv_error error;
+        int failed = read_design(input, dev, &designs[i], &warning, &warnings, &error);
+        if (!warning.empty())
+            warnings.insert(warnings.begin(), warning);
+        warn(files[i]->path, warnings);
+        if (failed != 0)
+            return report(files[i]->path, error_text(error), COMPARE_FAILED);
+    }
+    std::string names[2];
+    for (int i = 0; i < 2; ++i)
+        names[i] = std::strcmp(files[i]->path, "-") == 0 ? "standard input" : files[i]->path;
+    logic_difference difference = first_difference(designs[0].logic, designs[1].logic);
+    if (difference.kind == NO_DIFFERENCE)
+        std::printf("%s and %s implement the same logic\n", names[0].c_str(), names[1].c_str());
+    else
+        std::printf("%s and %s differ: %s\n", names[0].c_str(), names[1].c_str(),
+                    difference_text(difference, names[0], names[1]).c_str());
+    // The answer is the output: one that cannot be written is no answer.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return report("-", std::string("cannot write: ") + std::strerror(errno), COMPARE_FAILED);
+    return difference.kind == NO_DIFFERENCE ? 0 : 1;
 }
 
 int main(int argc, char** argv)
@@ -20,31 +110,19 @@ int main(int argc, char** argv)
     command run = read_command_line(argc, argv);
     switch (run.action) {
     case ACTION_HELP:
-        std::printf("%s\n", USAGE_LINE);
+        std::printf("%s\n", USAGE_TEXT);
         return 0;
     case ACTION_VERSION:
         std::printf("jedconv (fusekit) %s\n", FUSEKIT_VERSION);
         return 0;
     case ACTION_USAGE:
-        std::fprintf(stderr, "%s\n", USAGE_LINE);
+        std::fprintf(stderr, "%s\n", USAGE_TEXT);
         return 2;
     case ACTION_CONVERT:
+    case ACTION_COMPARE:
         break;
     }
     // A write past the file-size limit fails and is reported, not a silent death.
     safe_output_ignore_file_size_signal();
-
-    if (output_is_input(run.input, run.output))
-        return report(run.output, "output file is the input file");
-    std::string input;
-    std::string what;
-    if (read_input(run.input, &input, &what) != 0)
-        return report(run.input, what);
-    std::string output;
-    conv_error error;
-    if (convert(input, run.to_gal, &output, &error) != 0)
-        return report(run.input, error_text(error));
-    if (write_output(run.output, output, &what) != 0)
-        return report(run.output, what);
-    return 0;
+    return run.action == ACTION_COMPARE ? run_comparison(run) : run_conversion(run);
 }

@@ -16,7 +16,8 @@
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;
-const std::string USAGE = "Usage: jedconv [-g] <input> <output>\n";
+const std::string USAGE = "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
+                          "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>\n";
 
 // The names in a directory, but . and ..
 std::set<std::string> entries(const std::string& dir)
@@ -221,12 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"transmission_checksum", IN_OUT, "\x02" "d*\nQF2048*\nF0*\n\x03" "0001\n",
                      "jedconv: in.x: line 4: transmission checksum is 0001, the file sums to 02E0\n"},
         failure_case{"fuse_count", IN_OUT, fields("\nQF2047*\nF0*\n"),
-                     "jedconv: in.x: line 3: fuse count 2047 is not 2048 (PAL16L8) or 2194 (GAL16V8)\n"},
+                     "jedconv: in.x: line 3: fuse count 2047 fits no device\n"},
         failure_case{"fuse_count_of_many_digits", IN_OUT, fields("QF 99999999999999999999*\n"),
-                     "jedconv: in.x: line 2: fuse count 99999999999999999999 is not 2048 (PAL16L8) or 2194 "
-                     "(GAL16V8)\n"},
-        failure_case{"fuse_count_before_later_faults", IN_OUT, fields("QF2706*\nL0000 2*\nL9999 0*\n"),
-                     "jedconv: in.x: line 2: fuse count 2706 is not 2048 (PAL16L8) or 2194 (GAL16V8)\n"},
+                     "jedconv: in.x: line 2: fuse count 99999999999999999999 fits no device\n"},
+        failure_case{"fuse_count_before_later_faults", IN_OUT, fields("QF2707*\nL0000 2*\nL9999 0*\n"),
+                     "jedconv: in.x: line 2: fuse count 2707 fits no device\n"},
         failure_case{"fuse_count_repeated", IN_OUT, fields("QF2048*\nF0*\nQF2194*\n"),
                      "jedconv: in.x: line 4: fuse count 2194 differs from the earlier QF2048\n"},
         failure_case{"no_fuse_count", IN_OUT, fields("F0*\n"), "jedconv: in.x: no QF field gives the fuse count\n"},
@@ -250,15 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: line 3: field is not ended by '*'\n"},
         failure_case{"map_byte", IN_OUT, std::string(100, '\1') + '\2' + std::string(1947, '\0'),
                      "jedconv: in.x: byte 100 of the fuse map is 2, not 0 or 1\n"},
-        failure_case{"short_map", IN_OUT, std::string(2047, '\0'),
-                     "jedconv: in.x: neither a 2048-byte fuse map nor a JEDEC file\n"},
-        failure_case{"text", IN_OUT, "QF2048\n", "jedconv: in.x: neither a 2048-byte fuse map nor a JEDEC file\n"},
-        failure_case{"empty", IN_OUT, "", "jedconv: in.x: neither a 2048-byte fuse map nor a JEDEC file\n"},
-        failure_case{"gal_active_high", IN_OUT, gal_with(2050, '1'), "jedconv: in.x: output on pin 17 is active high\n"},
-        failure_case{"gal_registered", IN_OUT, gal_with(2192, '0'),
-                     "jedconv: in.x: GAL16V8 is in registered mode (SYN 0, AC0 1), not complex mode\n"},
-        failure_case{"gal_from_jedec", {"-g", "in.x", "out.bin"}, fields("QF2048*\nF0*\n"),
-                     "jedconv: in.x: -g takes a fuse map, not a JEDEC file\n"},
+        failure_case{"short_map", IN_OUT, std::string(2047, '\0'), "jedconv: in.x: fuse map of 2047 bytes fits no device\n"},
+        failure_case{"text", IN_OUT, "QF2048\n", "jedconv: in.x: neither a fuse map nor a JEDEC file\n"},
+        failure_case{"empty", IN_OUT, "", "jedconv: in.x: neither a fuse map nor a JEDEC file\n"},
+        // A GAL16V8 file with no device named reads into a PAL16L8 map, as it always did.
+        failure_case{"gal_active_high", IN_OUT, gal_with(2050, '1'),
+                     "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 17 is active high, which a PAL16L8 "
+                     "cell cannot be; --device=GAL16V8 reads it into the GAL16V8's own map\n"},
+        failure_case{"gal_registered", IN_OUT, gal_with(2127, '0') + "L2192 0*\n",
+                     "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 12 is registered, which a PAL16L8 "
+                     "cell cannot be; --device=GAL16V8 reads it into the GAL16V8's own map\n"},
+        failure_case{"gal_reserved_mode", IN_OUT, gal_with(2192, '0') + "L2193 0*\n",
+                     "jedconv: in.x: GAL16V8 has SYN 0 and AC0 0, a reserved mode\n"},
+        failure_case{"gal_reserved_cell", {"--device=gal16v8", "in.x", "out.bin"}, gal_with(2120, '0'),
+                     "jedconv: in.x: GAL16V8 has AC1 0 on pin 19 in complex mode, a reserved setting\n"},
         failure_case{"missing_input", {"none.jed", "out.bin"}, "",
                      "jedconv: none.jed: cannot open: No such file or directory\n"},
         failure_case{"input_is_a_directory", {".", "out.bin"}, "", "jedconv: .: cannot read: Is a directory\n"},

@@ -28,7 +28,8 @@ usage_of() {
         fusedec) echo 'Usage: fusedec [-<header>] <input> [<output>]' ;;
         addhead) echo 'Usage: addhead <code file>' ;;
         striphead) echo 'Usage: striphead <in file> <out file>' ;;
-        jedconv) echo 'Usage: jedconv [-g] <input> <output>' ;;
+        jedconv) printf '%s\n' 'Usage: jedconv [--device=NAME] [-g] <input> <output>' \
+            '       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>' ;;
         *) return 1 ;;
     esac
 }
@@ -227,8 +228,13 @@ man_pages() {
             fail "$page: the synopsis differs from the usage line and the two options:"
             diff "$scratch/expected" "$scratch/synopsis"
         }
-        sed 's/^ *//' "$scratch/page.txt" | grep -qxF "$usage" ||
-            fail "$page does not show the usage line '$usage' on a line of its own"
+        # Each line of the usage (jedconv's has one a form), on a line of its own.
+        printf '%s\n' "$usage" | sed 's/^ *//' >"$scratch/usage"
+        sed 's/^ *//' "$scratch/page.txt" >"$scratch/page_lines"
+        while IFS= read -r line; do
+            grep -qxF "$line" "$scratch/page_lines" ||
+                fail "$page does not show the usage line '$line' on a line of its own"
+        done <"$scratch/usage"
     done
 }
 

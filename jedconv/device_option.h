@@ -1,0 +1,20 @@
+// The device of a file as jedconv names it: the one --device gives, by a
+// name any letter case, and the warning for a file whose device is taken
+// from a fuse count that devices of other logic share.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+
+// The device named name, letter case ignored; null with *error
+//   "unknown device 'PAL99'; the known devices are PAL16L8, PAL16R4, ..."
+const device* device_named(const std::string& name, std::string* error);
+
+// The warning for a file of count fuses read as taken, which the others
+// would read as other logic:
+//   "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; read as a
+//    PAL16L8 (--device=NAME names another)"
+std::string shared_count_warning(size_t count, const device& taken, const std::vector<const device*>& others);

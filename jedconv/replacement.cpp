@@ -1,0 +1,395 @@
+// The replacement writer: for each mode of the target, from the simplest
+// up, it chooses each cell's configuration and polarity, then places the
+// source's rows in the target's cells and carries each over through the
+// variables the columns read. The first mode that takes the whole design
+// wins; when none does, the failure of the mode that came furthest (the
+// simplest among those) says why.
+#include "jedconv/replacement.h"
+
+#include <algorithm>
+
+namespace {
+
+bool is_register(cell_kind kind)
+{
+    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
+}
+
+// How far an attempt at a mode came: its cells, then their rows, then the
+// columns the rows read.
+enum fit_stage { FIT_CELLS, FIT_ROWS, FIT_COLUMNS };
+
+struct failure {
+    fit_stage stage;
+    std::string why;
+};
+
+// What the source drives on a pin: the cell, whose complement the pin shows
+// when complement is set; no cell where the pin is an input. A cell whose
+// enable term is never true still has its rows, which a target that can
+// have the cell keeps; one that cannot may leave the pin undriven.
+struct driven_pin {
+    const cell_logic* cell = nullptr;
+    bool complement = false;
+    bool can_drive = false;  // whether the pin is driven in some state
+};
+
+std::vector<driven_pin> driven_pins(const device_logic& source)
+{
+    std::vector<driven_pin> pins(static_cast<size_t>(source.dev->pin_count) + 1);
+    for (const cell_logic& cell : source.cells) {
+        if (cell.enable == ENABLE_NEVER && !is_register(cell.kind))
+            continue;  // the pin is an input
+        bool can_drive = is_register(cell.kind) || cell.enable != ENABLE_TERM ||
+                         source.rows[static_cast<size_t>(cell.enable_row)].kind != PRODUCT_FALSE;
+        pins[static_cast<size_t>(cell.pin)] = {&cell, false, can_drive};
+        if (cell.complement_pin != 0)
+            pins[static_cast<size_t>(cell.complement_pin)] = {&cell, true, can_drive};
+    }
+    return pins;
+}
+
+polarity shown_by(const driven_pin& d)
+{
+    if (!d.complement)
+        return d.cell->shown;
+    return d.cell->shown == ACTIVE_LOW ? ACTIVE_HIGH : ACTIVE_LOW;
+}
+
+int pin_with_role(const device_mode& mode, pin_role role)
+{
+    for (size_t p = 0; p < mode.pins.size(); ++p)
+        if (mode.pins[p] == role)
+            return static_cast<int>(p) + 1;
+    return 0;
+}
+
+std::string in_mode(const device_mode& mode)
+{
+    return mode.name.empty() ? "" : " in " + mode.name + " mode";
+}
+
+// The configurations a cell can take, by the value of its config fuse.
+std::vector<int> settings_of(const output_cell& cell)
+{
+    std::vector<int> settings;
+    for (int value = 0; value <= (cell.config_fuse >= 0 ? 1 : 0); ++value)
+        if (!cell.configs[value].reserved)
+            settings.push_back(value);
+    return settings;
+}
+
+// Simple modes first: 1 for enable terms, 2 for registers.
+int mode_rank(const device_mode& mode)
+{
+    bool registers = false;
+    bool enable_terms = false;
+    for (const output_cell& cell : mode.cells)
+        for (int value : settings_of(cell)) {
+            registers = registers || is_register(cell.configs[value].kind);
+            enable_terms = enable_terms || cell.configs[value].enable == ENABLE_TERM;
+        }
+    return (registers ? 2 : 0) + (enable_terms ? 1 : 0);
+}
+
+std::string kind_text(cell_kind kind)
+{
+    switch (kind) {
+    case CELL_COMBINATIONAL: return "combinatorial";
+    case CELL_REGISTERED: return "registered";
+    case CELL_XOR_REGISTERED: return "an XOR register";
+    }
+    return "";
+}
+
+std::string enable_text(enable_kind enable, int oe_pin)
+{
+    switch (enable) {
+    case ENABLE_ALWAYS: return "always driven";
+    case ENABLE_NEVER: return "never driven";
+    case ENABLE_TERM: return "enabled by a product term";
+    case ENABLE_OE_PIN: return "enabled by pin " + std::to_string(oe_pin);
+    }
+    return "";
+}
+
+// Whether a target cell enabled as target does what a source cell enabled as
+// source does: the same, or an enable term that is always true.
+bool enable_fits(enable_kind target, int target_oe, enable_kind source, int source_oe)
+{
+    if (target == ENABLE_OE_PIN)
+        return source == ENABLE_OE_PIN && target_oe == source_oe;
+    return target == source || (target == ENABLE_TERM && source == ENABLE_ALWAYS);
+}
+
+// The setting of the target cell's config fuse that leaves its pin undriven
+// (never enabled, or by an enable term left never true), or -1.
+int undriven_setting(const output_cell& cell)
+{
+    for (enable_kind wanted : {ENABLE_NEVER, ENABLE_TERM})
+        for (int value : settings_of(cell))
+            if (cell.configs[value].enable == wanted)
+                return value;
+    return -1;
+}
+
+// The setting of the target cell's config fuse that does what d does, or -1
+// with *why saying what no setting does.
+int choose_setting(const output_cell& cell, const driven_pin& d, const device_logic& source, int target_oe,
+                   const std::string& cell_name, std::string* why)
+{
+    std::string pin = "pin " + std::to_string(cell.pin);
+    std::vector<int> settings = settings_of(cell);
+    if (!d.cell) {
+        int value = undriven_setting(cell);
+        if (value < 0)
+            *why = pin + " is not driven, which " + cell_name + " cannot be";
+        return value;
+    }
+    std::vector<int> kinds;
+    for (int value : settings)
+        if (cell.configs[value].kind == d.cell->kind)
+            kinds.push_back(value);
+    if (kinds.empty()) {
+        *why = pin + " is " + kind_text(d.cell->kind) + ", which " + cell_name + " cannot be";
+        return -1;
+    }
+    std::vector<int> enables;
+    for (int value : kinds)
+        if (enable_fits(cell.configs[value].enable, target_oe, d.cell->enable, source.oe_pin))
+            enables.push_back(value);
+    if (enables.empty()) {
+        *why = pin + " is " + enable_text(d.cell->enable, source.oe_pin) + ", which " + cell_name + " cannot be";
+        return -1;
+    }
+    polarity wanted = shown_by(d);
+    if (cell.polarity_fuse < 0 && cell.fixed_polarity != wanted) {
+        *why = pin + (wanted == ACTIVE_HIGH ? " is active high" : " is active low") + ", which " + cell_name +
+               " cannot be";
+        return -1;
+    }
+    return enables[0];
+}
+
+// Where the target's array reads each variable: the column pair, and
+// whether its true column is the variable's complement.
+struct target_columns {
+    const std::vector<array_input_logic>& inputs;
+
+    int pair_of(const variable& v) const
+    {
+        for (size_t i = 0; i < inputs.size(); ++i)
+            if (inputs[i].var == v)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+void fill_row(const device& dev, std::vector<uint8_t>* fuses, int row, uint8_t value)
+{
+    auto first = fuses->begin() + static_cast<long>(row) * dev.columns;
+    std::fill(first, first + dev.columns, value);
+}
+
+// Carries source row s into target row t, literal for literal. A row that is
+// never true and reads a variable the target does not read becomes a row of
+// intact fuses, which is never true too. False, with *unread set, when a row
+// that can hold reads a variable the target does not read.
+bool carry_row(const device_logic& source, const std::vector<uint8_t>& source_fuses, int s, bool matters,
+               const device& target, const target_columns& columns, int t, std::vector<uint8_t>* fuses,
+               variable* unread)
+{
+    if (source.row_disabled[static_cast<size_t>(s)]) {
+        fill_row(target, fuses, t, 0);
+        return true;
+    }
+    fill_row(target, fuses, t, 1);
+    int source_columns = source.dev->columns;
+    for (int c = 0; c < source_columns; ++c) {
+        if (source_fuses[static_cast<size_t>(s * source_columns + c)] != 0)
+            continue;
+        const array_input_logic& input = source.inputs[static_cast<size_t>(c / 2)];
+        bool complemented = input.inverted != (c % 2 == 1);
+        int pair = columns.pair_of(input.var);
+        if (pair < 0) {
+            if (!matters || source.rows[static_cast<size_t>(s)].kind == PRODUCT_FALSE) {
+                fill_row(target, fuses, t, 0);
+                return true;
+            }
+            *unread = input.var;
+            return false;
+        }
+        bool target_complement = complemented != columns.inputs[static_cast<size_t>(pair)].inverted;
+        (*fuses)[static_cast<size_t>(t * target.columns + 2 * pair + (target_complement ? 1 : 0))] = 0;
+    }
+    return true;
+}
+
+// A source row carried into a target row.
+struct row_move {
+    int source_row;
+    int target_row;
+    int pin;  // the pin whose rows they are, for messages; 0 for a shared row
+    // False for the rows of a combinatorial cell whose enable term is never
+    // true: nothing of them shows, so they need not be carried.
+    bool matters;
+};
+
+// The source's rows of one sum laid into the target's: in place where they
+// fit, else the rows that can hold. False when they do not fit.
+bool place_sum(const device_logic& source, const std::vector<int>& from, const std::vector<int>& into, int pin,
+               bool matters, std::vector<row_move>* moves)
+{
+    std::vector<int> rows = from;
+    if (rows.size() > into.size())
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](int row) { return source.rows[static_cast<size_t>(row)].kind == PRODUCT_FALSE; }),
+                   rows.end());
+    if (rows.size() > into.size())
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        moves->push_back({rows[i], into[i], pin, matters});
+    return true;
+}
+
+size_t live_rows(const device_logic& source, const std::vector<int>& rows)
+{
+    return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [&](int row) {
+        return source.rows[static_cast<size_t>(row)].kind != PRODUCT_FALSE;
+    }));
+}
+
+bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuses, const device& target,
+             const device_mode& mode, std::vector<uint8_t>* fuses, failure* failed)
+{
+    auto fail = [&](fit_stage stage, const std::string& why) {
+        *failed = {stage, why};
+        return false;
+    };
+    std::string cell_name = "a " + target.name + " cell" + in_mode(mode);
+    std::vector<driven_pin> pins = driven_pins(source);
+    for (size_t p = 1; p < pins.size(); ++p) {
+        bool has_cell = std::any_of(mode.cells.begin(), mode.cells.end(),
+                                    [&](const output_cell& cell) { return cell.pin == static_cast<int>(p); });
+        if (pins[p].can_drive && !has_cell)
+            return fail(FIT_CELLS, "pin " + std::to_string(p) + " is driven, and a " + target.name +
+                                       " has no cell on it" + in_mode(mode));
+        if (!has_cell)
+            pins[p] = driven_pin();
+    }
+
+    fuses->assign(static_cast<size_t>(target.fuse_count), 0);
+    for (const fuse_setting& setting : mode.selects)
+        (*fuses)[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
+    if (target.row_disable_first >= 0)
+        for (int row = 0; row < target.rows; ++row)
+            (*fuses)[static_cast<size_t>(target.row_disable_first + row)] = 1;
+    int target_oe = pin_with_role(mode, PIN_OE);
+    for (const output_cell& cell : mode.cells) {
+        driven_pin& d = pins[static_cast<size_t>(cell.pin)];
+        std::string why;
+        int setting = choose_setting(cell, d, source, target_oe, cell_name, &why);
+        if (setting < 0 && d.cell && !d.can_drive) {
+            d = driven_pin();  // the pin is never driven: an input
+            setting = choose_setting(cell, d, source, target_oe, cell_name, &why);
+        }
+        if (setting < 0)
+            return fail(FIT_CELLS, why);
+        if (cell.config_fuse >= 0)
+            (*fuses)[static_cast<size_t>(cell.config_fuse)] = static_cast<uint8_t>(setting);
+        if (cell.polarity_fuse >= 0 && d.cell)
+            (*fuses)[static_cast<size_t>(cell.polarity_fuse)] = shown_by(d) == cell.polarity_if_0 ? 0 : 1;
+    }
+    bool registers = std::any_of(source.cells.begin(), source.cells.end(),
+                                 [](const cell_logic& cell) { return is_register(cell.kind); });
+    int target_clock = pin_with_role(mode, PIN_CLOCK);
+    if (registers && target_clock != source.clock_pin)
+        return fail(FIT_CELLS, "the registers take their clock from pin " + std::to_string(source.clock_pin) +
+                                   ", and a " + target.name +
+                                   (target_clock ? " takes it from pin " + std::to_string(target_clock) : " has none") +
+                                   in_mode(mode));
+
+    // With the cells set, the target's columns read what they will read.
+    device_logic configured;
+    std::string error = read_device_logic(target, *fuses, &configured);
+    if (!error.empty())
+        return fail(FIT_CELLS, error);
+
+    std::vector<row_move> moves;
+    for (const cell_logic& cell : configured.cells) {
+        const driven_pin& d = pins[static_cast<size_t>(cell.pin)];
+        if (!d.cell)
+            continue;
+        bool shows = d.can_drive;
+        if (cell.enable_row >= 0) {
+            if (d.cell->enable == ENABLE_TERM)
+                moves.push_back({d.cell->enable_row, cell.enable_row, cell.pin, true});
+            else
+                fill_row(target, fuses, cell.enable_row, 1);  // always true
+        }
+        std::string holds = ", and a " + target.name + " cell holds ";
+        if (!place_sum(source, d.cell->sum_rows, cell.sum_rows, cell.pin, shows, &moves))
+            return fail(FIT_ROWS, "pin " + std::to_string(cell.pin) + " needs " +
+                                      std::to_string(live_rows(source, d.cell->sum_rows)) + " product terms" + holds +
+                                      std::to_string(cell.sum_rows.size()) + in_mode(mode));
+        if (!place_sum(source, d.cell->xor_rows, cell.xor_rows, cell.pin, shows, &moves))
+            return fail(FIT_ROWS, "pin " + std::to_string(cell.pin) + " needs " +
+                                      std::to_string(live_rows(source, d.cell->xor_rows)) +
+                                      " product terms in its second sum" + holds + std::to_string(cell.xor_rows.size()) +
+                                      in_mode(mode));
+    }
+    struct shared_row {
+        int source_row;
+        int target_row;
+        const char* name;
+    };
+    for (const shared_row& shared : {shared_row{source.reset_row, configured.reset_row, "an asynchronous reset"},
+                                     shared_row{source.preset_row, configured.preset_row, "a synchronous preset"}}) {
+        if (shared.source_row < 0 || !registers)
+            continue;
+        if (shared.target_row >= 0)
+            moves.push_back({shared.source_row, shared.target_row, 0, true});
+        else if (source.rows[static_cast<size_t>(shared.source_row)].kind != PRODUCT_FALSE)
+            return fail(FIT_ROWS, std::string("the registers have ") + shared.name + ", which a " + target.name +
+                                      " has not" + in_mode(mode));
+    }
+
+    target_columns columns{configured.inputs};
+    for (const row_move& move : moves) {
+        variable unread{};
+        if (!carry_row(source, source_fuses, move.source_row, move.matters, target, columns, move.target_row, fuses,
+                       &unread)) {
+            std::string reader = move.pin ? "pin " + std::to_string(move.pin) : "the registers' reset or preset";
+            return fail(FIT_COLUMNS, reader + " reads " + variable_text(unread) + ", which the array of a " +
+                                         target.name + " does not read" + in_mode(mode));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
+                              const device& target, std::vector<uint8_t>* fuses)
+{
+    if (source.dev->pin_count != target.pin_count)
+        return "a " + source.dev->name + " has " + std::to_string(source.dev->pin_count) + " pins, and a " +
+               target.name + " " + std::to_string(target.pin_count);
+    std::vector<const device_mode*> modes;
+    for (const device_mode& mode : target.modes)
+        modes.push_back(&mode);
+    std::stable_sort(modes.begin(), modes.end(),
+                     [](const device_mode* a, const device_mode* b) { return mode_rank(*a) < mode_rank(*b); });
+    failure best{FIT_CELLS, ""};
+    bool any = false;
+    for (const device_mode* mode : modes) {
+        failure failed{FIT_CELLS, ""};
+        if (attempt(source, source_fuses, target, *mode, fuses, &failed))
+            return "";
+        if (!any || failed.stage > best.stage)
+            best = failed;
+        any = true;
+    }
+    fuses->clear();
+    return best.why;
+}

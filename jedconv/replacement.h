@@ -1,0 +1,29 @@
+// The fuses of one device that do what another device's fuses do, pin for
+// pin in the same socket: the GAL that `jedconv -g` writes in place of a PAL,
+// and the PAL16L8 map that a GAL16V8 file reads into. Generic over the
+// descriptions: the target's mode and each cell's configuration and polarity
+// follow from what the source's cells are, and each row is carried over
+// literal for literal through what the columns of each device read.
+//
+// The mode is the first, in the order simple (cells always or never driven),
+// then with enable terms, then with registers, whose cells can do what the
+// source's cells do, whose array reads every variable the source's live rows
+// read, and whose cells hold the source's rows. A row keeps its place in its
+// cell where the rows fit, so a PAL16L8's array is carried over fuse for fuse;
+// where they do not, the rows that are never true are left out. The fuses a
+// programmer leaves alone (a signature, a UES) are 0, every row is in use
+// (its row-disable fuse 1) and rows no source row fills are never true.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devices/device_logic.h"
+
+// Writes into *fuses (target.fuse_count entries) the target's fuses that do
+// what source, read from source_fuses, does. "" on success; else why the
+// target cannot, as "pin 16 needs 9 product terms, and a GAL16V8 cell holds
+// 8 in simple mode".
+std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
+                              const device& target, std::vector<uint8_t>* fuses);

@@ -1,0 +1,211 @@
+// The replacement writer: a PAL16L8 becomes the GAL16V8 file jedconv has
+// always written, fuse for fuse; every device's designs become a GAL16V8 in
+// the mode their cells call for, which the proof finds equal; and what a
+// target cannot do is refused with the pin and the reason. The targets need
+// not be GALs: the writer is the same for any two descriptions.
+#include "jedconv/replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "devices/equivalence.h"
+#include "devices/test_fuses.h"
+
+namespace {
+
+device_logic logic_of(const device& dev, const std::vector<uint8_t>& fuses)
+{
+    device_logic logic;
+    std::string error = read_device_logic(dev, fuses, &logic);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    return logic;
+}
+
+std::vector<uint8_t> slice(const std::vector<uint8_t>& fuses, size_t first, size_t count)
+{
+    return std::vector<uint8_t>(fuses.begin() + static_cast<long>(first),
+                                fuses.begin() + static_cast<long>(first + count));
+}
+
+TEST(Replacement, Pal16l8IsTheSameArrayInComplexMode)
+{
+    // A pattern with rows of every kind, never-true rows among them.
+    std::vector<uint8_t> pal(2048);
+    for (size_t i = 0; i < pal.size(); ++i)
+        pal[i] = static_cast<uint8_t>((i * 5 + i / 32) % 3 == 0);
+    std::vector<uint8_t> gal;
+    ASSERT_EQ("", write_replacement(logic_of(named_device("PAL16L8"), pal), pal, named_device("GAL16V8"), &gal));
+    ASSERT_EQ(2194u, gal.size());
+    EXPECT_EQ(pal, slice(gal, 0, 2048));
+    EXPECT_EQ(std::vector<uint8_t>(8, 0), slice(gal, 2048, 8)) << "XOR";
+    EXPECT_EQ(std::vector<uint8_t>(64, 0), slice(gal, 2056, 64)) << "signature";
+    EXPECT_EQ(std::vector<uint8_t>(8, 1), slice(gal, 2120, 8)) << "AC1";
+    EXPECT_EQ(std::vector<uint8_t>(64, 1), slice(gal, 2128, 64)) << "PTD";
+    EXPECT_EQ(1, gal[2192]) << "SYN";
+    EXPECT_EQ(1, gal[2193]) << "AC0";
+}
+
+struct device_case {
+    std::string device;
+    std::string mode;      // of the source, "" for a device of one mode
+    std::string expected;  // the mode of the GAL16V8 written, or "any" for a GAL of simple, complex or registered
+};
+
+class ReplacementOfEveryDevice : public ::testing::TestWithParam<device_case> {};
+
+std::string mode_of(const device& gal, const std::vector<uint8_t>& fuses)
+{
+    return logic_of(gal, fuses).mode->name;
+}
+
+TEST_P(ReplacementOfEveryDevice, IsInTheModeItsCellsNeedAndDoesTheSame)
+{
+    const device_case& c = GetParam();
+    const device& source = named_device(c.device);
+    const device& target = named_device(source.replacement);
+    const device_mode* mode = nullptr;
+    for (const device_mode& one : source.modes)
+        if (one.name == c.mode)
+            mode = &one;
+    ASSERT_NE(nullptr, mode);
+    std::mt19937 random(static_cast<unsigned>(c.device.size() * 977 + c.mode.size()));
+    for (int round = 0; round < 20; ++round) {
+        std::vector<uint8_t> fuses = random_fuses(source, *mode, random);
+        device_logic logic = logic_of(source, fuses);
+        std::vector<uint8_t> written;
+        std::string why = write_replacement(logic, fuses, target, &written);
+        ASSERT_EQ("", why) << c.device << " round " << round;
+        logic_difference d = first_difference(logic, logic_of(target, written));
+        EXPECT_EQ(NO_DIFFERENCE, d.kind) << c.device << " round " << round << ": " << difference_text(d, "source", "GAL");
+        if (c.expected != "any") {
+            EXPECT_EQ(c.expected, mode_of(target, written)) << c.device << " round " << round;
+        }
+        // What a programmer expects of the fuses no design sets.
+        EXPECT_EQ(std::vector<uint8_t>(64, 0), slice(written, 2056, 64)) << "signature";
+        EXPECT_EQ(std::vector<uint8_t>(64, 1), slice(written, 2128, 64)) << "PTD";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ReplacementOfEveryDevice,
+    ::testing::Values(device_case{"PAL16L8", "", "complex"}, device_case{"PAL16R4", "", "registered"},
+                      device_case{"PAL16R6", "", "registered"}, device_case{"PAL16R8", "", "registered"},
+                      device_case{"PAL16P8", "", "complex"}, device_case{"PAL16RP4", "", "registered"},
+                      device_case{"PAL16RP6", "", "registered"}, device_case{"PAL16RP8", "", "registered"},
+                      device_case{"PAL10L8", "", "simple"}, device_case{"PAL12L6", "", "simple"},
+                      device_case{"PAL14L4", "", "simple"}, device_case{"PAL16L2", "", "simple"},
+                      device_case{"PAL10H8", "", "simple"}, device_case{"PAL12H6", "", "simple"},
+                      device_case{"PAL14H4", "", "simple"}, device_case{"PAL16H2", "", "simple"},
+                      device_case{"PAL10P8", "", "simple"}, device_case{"PAL12P6", "", "simple"},
+                      device_case{"PAL14P4", "", "simple"}, device_case{"PAL16P2", "", "simple"},
+                      device_case{"PAL16C1", "", "simple"}, device_case{"GAL16V8", "simple", "simple"},
+                      device_case{"GAL16V8", "complex", "any"}, device_case{"GAL16V8", "registered", "any"},
+                      device_case{"PALCE16V8", "simple", "simple"}, device_case{"PALCE16V8", "registered", "any"}),
+    [](const ::testing::TestParamInfo<device_case>& info) {
+        return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
+    });
+
+// Two devices that are not a PAL and its GAL: the writer reads only their
+// descriptions, so any target whose cells can do what the source's do takes
+// the design (an always-driven output gets an enable term that always holds).
+TEST(Replacement, AnyTargetWhoseCellsCanTakesTheDesign)
+{
+    struct pair {
+        const char* source;
+        const char* target;
+    };
+    std::mt19937 random(5);
+    for (const pair& p : {pair{"PAL10L8", "PAL16L8"}, pair{"PAL10H8", "PAL16P8"}, pair{"PAL16L8", "PAL16P8"},
+                          pair{"PAL16R6", "PAL16RP6"}, pair{"PAL16R8", "GAL16V8"}}) {
+        const device& source = named_device(p.source);
+        const device& target = named_device(p.target);
+        for (int round = 0; round < 10; ++round) {
+            std::vector<uint8_t> fuses = random_fuses(source, source.modes[0], random);
+            device_logic logic = logic_of(source, fuses);
+            std::vector<uint8_t> written;
+            ASSERT_EQ("", write_replacement(logic, fuses, target, &written)) << p.source << " to " << p.target;
+            logic_difference d = first_difference(logic, logic_of(target, written));
+            EXPECT_EQ(NO_DIFFERENCE, d.kind) << p.source << " to " << p.target << ": "
+                                             << difference_text(d, p.source, p.target);
+        }
+    }
+}
+
+TEST(Replacement, EveryDevicesReplacementIsAKnownDeviceOfItsPinCount)
+{
+    for (const device* dev : all_devices()) {
+        if (dev->replacement.empty())
+            continue;
+        const device* target = find_device(dev->replacement);
+        ASSERT_NE(nullptr, target) << dev->name << ": " << dev->replacement;
+        EXPECT_EQ(dev->pin_count, target->pin_count) << dev->name;
+    }
+}
+
+TEST(Replacement, RowsThatNeverHoldMakeRoomInASmallerCell)
+{
+    // A PAL16C1's 16 rows, 8 of them live and 8 never true, interleaved.
+    const device& c1 = named_device("PAL16C1");
+    std::vector<uint8_t> fuses = mode_fuses(c1, "");
+    for (int row = 0; row < 16; ++row)
+        put_row(c1, &fuses, row, row % 2 ? "false" : std::to_string(2 + row / 2) + " ~19");
+    device_logic logic = logic_of(c1, fuses);
+    std::vector<uint8_t> written;
+    ASSERT_EQ("", write_replacement(logic, fuses, named_device("GAL16V8"), &written));
+    EXPECT_EQ(NO_DIFFERENCE, first_difference(logic, logic_of(named_device("GAL16V8"), written)).kind);
+
+    put_row(c1, &fuses, 1, "12");
+    EXPECT_EQ("pin 16 needs 9 product terms, and a GAL16V8 cell holds 8 in simple mode",
+              write_replacement(logic_of(c1, fuses), fuses, named_device("GAL16V8"), &written));
+    EXPECT_TRUE(written.empty());
+}
+
+struct refusal_case {
+    const char* what;
+    std::string source;
+    std::string mode;
+    std::vector<std::pair<int, int>> settings;                 // pin, config fuse (polarity 0)
+    std::vector<std::pair<int, std::string>> first_sum_rows;  // pin, its first sum row
+    std::string target;
+    std::string why;
+    std::string pin_19_enable = "";  // the enable row of a cell on pin 19 that has one
+};
+
+class ReplacementRefuses : public ::testing::TestWithParam<refusal_case> {};
+
+TEST_P(ReplacementRefuses, SaysWhichPinAndWhy)
+{
+    const refusal_case& c = GetParam();
+    const device& source = named_device(c.source);
+    std::vector<uint8_t> fuses = mode_fuses(source, c.mode);
+    for (const auto& setting : c.settings)
+        set_cell(source, &fuses, setting.first, setting.second, 0);
+    for (const auto& row : c.first_sum_rows)
+        put_cell(source, &fuses, row.first, "", {row.second});
+    if (!c.pin_19_enable.empty())
+        put_cell(source, &fuses, 19, c.pin_19_enable, {});
+    std::vector<uint8_t> written;
+    EXPECT_EQ(c.why, write_replacement(logic_of(source, fuses), fuses, named_device(c.target), &written)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ReplacementRefuses,
+    ::testing::Values(
+        refusal_case{"a register where the target has none", "GAL16V8", "registered", {{14, 0}}, {}, "PAL16L8",
+                     "pin 19 is registered, which a PAL16L8 cell cannot be"},
+        refusal_case{"a column the target's array does not read", "GAL16V8", "simple", {{19, 1}}, {{18, "19"}},
+                     "PAL16L8", "pin 18 reads pin 19, which the array of a PAL16L8 does not read"},
+        refusal_case{"an output where the target has no cell", "PAL10L8", "", {}, {}, "PAL12L6",
+                     "pin 12 is driven, and a PAL12L6 has no cell on it"},
+        refusal_case{"an input where the target always drives", "PAL12L6", "", {}, {}, "PAL10L8",
+                     "pin 19 is not driven, which a PAL10L8 cell cannot be"},
+        refusal_case{"an active-high output on a target of fixed polarity", "PAL10H8", "", {}, {}, "PAL10L8",
+                     "pin 19 is active high, which a PAL10L8 cell cannot be"},
+        refusal_case{"an enable term where the target's cells are always driven", "PAL16L8", "", {}, {}, "PAL10L8",
+                     "pin 19 is enabled by a product term, which a PAL10L8 cell cannot be", "2"},
+        refusal_case{"an output enabled in no state where the target has no cell", "PAL16L8", "", {}, {{16, "2"}},
+                     "PAL16L2", "pin 16 is not driven, which a PAL16L2 cell cannot be"}));
+
+}  // namespace

@@ -1,0 +1,338 @@
+// jedconv with every device, run as a user would: each device's fuse map goes
+// to its JEDEC file and back; each one's -g file is in the mode its cells
+// call for and --compare finds it equal to the source; --compare names the
+// first difference of two files and ends with the status that tells equal
+// from different from unreadable; and every refusal says why, ends with its
+// status and leaves an existing output as it was.
+#include "devices/test_fuses.h"
+#include "tests/program_runner.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string JEDCONV = JEDCONV_PATH;
+
+std::string map_of(const std::vector<uint8_t>& fuses)
+{
+    std::string map(fuses.size(), '\0');
+    for (size_t i = 0; i < fuses.size(); ++i)
+        map[i] = static_cast<char>(fuses[i] ? 0 : 1);
+    return map;
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::set<std::string> entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    DIR* listing = opendir(dir.c_str());
+    while (dirent* entry = listing ? readdir(listing) : nullptr)
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.insert(entry->d_name);
+    if (listing)
+        closedir(listing);
+    return names;
+}
+
+run_result run_shell(const std::string& line, const std::string& dir)
+{
+    return run_program("/bin/sh", {"-c", line, JEDCONV}, dir);
+}
+
+struct device_case {
+    std::string device;
+    std::string mode;      // of the design, "" for a device of one mode
+    std::string gal_mode;  // the mode of the GAL16V8 that -g writes; "" where it depends on the design
+};
+
+class JedconvEveryDevice : public ::testing::TestWithParam<device_case> {
+protected:
+    // Random designs of the device in the case's mode, as fuse maps.
+    std::vector<std::string> designs() const
+    {
+        const device& dev = named_device(GetParam().device);
+        std::mt19937 random(static_cast<unsigned>(GetParam().device.size() * 31 + GetParam().mode.size()));
+        std::vector<std::string> maps;
+        for (const device_mode& mode : dev.modes)
+            if (mode.name == GetParam().mode)
+                for (int i = 0; i < 3; ++i)
+                    maps.push_back(map_of(random_fuses(dev, mode, random)));
+        return maps;
+    }
+};
+
+TEST_P(JedconvEveryDevice, MapGoesToItsJedecFileAndBack)
+{
+    const device& dev = named_device(GetParam().device);
+    for (const std::string& map : designs()) {
+        scratch_dir dir;
+        dir.write("map.bin", map);
+        run_result to_jedec = run_program(JEDCONV, {"--device=" + dev.name, "map.bin", "out.jed"}, dir.path());
+        ASSERT_EQ(0, to_jedec.status) << to_jedec.errors;
+        EXPECT_EQ("", to_jedec.output + to_jedec.errors);
+        EXPECT_EQ(0u, dir.read("out.jed").find("\x02Written by jedconv for a " + dev.name + "*\nQP20*\nQF" +
+                                               std::to_string(dev.fuse_count) + "*\nF0*\nL0000 "));
+        // The name in any letter case, and the option after -g.
+        run_result to_map = run_program(JEDCONV, {"-g", "--device=" + lower(dev.name), "out.jed", "gal.jed"}, dir.path());
+        EXPECT_EQ(0, to_map.status) << to_map.errors;
+        to_map = run_program(JEDCONV, {"--device=" + lower(dev.name), "out.jed", "back.bin"}, dir.path());
+        ASSERT_EQ(0, to_map.status) << to_map.errors;
+        EXPECT_EQ("", to_map.output + to_map.errors);
+        EXPECT_EQ(map, dir.read("back.bin"));
+    }
+}
+
+TEST_P(JedconvEveryDevice, ReplacementIsInItsModeAndComparesEqual)
+{
+    const device& dev = named_device(GetParam().device);
+    for (const std::string& map : designs()) {
+        scratch_dir dir;
+        dir.write("map.bin", map);
+        run_result to_gal = run_program(JEDCONV, {"--device=" + dev.name, "-g", "map.bin", "gal.jed"}, dir.path());
+        ASSERT_EQ(0, to_gal.status) << to_gal.errors;
+        EXPECT_EQ("", to_gal.output + to_gal.errors);
+        EXPECT_EQ(0u, dir.read("gal.jed").find("\x02Written by jedconv for a GAL16V8*\nQP20*\nQF2194*\n"));
+
+        run_result same = run_program(JEDCONV, {"--compare", "--device=" + dev.name, "map.bin", "gal.jed"}, dir.path());
+        EXPECT_EQ("map.bin and gal.jed implement the same logic\n", same.output);
+        EXPECT_EQ("", same.errors);
+        EXPECT_EQ(0, same.status);
+
+        ASSERT_EQ(0, run_program(JEDCONV, {"--device=GAL16V8", "gal.jed", "gal.bin"}, dir.path()).status);
+        std::string gal = dir.read("gal.bin");
+        ASSERT_EQ(2194u, gal.size());
+        int syn = gal[2192] == 0, ac0 = gal[2193] == 0;  // a map byte 0 is a fuse 1
+        std::string mode = syn && !ac0 ? "simple" : syn && ac0 ? "complex" : !syn && ac0 ? "registered" : "reserved";
+        if (!GetParam().gal_mode.empty()) {
+            EXPECT_EQ(GetParam().gal_mode, mode);
+        }
+        EXPECT_EQ(std::string(64, '\1'), gal.substr(2056, 64)) << "the signature is 0";
+        EXPECT_EQ(std::string(64, '\0'), gal.substr(2128, 64)) << "every PTD is 1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, JedconvEveryDevice,
+    ::testing::Values(device_case{"PAL16L8", "", "complex"}, device_case{"PAL16R4", "", "registered"},
+                      device_case{"PAL16R6", "", "registered"}, device_case{"PAL16R8", "", "registered"},
+                      device_case{"PAL16P8", "", "complex"}, device_case{"PAL16RP4", "", "registered"},
+                      device_case{"PAL16RP6", "", "registered"}, device_case{"PAL16RP8", "", "registered"},
+                      device_case{"PAL10L8", "", "simple"}, device_case{"PAL12L6", "", "simple"},
+                      device_case{"PAL14L4", "", "simple"}, device_case{"PAL16L2", "", "simple"},
+                      device_case{"PAL10H8", "", "simple"}, device_case{"PAL12H6", "", "simple"},
+                      device_case{"PAL14H4", "", "simple"}, device_case{"PAL16H2", "", "simple"},
+                      device_case{"PAL10P8", "", "simple"}, device_case{"PAL12P6", "", "simple"},
+                      device_case{"PAL14P4", "", "simple"}, device_case{"PAL16P2", "", "simple"},
+                      device_case{"PAL16C1", "", "simple"}, device_case{"GAL16V8", "simple", "simple"},
+                      device_case{"GAL16V8", "complex", ""}, device_case{"GAL16V8", "registered", ""},
+                      device_case{"PALCE16V8", "simple", "simple"}, device_case{"PALCE16V8", "complex", ""},
+                      device_case{"PALCE16V8", "registered", ""}),
+    [](const ::testing::TestParamInfo<device_case>& info) {
+        return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
+    });
+
+// A PAL16R4 whose register on pin 15 takes pin 2 and the complement of
+// register 14, as a map; and the same with register 14 in true form.
+std::string counter_map(const std::string& pin_15_row)
+{
+    const device& r4 = named_device("PAL16R4");
+    std::vector<uint8_t> fuses = mode_fuses(r4, "");
+    put_cell(r4, &fuses, 15, "", {pin_15_row});
+    put_cell(r4, &fuses, 14, "", {"3"});
+    return map_of(fuses);
+}
+
+TEST(JedconvCompare, NamesTheFirstDifferenceAndEndsWithItsStatus)
+{
+    scratch_dir dir;
+    dir.write("a.bin", counter_map("2 ~r14"));
+    dir.write("b.bin", counter_map("2 r14"));
+    ASSERT_EQ(0, run_program(JEDCONV, {"--device=PAL16R4", "-g", "a.bin", "a.jed"}, dir.path()).status);
+
+    run_result differ = run_program(JEDCONV, {"--compare", "--device=PAL16R4", "b.bin", "a.jed"}, dir.path());
+    EXPECT_EQ("b.bin and a.jed differ: register 15 takes 1 in b.bin and 0 in a.jed at the clock when pin 2=1 and "
+              "register 14=0\n",
+              differ.output);
+    EXPECT_EQ("", differ.errors);
+    EXPECT_EQ(1, differ.status);
+
+    // A JEDEC file of 2048 fuses with no device named is read as a PAL16L8,
+    // with a warning; a map of 2048 bytes is the PAL16L8's, as it always was.
+    ASSERT_EQ(0, run_program(JEDCONV, {"--device=PAL16R4", "a.bin", "a-r4.jed"}, dir.path()).status);
+    run_result taken = run_program(JEDCONV, {"--compare", "a-r4.jed", "--device=PAL16L8", "a.bin"}, dir.path());
+    EXPECT_EQ("a-r4.jed and a.bin implement the same logic\n", taken.output);
+    EXPECT_EQ("jedconv: a-r4.jed: warning: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; read as a "
+              "PAL16L8 (--device=NAME names another)\n",
+              taken.errors);
+    EXPECT_EQ(0, taken.status);
+    run_result named = run_program(JEDCONV, {"--compare", "--device=PAL16R4", "a-r4.jed", "a.jed"}, dir.path());
+    EXPECT_EQ("a-r4.jed and a.jed implement the same logic\n", named.output + named.errors);
+    EXPECT_EQ(0, named.status);
+
+    run_result from_stdin = run_shell("exec \"$0\" --compare --device=PAL16R4 - a.jed <a.bin", dir.path());
+    EXPECT_EQ("standard input and a.jed implement the same logic\n", from_stdin.output + from_stdin.errors);
+    EXPECT_EQ(0, from_stdin.status);
+}
+
+struct refusal_case {
+    const char* name;
+    std::vector<std::string> args;  // the input is in.x; a conversion's output out.x
+    std::string input;
+    std::string errors;  // the whole of standard error
+    int status;
+};
+
+class JedconvRefuses : public ::testing::TestWithParam<refusal_case> {};
+
+TEST_P(JedconvRefuses, SaysWhyAndLeavesTheOutputAsItWas)
+{
+    const refusal_case& c = GetParam();
+    for (bool output_exists : {true, false}) {
+        scratch_dir dir;
+        dir.write("in.x", c.input);
+        dir.write("other.jed", "design*QF2048*F0*");
+        if (output_exists)
+            dir.write("out.x", "the old output\n");
+        std::set<std::string> before = entries(dir.path());
+        run_result run = run_program(JEDCONV, c.args, dir.path());
+        EXPECT_EQ(c.status, run.status);
+        EXPECT_EQ("", run.output);
+        EXPECT_EQ(c.errors, run.errors);
+        EXPECT_EQ(before, entries(dir.path())) << "files made or removed";
+        if (output_exists) {
+            EXPECT_EQ("the old output\n", dir.read("out.x"));
+        }
+    }
+}
+
+// A PAL16C1 whose one sum has nine product terms.
+std::string nine_term_c1()
+{
+    const device& c1 = named_device("PAL16C1");
+    std::vector<uint8_t> fuses = mode_fuses(c1, "");
+    put_cell(c1, &fuses, 16, "", {"2", "3", "4", "5", "6", "7", "8", "9", "1"});
+    return map_of(fuses);
+}
+
+// A GAL16V8 in simple mode whose pin 18 reads pin 19, which a PAL16L8
+// cannot read back; as a JEDEC file.
+std::string gal_reading_pin_19()
+{
+    const device& gal = named_device("GAL16V8");
+    std::vector<uint8_t> fuses = mode_fuses(gal, "simple");
+    set_cell(gal, &fuses, 19, 1, 0);
+    put_cell(gal, &fuses, 18, "", {"19"});
+    std::string text = "design*\nQF2194*\n";
+    for (size_t first = 0; first < fuses.size(); first += 32) {
+        text += "L" + std::to_string(first) + " ";
+        for (size_t i = first; i < first + 32 && i < fuses.size(); ++i)
+            text += static_cast<char>('0' + fuses[i]);
+        text += "*\n";
+    }
+    return text;
+}
+
+// Every device of the list, in its order.
+std::string known_devices()
+{
+    std::string names;
+    for (const device* one : all_devices())
+        names += (names.empty() ? "" : ", ") + one->name;
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, JedconvRefuses,
+    ::testing::Values(
+        refusal_case{"unknown_device", {"--device=PAL99", "in.x", "out.x"}, std::string(2048, '\0'),
+                     "jedconv: unknown device 'PAL99'; the known devices are " + known_devices() + "\n", 2},
+        refusal_case{"unknown_device_compared", {"--compare", "in.x", "--device=", "other.jed"},
+                     std::string(2048, '\0'), "jedconv: unknown device ''; the known devices are " + known_devices() + "\n",
+                     2},
+        refusal_case{"fuse_count_of_another_device", {"--device=GAL16V8", "in.x", "out.x"}, "d*\nQF2048*F0*",
+                     "jedconv: in.x: line 2: fuse count 2048 is not the GAL16V8's 2194\n", 1},
+        refusal_case{"map_of_another_device", {"--device=PAL10L8", "-g", "in.x", "out.x"}, std::string(2048, '\0'),
+                     "jedconv: in.x: fuse map of 2048 bytes is not the PAL10L8's 320\n", 1},
+        refusal_case{"map_of_no_device", {"-g", "in.x", "out.x"}, std::string(1000, '\1'),
+                     "jedconv: in.x: fuse map of 1000 bytes fits no device\n", 1},
+        refusal_case{"reserved_mode", {"--device=PALCE16V8", "in.x", "out.x"}, "d*QF2194*F0*",
+                     "jedconv: in.x: PALCE16V8 has SYN 0 and AC0 0, a reserved mode\n", 1},
+        refusal_case{"design_that_does_not_fit", {"--device=PAL16C1", "-g", "in.x", "out.x"}, nine_term_c1(),
+                     "jedconv: in.x: a GAL16V8 cannot take the place of this PAL16C1: pin 16 needs 9 product terms, "
+                     "and a GAL16V8 cell holds 8 in simple mode\n",
+                     1},
+        refusal_case{"gal_that_no_pal16l8_map_holds", {"in.x", "out.x"}, gal_reading_pin_19(),
+                     "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 18 reads pin 19, which the array of a "
+                     "PAL16L8 does not read; --device=GAL16V8 reads it into the GAL16V8's own map\n",
+                     1},
+        refusal_case{"compared_file_unreadable", {"--compare", "in.x", "other.jed"}, "d*QF2048*F0*C1234*",
+                     "jedconv: in.x: line 1: fuse checksum is 1234, the fuses sum to 0000\n", 2},
+        refusal_case{"compared_file_missing", {"--compare", "other.jed", "none.jed"}, "",
+                     "jedconv: other.jed: warning: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; read as "
+                     "a PAL16L8 (--device=NAME names another)\n"
+                     "jedconv: none.jed: cannot open: No such file or directory\n",
+                     2},
+        refusal_case{"compare_from_standard_input_twice", {"--compare", "-", "-"}, "",
+                     "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
+                     "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>\n",
+                     2}),
+    [](const ::testing::TestParamInfo<refusal_case>& info) { return info.param.name; });
+
+TEST(JedconvWarnings, NameTheDeviceTakenWhereTheChoiceMatters)
+{
+    scratch_dir dir;
+    dir.write("dump.jed", "design*QF2048*F0*");
+    const std::string shared = "jedconv: dump.jed: warning: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and "
+                               "PAL16R8; read as a PAL16L8 (--device=NAME names another)\n";
+    // The map of a JEDEC file is its fuses, whichever device it is.
+    run_result to_map = run_program(JEDCONV, {"dump.jed", "dump.bin"}, dir.path());
+    EXPECT_EQ("", to_map.errors);
+    EXPECT_EQ(0, to_map.status);
+    run_result to_gal = run_program(JEDCONV, {"-g", "dump.jed", "gal.jed"}, dir.path());
+    EXPECT_EQ(shared, to_gal.errors);
+    EXPECT_EQ(0, to_gal.status);
+    run_result named = run_program(JEDCONV, {"-g", "--device=PAL16L8", "dump.jed", "gal2.jed"}, dir.path());
+    EXPECT_EQ("", named.errors);
+    EXPECT_EQ(dir.read("gal.jed"), dir.read("gal2.jed"));
+
+    // A map of another shared size names the device its JEDEC file is written for.
+    dir.write("p8.bin", std::string(2056, '\1'));
+    run_result p8 = run_program(JEDCONV, {"p8.bin", "p8.jed"}, dir.path());
+    EXPECT_EQ("jedconv: p8.bin: warning: 2056 fuses fit the PAL16P8, PAL16RP4, PAL16RP6 and PAL16RP8; read as a "
+              "PAL16P8 (--device=NAME names another)\n",
+              p8.errors);
+    EXPECT_EQ(0u, dir.read("p8.jed").find("\x02Written by jedconv for a PAL16P8*\n"));
+
+    // A GAL16V8's fuses do what a PALCE16V8's do: nothing to warn of.
+    dir.write("gal.bin", map_of(mode_fuses(named_device("GAL16V8"), "complex")));
+    run_result gal = run_program(JEDCONV, {"gal.bin", "from-map.jed"}, dir.path());
+    EXPECT_EQ("", gal.errors);
+    EXPECT_EQ(0, gal.status);
+}
+
+TEST(JedconvWarnings, GalFileWithItsDeviceNamedGivesItsOwnMap)
+{
+    scratch_dir dir;
+    dir.write("gal.jed", gal_reading_pin_19());
+    run_result own = run_program(JEDCONV, {"--device=GAL16V8", "gal.jed", "gal.bin"}, dir.path());
+    EXPECT_EQ("", own.output + own.errors);
+    EXPECT_EQ(0, own.status);
+    EXPECT_EQ(2194u, dir.read("gal.bin").size());
+    run_result back = run_program(JEDCONV, {"--device=GAL16V8", "gal.bin", "back.jed"}, dir.path());
+    EXPECT_EQ(0, back.status);
+    run_result same = run_program(JEDCONV, {"--compare", "gal.jed", "back.jed"}, dir.path());
+    EXPECT_EQ("gal.jed and back.jed implement the same logic\n", same.output + same.errors);
+}
+
+}  // namespace
