@@ -1,0 +1,204 @@
+// Reading jedutil's views: whether it knows a device, and its equations read
+// into canonical variables.
+#include "tests/jedutil_view.h"
+
+#include <iterator>
+#include <sstream>
+
+#include "tests/program_runner.h"
+
+bool jedutil_knows(const std::string& jedutil, const std::string& device, const std::string& dir)
+{
+    run_result list = run_program(jedutil, {"-viewlist"}, dir);
+    std::istringstream known(list.output);
+    std::string name;
+    while (known >> name)
+        if (name == device)
+            return true;
+    return false;
+}
+
+std::string literals_text(const product_text& literals)
+{
+    std::string text;
+    for (const std::string& one : literals)
+        text += (text.empty() ? "" : " & ") + one;
+    return text;
+}
+
+static void render_products(std::ostringstream& text, const std::set<product_text>& products)
+{
+    for (const product_text& one : products)
+        text << " [" << literals_text(one) << "]";
+}
+
+std::string shown_text(const shown_equations& equations)
+{
+    std::ostringstream text;
+    for (const auto& output : equations.outputs) {
+        const shown_output& shown = output.second;
+        text << "pin " << output.first << (shown.registered ? " registered" : "")
+             << (shown.active_high ? " high" : " low") << ", oe " << shown.enable << ":";
+        render_products(text, shown.products);
+        if (!shown.xor_products.empty()) {
+            text << " xor";
+            render_products(text, shown.xor_products);
+        }
+        text << "\n";
+    }
+    if (!equations.preset.empty()) {
+        text << "preset:";
+        render_products(text, equations.preset);
+        text << "\n";
+    }
+    if (!equations.reset.empty()) {
+        text << "reset:";
+        render_products(text, equations.reset);
+        text << "\n";
+    }
+    return text.str();
+}
+
+std::set<int> registers_read_inverted(const device_logic& logic)
+{
+    std::set<int> pins;
+    for (const cell_logic& cell : logic.cells)
+        if (cell.kind != CELL_COMBINATIONAL && cell.feedback == FEEDBACK_REGISTER_QBAR && cell.shown == ACTIVE_HIGH)
+            pins.insert(cell.pin);
+    return pins;
+}
+
+// A literal of jedutil's: "i2", "/o18", "rf17" (a register, as its pin shows
+// it, or inverted where the register is one of inverted); "" when it is none
+// of them.
+static std::string jedutil_literal(std::string word, const std::set<int>& inverted)
+{
+    std::string sign;
+    if (!word.empty() && word[0] == '/') {
+        sign = "/";
+        word = word.substr(1);
+    }
+    size_t digits = word.rfind("rf", 0) == 0 ? 2 : word.rfind("i", 0) == 0 || word.rfind("o", 0) == 0 ? 1 : 0;
+    if (digits == 0 || digits == word.size() || word.find_first_not_of("0123456789", digits) != std::string::npos)
+        return "";
+    variable v = {digits == 2 ? VARIABLE_REGISTER : VARIABLE_PIN, std::stoi(word.substr(digits))};
+    if (v.kind == VARIABLE_REGISTER && inverted.count(v.pin) != 0)
+        sign = sign.empty() ? "/" : "";
+    return sign + variable_text(v);
+}
+
+static product_text jedutil_product(const std::string& text, const std::set<int>& inverted, bool* readable)
+{
+    product_text literals;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (word == "&")
+            continue;
+        std::string one = jedutil_literal(word, inverted);
+        *readable = *readable && !one.empty();
+        literals.insert(one);
+    }
+    return literals;
+}
+
+// The pin of an output name, "o19" or "rf14", and whether it is a register.
+static int jedutil_pin(const std::string& name, bool* registered)
+{
+    *registered = name.rfind("rf", 0) == 0;
+    size_t digits = *registered ? 2 : name.rfind("o", 0) == 0 ? 1 : 0;
+    if (digits == 0 || digits == name.size() || name.find_first_not_of("0123456789", digits) != std::string::npos)
+        return 0;
+    return std::stoi(name.substr(digits));
+}
+
+// The products of a sum as jedutil writes them, separated by "+".
+static void read_products(const std::string& sum, const std::set<int>& inverted, std::set<product_text>* products,
+                   bool* readable)
+{
+    std::istringstream parts(sum);
+    std::string one;
+    while (std::getline(parts, one, '+'))
+        if (one.find_first_not_of(' ') != std::string::npos)
+            products->insert(jedutil_product(one, inverted, readable));
+}
+
+// What jedutil prints after the equations of a 5893-fuse ATF22V10 file; it
+// says nothing of the logic.
+static const char POWER_DOWN_NOTE[] = "Pin 4 (DIP/SOIC package) and Pin 5 (PLCC package) Controls Power Down Mode";
+
+shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread)
+{
+    shown_equations equations;
+    size_t start = view.find("Equations:");
+    if (start == std::string::npos) {
+        *unread += view;
+        return equations;
+    }
+    std::istringstream lines(view.substr(start + 10));
+    std::string line;
+    // Under a preset or reset heading, until its product (a blank line comes
+    // between them).
+    std::set<product_text>* shared = nullptr;
+    while (std::getline(lines, line)) {
+        if (line.find_first_not_of(' ') == std::string::npos || line == POWER_DOWN_NOTE)
+            continue;
+        bool readable = true, registered = false;
+        if (line == "Synchronous Preset:" || line == "Asynchronous Reset:") {
+            shared = line[0] == 'S' ? &equations.preset : &equations.reset;
+            continue;
+        }
+        if (shared) {
+            read_products(line, inverted, shared, &readable);
+            shared = nullptr;
+            if (!readable)
+                *unread += line + "\n";
+            continue;
+        }
+        size_t oe = line.find(".oe = ");
+        if (oe != std::string::npos) {
+            int pin = jedutil_pin(line.substr(0, oe), &registered);
+            std::string enable = line.substr(oe + 6);
+            if (enable != "vcc" && enable != "OE")
+                enable = literals_text(jedutil_product(enable, inverted, &readable));
+            equations.outputs[pin].enable = enable;
+            if (pin == 0 || !readable)
+                *unread += line + "\n";
+            continue;
+        }
+        size_t equals = line.find(" := ");
+        size_t width = 4;
+        if (equals == std::string::npos) {
+            equals = line.find(" = ");
+            width = 3;
+        }
+        if (equals == std::string::npos) {
+            *unread += line + "\n";
+            continue;
+        }
+        std::string name = line.substr(0, equals);
+        bool active_high = name.empty() || name[0] != '/';
+        int pin = jedutil_pin(active_high ? name : name.substr(1), &registered);
+        std::string sum = line.substr(equals + width);
+        auto ends_with = [&](const std::string& tail) {
+            return sum.size() >= tail.size() && sum.compare(sum.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        while ((ends_with(" +") || ends_with(":+:")) && std::getline(lines, line))
+            sum += " " + line;
+        shown_output& shown = equations.outputs[pin];
+        shown.registered = registered && width == 4;
+        shown.active_high = active_high;
+        size_t split = sum.find(":+:");
+        read_products(sum.substr(0, split), inverted, &shown.products, &readable);
+        if (split != std::string::npos)
+            read_products(sum.substr(split + 3), inverted, &shown.xor_products, &readable);
+        if (pin == 0 || !readable || registered != (width == 4))
+            *unread += name + " = " + sum + "\n";
+    }
+    // An enable term never true: some devices' views leave the pin out, others
+    // (the 22V10s, the PAL20Xs) show it with an empty enable. Either way the
+    // pin is never driven.
+    for (auto output = equations.outputs.begin(); output != equations.outputs.end();)
+        output = output->second.enable.empty() ? equations.outputs.erase(output) : std::next(output);
+    return equations;
+}

@@ -1,0 +1,56 @@
+// Reading what MAME's jedutil (Debian package mame-tools) shows of a JEDEC
+// file, so tests can check the kit's devices and files against a peer that
+// they only run: the equations of jedutil -view, per output pin, as sets of
+// products of canonical variables ("pin 2", "/register 17"), which compare
+// with the model's logic and with a design's equations whatever the order
+// in which each writes them.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "devices/device_logic.h"
+#include "tests/jedutil_peer.h"
+
+// Whether jedutil -viewlist names the device; run in dir.
+bool jedutil_knows(const std::string& jedutil, const std::string& device, const std::string& dir);
+
+// What a viewer shows of one output pin. Literals are "pin 2", "/register
+// 17" (variable_text of the canonical variable, "/" for the complement).
+using product_text = std::set<std::string>;
+struct shown_output {
+    bool registered = false;
+    bool active_high = false;
+    std::string enable;  // "vcc", "OE", or the literals of the enable term
+    std::set<product_text> products;
+    std::set<product_text> xor_products;  // the second sum of an XOR register
+};
+struct shown_equations {
+    std::map<int, shown_output> outputs;  // by pin
+    std::set<product_text> preset, reset;  // the shared rows, when not constant
+};
+
+// "pin 2 & /register 17": the literals of a product, in their set's order.
+std::string literals_text(const product_text& literals);
+
+// One line per pin, then the shared rows, for comparison and for the
+// failure message.
+std::string shown_text(const shown_equations& equations);
+
+// The registers whose columns jedutil names otherwise than the model: it
+// names a column that reads a register after the register's pin, whatever
+// the column reads, and a 22V10 register's column reads its /Q, which an
+// active-high pin shows inverted. Where the description has such a column,
+// jedutil's "rf23" is the complement of the register's level. (So jedutil
+// cannot check that a description reads /Q there; the shape of the cell
+// can.)
+std::set<int> registers_read_inverted(const device_logic& logic);
+
+// The equations of jedutil -view: "/o19 = a & b +" with further products on
+// indented lines, "rf14 := ..." for a register (an XOR register's two sums
+// joined by ":+:"), "o19.oe = vcc", "rf14.oe = OE" or a product, and the
+// shared rows under "Synchronous Preset:" and "Asynchronous Reset:"; the
+// registers of inverted read as their complements. A pin whose enable term
+// is never true is left out. Lines it cannot read go to *unread.
+shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread);
