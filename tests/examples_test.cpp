@@ -1,0 +1,435 @@
+// The example designs shipped in examples/: each has its equations (X.eqn),
+// a header naming its pins by physical pin (X.h) and its JEDEC file (X.jed).
+// The JEDEC file must decode through the device model to exactly the
+// equations, make_example must rebuild it byte for byte, jedutil must show
+// the same equations (skipped where jedutil is absent), and the header must
+// name the pins the equations name. Then each design, run on the model as a
+// board would run it, must do what its comment says.
+#include "devices/device_logic.h"
+#include "jedec/jedec_read.h"
+#include "tests/design_builder.h"
+#include "tests/jedutil_view.h"
+#include "tests/program_runner.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> EXAMPLES = {"decoder_pal16l8", "stepper_pal16r8", "glue_pal20l8", "dram_pal22v10"};
+
+std::string example_path(const std::string& name, const std::string& extension)
+{
+    return SOURCE_DIR "/examples/" + name + extension;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// An example's design, and the logic its committed JEDEC file puts in effect.
+struct loaded_example {
+    design plan;
+    const device* dev = nullptr;
+    device_logic logic;
+};
+
+// Reads the example; "" on success, else what failed.
+std::string load_example(const std::string& name, loaded_example* out)
+{
+    try {
+        out->plan = parse_design(read_file(example_path(name, ".eqn")));
+    } catch (const std::invalid_argument& fault) {
+        return name + ".eqn: " + fault.what();
+    }
+    out->dev = find_device(out->plan.device_name);
+    if (!out->dev)
+        return name + ".eqn names no device the kit knows";
+    jedec_fuses file;
+    jedec_error error;
+    if (read_jedec(read_file(example_path(name, ".jed")), &file, &error) != 0)
+        return name + ".jed: " + jedec_error_text(error);
+    std::string unread = read_device_logic(*out->dev, file.fuses, &out->logic);
+    return unread.empty() ? "" : name + ".jed: " + unread;
+}
+
+class Example : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        std::string error = load_example(GetParam(), &example);
+        ASSERT_EQ("", error);
+    }
+
+    loaded_example example;
+    scratch_dir dir;
+};
+
+TEST_P(Example, JedecFileDecodesToTheEquations)
+{
+    design decoded = decode_design(example.logic, example.plan.pins);
+    EXPECT_EQ(design_text(example.plan), design_text(decoded));
+}
+
+TEST_P(Example, GeneratorRebuildsTheJedecFile)
+{
+    run_result run = run_program(MAKE_EXAMPLE_PATH, {example_path(GetParam(), ".eqn"), "rebuilt.jed"}, dir.path());
+    ASSERT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ(read_file(example_path(GetParam(), ".jed")), dir.read("rebuilt.jed"));
+}
+
+// What jedutil must show of the design, from its equations: a literal names
+// the register of a registered output's pin, else the pin; the enable of an
+// output with no ".oe" line is the device's (the output enable pin, or
+// always).
+shown_equations equations_of_design(const design& plan, const device_logic& logic)
+{
+    std::map<std::string, int> pin_of;
+    for (const design_pin& named : plan.pins)
+        pin_of[named.name] = named.pin;
+    std::map<std::string, bool> registered;
+    for (const design_output& out : plan.outputs)
+        registered[out.name] = out.registered;
+    auto product = [&](const design_product& term) {
+        product_text literals;
+        for (const design_literal& one : term.literals) {
+            variable var = {registered[one.name] ? VARIABLE_REGISTER : VARIABLE_PIN, pin_of.at(one.name)};
+            literals.insert((one.complemented ? "/" : "") + variable_text(var));
+        }
+        return literals;
+    };
+    auto sum = [&](const design_sum& products) {
+        std::set<product_text> shown;
+        for (const design_product& term : products)
+            if (!term.literals.empty())
+                shown.insert(product(term));
+        return shown;
+    };
+    shown_equations equations;
+    for (const design_output& out : plan.outputs) {
+        if (out.has_enable && out.enable.empty())
+            continue;  // never driven: jedutil leaves the pin out
+        shown_output& shown = equations.outputs[pin_of.at(out.name)];
+        shown.registered = out.registered;
+        shown.active_high = !out.active_low;
+        bool complemented = false;
+        const cell_logic* cell = cell_driving(logic, pin_of.at(out.name), &complemented);
+        if (out.has_enable && !out.enable[0].literals.empty())
+            shown.enable = literals_text(product(out.enable[0]));
+        else
+            shown.enable = cell && cell->enable == ENABLE_OE_PIN ? "OE" : "vcc";
+        shown.products = sum(out.sum);
+        shown.xor_products = sum(out.xor_sum);
+        if (shown.products.empty())
+            std::swap(shown.products, shown.xor_products);
+    }
+    if (plan.reset.given)
+        equations.reset = sum({plan.reset.term});
+    if (plan.preset.given)
+        equations.preset = sum({plan.preset.term});
+    return equations;
+}
+
+TEST_P(Example, JedutilShowsTheEquations)
+{
+    std::string jedutil = find_jedutil();
+    if (jedutil.empty())
+        GTEST_SKIP() << "jedutil (mame-tools) is not installed";
+    if (!jedutil_knows(jedutil, example.dev->name, dir.path()))
+        GTEST_SKIP() << "jedutil does not know the " << example.dev->name;
+    run_result run = run_program(jedutil, {"-view", example_path(GetParam(), ".jed"), example.dev->name}, dir.path());
+    ASSERT_EQ(0, run.status) << run.output << run.errors;
+    std::string unread;
+    shown_equations seen = jedutil_equations(run.output, registers_read_inverted(example.logic), &unread);
+    EXPECT_EQ("", unread);
+    EXPECT_EQ(shown_text(equations_of_design(example.plan, example.logic)), shown_text(seen)) << run.output;
+}
+
+// "pin 2 A14" lines by ascending pin.
+std::string pins_text(const std::multimap<int, std::string>& pins)
+{
+    std::string text;
+    for (const auto& one : pins)
+        text += "pin " + std::to_string(one.first) + " " + one.second + "\n";
+    return text;
+}
+
+// The header's "#define NAME <pin>" lines, the macros that name pins.
+std::string header_pins(const std::string& header)
+{
+    static const std::regex pin_macro(R"(^#define[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+([0-9]+)[ \t]*(/\*.*)?$)");
+    std::istringstream lines(header);
+    std::string line;
+    std::smatch match;
+    std::multimap<int, std::string> pins;
+    while (std::getline(lines, line))
+        if (std::regex_match(line, match, pin_macro))
+            pins.emplace(std::stoi(match[2].str()), match[1].str());
+    return pins_text(pins);
+}
+
+TEST_P(Example, HeaderNamesThePinsOfTheEquations)
+{
+    std::multimap<int, std::string> named;
+    for (const design_pin& one : example.plan.pins)
+        named.emplace(one.pin, one.name);
+    EXPECT_EQ(pins_text(named), header_pins(read_file(example_path(GetParam(), ".h"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(EXAMPLES),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// An example's device on a board, one state at a time (bit 0 of the model's
+// words): the levels the board puts on the pins, the registers, and what
+// each pin then shows.
+class board {
+public:
+    explicit board(const std::string& name)
+    {
+        error = load_example(name, &example);
+        for (const design_pin& named : example.plan.pins)
+            pin_of[named.name] = named.pin;
+    }
+
+    // "A15=0 A14=1": levels the board drives on input pins.
+    void set(const std::string& levels)
+    {
+        std::istringstream words(levels);
+        std::string word;
+        while (words >> word) {
+            size_t equals = word.find('=');
+            inputs[pin_of.at(word.substr(0, equals))] = word.substr(equals + 1) == "1";
+        }
+        settle();
+    }
+
+    // A rising edge of the clock: every register takes its next state at once.
+    void clock()
+    {
+        std::map<int, bool> next;
+        for (const cell_logic& cell : example.logic.cells)
+            if (cell.kind != CELL_COMBINATIONAL)
+                next[cell.pin] = next_state(example.logic, cell, states) & 1;
+        for (const auto& one : next)
+            states.registers[one.first] = one.second ? ~uint64_t{0} : 0;
+        settle();
+    }
+
+    // "ROM_SEL=0 RAM_LO=1 IO_SOUND=Z": what the named pins show, Z where
+    // nothing drives them.
+    std::string shown(const std::string& names) const
+    {
+        std::istringstream words(names);
+        std::string name, text;
+        while (words >> name) {
+            bool complemented = false;
+            const cell_logic* cell = cell_driving(example.logic, pin_of.at(name), &complemented);
+            std::string level = "Z";
+            if (cell && (enable_value(example.logic, *cell, states) & 1))
+                level = ((output_value(example.logic, *cell, states) & 1) != complemented) ? "1" : "0";
+            text += (text.empty() ? "" : " ") + name + "=" + level;
+        }
+        return text;
+    }
+
+    std::string error;
+
+private:
+    // Pins that a cell drives show its level, which the array reads back;
+    // the others show what the board puts on them. A combinational output
+    // read back by others settles within as many rounds as there are cells.
+    void settle()
+    {
+        for (size_t round = 0; round <= example.logic.cells.size(); ++round) {
+            state_set next = states;
+            for (int pin = 1; pin <= example.dev->pin_count; ++pin)
+                next.pins[pin] = inputs[pin] ? ~uint64_t{0} : 0;
+            for (const cell_logic& cell : example.logic.cells)
+                if (enable_value(example.logic, cell, states) & 1)
+                    next.pins[cell.pin] = output_value(example.logic, cell, states);
+            if (reset_value(example.logic, next) & 1)
+                for (const cell_logic& cell : example.logic.cells)
+                    if (cell.kind != CELL_COMBINATIONAL)
+                        next.registers[cell.pin] = level_after_reset(cell) ? ~uint64_t{0} : 0;
+            states = next;
+        }
+    }
+
+    loaded_example example;
+    std::map<std::string, int> pin_of;
+    bool inputs[MAX_DEVICE_PINS + 1] = {};
+    state_set states;
+};
+
+// A cycle of a combinational example: the levels on its inputs, and what its
+// outputs show.
+struct cycle_case {
+    const char* what;
+    const char* inputs;
+    const char* outputs;
+};
+
+TEST(ExampleOnABoard, Z80DecoderSelectsByAddressAndPort)
+{
+    const char* selects = "ROM_SEL RAM_LO RAM_HI VIDEO IO_PIA IO_UART IO_SOUND";
+    const cycle_case cases[] = {
+        {"ROM read at 0000", "A15=0 A14=0 MREQ_N=0 RFSH_N=1",
+         "ROM_SEL=0 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"ROM switched out", "A15=0 A14=0 MREQ_N=0 RFSH_N=1 ROMDIS=1",
+         "ROM_SEL=Z RAM_LO=0 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"RAM at 4000", "A15=0 A14=1 MREQ_N=0 RFSH_N=1",
+         "ROM_SEL=1 RAM_LO=0 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"8000 in bank 0", "A15=1 A14=0 MREQ_N=0 RFSH_N=1 BANK=0",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=0 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"8000 in bank 1", "A15=1 A14=0 MREQ_N=0 RFSH_N=1 BANK=1",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=0 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"C000 in bank 1", "A15=1 A14=1 MREQ_N=0 RFSH_N=1 BANK=1",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=0 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"refresh", "A15=0 A14=1 MREQ_N=0 RFSH_N=0",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"PIA port", "IORQ_N=0 M1_N=1 A7=0 A6=0",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=0 IO_UART=1 IO_SOUND=Z"},
+        {"UART port", "IORQ_N=0 M1_N=1 A7=0 A6=1",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=0 IO_SOUND=Z"},
+        {"sound port written", "IORQ_N=0 M1_N=1 A7=1 A6=0 WR_N=0",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=0"},
+        {"sound port read", "IORQ_N=0 M1_N=1 A7=1 A6=0 WR_N=1",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+        {"interrupt acknowledge", "IORQ_N=0 M1_N=0 A7=0 A6=0",
+         "ROM_SEL=1 RAM_LO=1 RAM_HI=1 VIDEO=1 IO_PIA=1 IO_UART=1 IO_SOUND=Z"},
+    };
+    for (const cycle_case& one : cases) {
+        board z80("decoder_pal16l8");
+        ASSERT_EQ("", z80.error);
+        z80.set("A15=1 A14=1 MREQ_N=1 IORQ_N=1 WR_N=1 M1_N=1 RFSH_N=1 BANK=0 ROMDIS=0 A7=1 A6=1");
+        z80.set(one.inputs);
+        EXPECT_EQ(one.outputs, z80.shown(selects)) << one.what;
+    }
+}
+
+TEST(ExampleOnABoard, GlueOf68000DecodesAndAnswersTheBus)
+{
+    const char* outputs = "ROM_N RAMU_N RAML_N RAMWE_N IO_N VPA_N DTACK_N BERR_N";
+    // Each case from a supervisor data read of both bytes at 000000.
+    const cycle_case cases[] = {
+        {"RAM read", "", "ROM_N=1 RAMU_N=0 RAML_N=0 RAMWE_N=1 IO_N=1 VPA_N=1 DTACK_N=0 BERR_N=1"},
+        {"reset vector read in overlay", "OVERLAY=1",
+         "ROM_N=0 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=1 DTACK_N=0 BERR_N=1"},
+        {"RAM write in overlay", "OVERLAY=1 RW=0",
+         "ROM_N=1 RAMU_N=0 RAML_N=0 RAMWE_N=0 IO_N=1 VPA_N=1 DTACK_N=0 BERR_N=1"},
+        {"lower byte write", "RW=0 UDS_N=1",
+         "ROM_N=1 RAMU_N=1 RAML_N=0 RAMWE_N=0 IO_N=1 VPA_N=1 DTACK_N=0 BERR_N=1"},
+        {"ROM read", "A23=1 A22=1 A21=1 A20=1",
+         "ROM_N=0 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=1 DTACK_N=0 BERR_N=1"},
+        {"ROM write", "A23=1 A22=1 A21=1 A20=1 RW=0",
+         "ROM_N=1 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=1 DTACK_N=1 BERR_N=0"},
+        {"peripheral, supervisor data", "A23=1 A22=1 A21=1 A20=1 A19=1",
+         "ROM_N=1 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=0 VPA_N=0 DTACK_N=1 BERR_N=1"},
+        {"peripheral, user data", "A23=1 A22=1 A21=1 A20=1 A19=1 FC2=0",
+         "ROM_N=1 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=1 DTACK_N=1 BERR_N=0"},
+        {"interrupt acknowledge", "A23=1 A22=1 A21=1 A20=1 A19=1 FC1=1",
+         "ROM_N=1 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=0 DTACK_N=1 BERR_N=1"},
+        {"unmapped", "A21=1", "ROM_N=1 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=1 DTACK_N=1 BERR_N=1"},
+        {"no address strobe", "AS_N=1",
+         "ROM_N=1 RAMU_N=1 RAML_N=1 RAMWE_N=1 IO_N=1 VPA_N=Z DTACK_N=Z BERR_N=Z"},
+    };
+    for (const cycle_case& one : cases) {
+        board cpu("glue_pal20l8");
+        ASSERT_EQ("", cpu.error);
+        cpu.set("AS_N=0 A23=0 A22=0 A21=0 A20=0 A19=0 FC2=1 FC1=0 FC0=1 RW=1 UDS_N=0 LDS_N=0 OVERLAY=0");
+        cpu.set(one.inputs);
+        EXPECT_EQ(one.outputs, cpu.shown(outputs)) << one.what;
+    }
+}
+
+TEST(ExampleOnABoard, StepperTakesAStepEverySixteenClocks)
+{
+    board printer("stepper_pal16r8");
+    ASSERT_EQ("", printer.error);
+    const char* phases = "PH1 PH2 PH3 PH4";
+    printer.set("OE_N=0 RST_N=0 RUN=0 DIR=1");
+    printer.clock();
+    EXPECT_EQ("PH1=1 PH2=1 PH3=0 PH4=0 Q0=0 Q1=0 Q2=0 Q3=0", printer.shown("PH1 PH2 PH3 PH4 Q0 Q1 Q2 Q3"));
+
+    printer.set("RST_N=1 RUN=1");
+    for (int i = 0; i < 5; ++i)
+        printer.clock();
+    EXPECT_EQ("Q0=1 Q1=0 Q2=1 Q3=0", printer.shown("Q0 Q1 Q2 Q3"));
+    for (int i = 5; i < 15; ++i)
+        printer.clock();
+    EXPECT_EQ("Q0=1 Q1=1 Q2=1 Q3=1 PH1=1 PH2=1 PH3=0 PH4=0", printer.shown("Q0 Q1 Q2 Q3 PH1 PH2 PH3 PH4"));
+
+    const char* forward[] = {"PH1=0 PH2=1 PH3=1 PH4=0", "PH1=0 PH2=0 PH3=1 PH4=1", "PH1=1 PH2=0 PH3=0 PH4=1",
+                             "PH1=1 PH2=1 PH3=0 PH4=0"};
+    auto sixteen_clocks = [&] {
+        for (int i = 0; i < 16; ++i)
+            printer.clock();
+    };
+    printer.clock();
+    for (const char* expected : forward) {
+        if (expected != forward[0])
+            sixteen_clocks();
+        EXPECT_EQ(expected, printer.shown(phases)) << "forward";
+    }
+    printer.set("DIR=0");
+    const char* backward[] = {"PH1=1 PH2=0 PH3=0 PH4=1", "PH1=0 PH2=0 PH3=1 PH4=1"};
+    for (const char* expected : backward) {
+        sixteen_clocks();
+        EXPECT_EQ(expected, printer.shown(phases)) << "backward";
+    }
+    printer.set("RUN=0");
+    for (int i = 0; i < 40; ++i)
+        printer.clock();
+    EXPECT_EQ("PH1=0 PH2=0 PH3=1 PH4=1 Q0=0 Q1=0 Q2=0 Q3=0", printer.shown("PH1 PH2 PH3 PH4 Q0 Q1 Q2 Q3"));
+    printer.set("OE_N=1");
+    EXPECT_EQ("PH1=Z PH2=Z PH3=Z PH4=Z", printer.shown(phases));
+}
+
+TEST(ExampleOnABoard, DramControllerRunsAccessesAndRefreshes)
+{
+    board memory("dram_pal22v10");
+    ASSERT_EQ("", memory.error);
+    const char* pins = "RFCYC RAS_N CAS_N MUX DTACK_N RFACK";
+    memory.set("RESET_N=0 SEL_N=1 RFREQ=0");
+    EXPECT_EQ("RFCYC=0 RAS_N=1 CAS_N=1 MUX=0 DTACK_N=Z RFACK=0", memory.shown(pins)) << "reset";
+    memory.set("RESET_N=1");
+    memory.clock();
+    EXPECT_EQ("RFCYC=0 RAS_N=1 CAS_N=1 MUX=0 DTACK_N=Z RFACK=0", memory.shown(pins)) << "idle";
+
+    struct step {
+        const char* inputs;  // set before the clock
+        const char* shown;   // after it
+    };
+    const step access_then_refresh[] = {
+        {"SEL_N=0", "RFCYC=0 RAS_N=0 CAS_N=1 MUX=0 DTACK_N=1 RFACK=0"},
+        {"", "RFCYC=0 RAS_N=0 CAS_N=1 MUX=1 DTACK_N=1 RFACK=0"},
+        {"", "RFCYC=0 RAS_N=0 CAS_N=0 MUX=1 DTACK_N=0 RFACK=0"},
+        {"", "RFCYC=0 RAS_N=0 CAS_N=0 MUX=1 DTACK_N=0 RFACK=0"},
+        {"SEL_N=1", "RFCYC=0 RAS_N=1 CAS_N=1 MUX=0 DTACK_N=Z RFACK=0"},
+        // A refresh request and an access at once: the refresh goes first.
+        {"SEL_N=0 RFREQ=1", "RFCYC=1 RAS_N=1 CAS_N=0 MUX=0 DTACK_N=1 RFACK=0"},
+        {"", "RFCYC=1 RAS_N=0 CAS_N=0 MUX=0 DTACK_N=1 RFACK=0"},
+        {"", "RFCYC=1 RAS_N=0 CAS_N=1 MUX=0 DTACK_N=1 RFACK=1"},
+        {"RFREQ=0", "RFCYC=0 RAS_N=1 CAS_N=1 MUX=0 DTACK_N=1 RFACK=0"},
+        {"", "RFCYC=0 RAS_N=0 CAS_N=1 MUX=0 DTACK_N=1 RFACK=0"},
+    };
+    int clocks = 0;
+    for (const step& one : access_then_refresh) {
+        memory.set(one.inputs);
+        memory.clock();
+        EXPECT_EQ(one.shown, memory.shown(pins)) << "after clock " << ++clocks;
+    }
+    memory.set("RESET_N=0");
+    EXPECT_EQ("RFCYC=0 RAS_N=1 CAS_N=1 MUX=0 DTACK_N=1 RFACK=0", memory.shown(pins)) << "reset in an access";
+}
+
+}  // namespace
