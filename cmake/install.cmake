@@ -1,5 +1,6 @@
-# Installation and packaging of the kit: the programs go to bin/ and their
-# manual pages to share/man/man1/ under the install prefix, and CPack makes a
+# Installation and packaging of the kit: the programs go to bin/, their
+# manual pages to share/man/man1/ and the example designs to
+# share/doc/fusekit/examples/ under the install prefix, and CPack makes a
 # Debian package of the same files (cpack -G DEB in a build directory), with
 # the pages compressed and the copyright and changelog files Debian asks for.
 # The top-level CMakeLists.txt includes this file last, once the program
@@ -19,6 +20,18 @@ endforeach()
 install(TARGETS ${FUSEKIT_PROGRAMS}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The example designs, each its equations, its pin header and its fuse file,
+# go with the documentation: share/doc/fusekit/examples.
+set(FUSEKIT_EXAMPLES
+    README.md pal16l8_pins.h
+    decoder.eqn decoder.h decoder.bin decoder.jed
+    decoder_pal16l8.eqn decoder_pal16l8.h decoder_pal16l8.jed
+    stepper_pal16r8.eqn stepper_pal16r8.h stepper_pal16r8.jed
+    glue_pal20l8.eqn glue_pal20l8.h glue_pal20l8.jed
+    dram_pal22v10.eqn dram_pal22v10.h dram_pal22v10.jed)
+list(TRANSFORM FUSEKIT_EXAMPLES PREPEND ${PROJECT_SOURCE_DIR}/examples/ OUTPUT_VARIABLE example_files)
+install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # Whoever builds the package for others puts their own name and address here.
 set(FUSEKIT_MAINTAINER "fusekit packager <packager@example.org>" CACHE STRING

@@ -57,6 +57,19 @@ bare_usage_on_stderr() {
     [ "$1" = jedconv ]
 }
 
+# The example designs installed with the documentation, in
+# share/doc/fusekit/examples/.
+example_files() {
+    for name in README.md pal16l8_pins.h decoder.bin; do
+        echo "$name"
+    done
+    for design in decoder decoder_pal16l8 stepper_pal16r8 glue_pal20l8 dram_pal22v10; do
+        for extension in eqn h jed; do
+            echo "$design.$extension"
+        done
+    done
+}
+
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -157,10 +170,15 @@ check_usage_on_stderr() {
 programs() {
     prefix=$1 version=$2
     shift 2
-    for name in "$@"; do
-        echo "bin/$name"
-        echo "share/man/man1/$name.1"
-    done | LC_ALL=C sort >"$scratch/expected-files"
+    {
+        for name in "$@"; do
+            echo "bin/$name"
+            echo "share/man/man1/$name.1"
+        done
+        for name in $(example_files); do
+            echo "share/doc/fusekit/examples/$name"
+        done
+    } | LC_ALL=C sort >"$scratch/expected-files"
     (cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files"
     if ! cmp -s "$scratch/files" "$scratch/expected-files"; then
         fail "the installed files under $prefix differ from the expected list:"
@@ -269,9 +287,12 @@ package() {
 
     # The whole list of entries, with their modes and owners.
     {
-        for folder in / /bin/ /share/ /share/doc/ /share/doc/fusekit/ /share/lintian/ \
-            /share/lintian/overrides/ /share/man/ /share/man/man1/; do
+        for folder in / /bin/ /share/ /share/doc/ /share/doc/fusekit/ /share/doc/fusekit/examples/ \
+            /share/lintian/ /share/lintian/overrides/ /share/man/ /share/man/man1/; do
             echo "drwxr-xr-x root/root ./usr$folder"
+        done
+        for name in $(example_files); do
+            echo "-rw-r--r-- root/root ./usr/share/doc/fusekit/examples/$name"
         done
         echo "-rw-r--r-- root/root ./usr/share/doc/fusekit/changelog.Debian.gz"
         echo "-rw-r--r-- root/root ./usr/share/doc/fusekit/copyright"
