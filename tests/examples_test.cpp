@@ -143,7 +143,7 @@ TEST_P(Example, JedutilShowsTheEquations)
 {
     std::string jedutil = find_jedutil();
     if (jedutil.empty())
-        GTEST_SKIP() << "jedutil (mame-tools) is not installed";
+        GTEST_SKIP() << JEDUTIL_MISSING;
     if (!jedutil_knows(jedutil, example.dev->name, dir.path()))
         GTEST_SKIP() << "jedutil does not know the " << example.dev->name;
     run_result run = run_program(jedutil, {"-view", example_path(GetParam(), ".jed"), example.dev->name}, dir.path());
