@@ -283,7 +283,9 @@ std::string misfit(const cell_config& how, const design_output* out, bool read_b
 }
 
 // The configuration chosen for a cell: the first that fits, but for a pin
-// given no equation one that leaves the pin undriven, if one fits. -1 when none fits, with the misfit of the first that is not
+// given no equation one that leaves the pin undriven, and of those one that
+// is combinational (a register that nothing reads would show in a decoding
+// of the file), if one fits. -1 when none fits, with the misfit of the first that is not
 // reserved in *why.
 int choose_config(const output_cell& cell, const design_output* out, bool read_back, std::string* why)
 {
@@ -297,7 +299,10 @@ int choose_config(const output_cell& cell, const design_output* out, bool read_b
                 *why = reason;
             continue;
         }
-        int rank = !out && how.enable != ENABLE_NEVER && how.enable != ENABLE_TERM ? 1 : 0;
+        int rank = 0;
+        if (!out)
+            rank = (how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM ? 0 : 2) +
+                   (how.kind == CELL_COMBINATIONAL ? 0 : 1);
         if (chosen < 0 || rank < chosen_rank) {
             chosen = index;
             chosen_rank = rank;

@@ -1,9 +1,10 @@
 // The example designs shipped in examples/: each has its equations (X.eqn),
-// a header naming its pins by physical pin (X.h) and its JEDEC file (X.jed).
-// The JEDEC file must decode through the device model to exactly the
-// equations, make_example must rebuild it byte for byte, jedutil must show
-// the same equations (skipped where jedutil is absent), and the header must
-// name the pins the equations name. Then each design, run on the model as a
+// a header naming its pins by physical pin (X.h), its JEDEC file (X.jed)
+// and what fusedec prints of it (X.txt). The JEDEC file must decode through
+// the device model to exactly the equations, make_example must rebuild it
+// byte for byte, fusedec must print X.txt, jedutil must show the same
+// equations (skipped where jedutil is absent), and the header must name the
+// pins the equations name. Then each design, run on the model as a
 // board would run it, must do what its comment says.
 #include "devices/device_logic.h"
 #include "jedec/jedec_read.h"
@@ -85,6 +86,20 @@ TEST_P(Example, GeneratorRebuildsTheJedecFile)
     run_result run = run_program(MAKE_EXAMPLE_PATH, {example_path(GetParam(), ".eqn"), "rebuilt.jed"}, dir.path());
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(read_file(example_path(GetParam(), ".jed")), dir.read("rebuilt.jed"));
+}
+
+// X.txt is what fusedec prints of the JEDEC file, with the device named and
+// the pins named by the header, run from the top of the sources as the
+// examples' README shows it.
+TEST_P(Example, FusedecPrintsTheCommittedEquations)
+{
+    std::string name = GetParam();
+    run_result run = run_program(FUSEDEC_PATH,
+                                 {"--device=" + example.dev->name, "-examples/" + name + ".h", "examples/" + name + ".jed"},
+                                 SOURCE_DIR);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(read_file(example_path(name, ".txt")), run.output);
+    EXPECT_EQ("", run.errors);
 }
 
 // What jedutil must show of the design, from its equations: a literal names

@@ -1,7 +1,7 @@
 // make_example: writes the JEDEC file of a design written as equations for a
 // device (tests/design_builder.h says how to write one), so the shipped
 // examples are rebuilt from their sources byte for byte:
-//   build/bin/make_example examples/counter_pal16r8.eqn examples/counter_pal16r8.jed
+//   build/bin/make_example examples/stepper_pal16r8.eqn examples/stepper_pal16r8.jed
 #include <fstream>
 #include <iostream>
 #include <sstream>

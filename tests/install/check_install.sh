@@ -63,10 +63,13 @@ example_files() {
     for name in README.md pal16l8_pins.h decoder.bin; do
         echo "$name"
     done
-    for design in decoder decoder_pal16l8 stepper_pal16r8 glue_pal20l8 dram_pal22v10; do
+    for design in decoder counter decoder_pal16l8 stepper_pal16r8 glue_pal20l8 dram_pal22v10; do
         for extension in eqn h jed; do
             echo "$design.$extension"
         done
+    done
+    for design in decoder_pal16l8 stepper_pal16r8 glue_pal20l8 dram_pal22v10; do
+        echo "$design.txt"
     done
 }
 
