@@ -72,69 +72,6 @@ shown_equations model_equations(const device_logic& logic)
 }
 
 
-// A JEDEC file of the fuses: jedutil reads the fuse count and the L lines
-// and needs neither checksum, so the transmission checksum is left 0000.
-std::string jedec_text(const std::vector<uint8_t>& fuses)
-{
-    std::string text = "\x02*QF" + std::to_string(fuses.size()) + "*\n";
-    for (size_t first = 0; first < fuses.size(); first += 32) {
-        text += "L" + std::to_string(first) + " ";
-        for (size_t i = first; i < first + 32 && i < fuses.size(); ++i)
-            text += static_cast<char>('0' + (fuses[i] ? 1 : 0));
-        text += "*\n";
-    }
-    return text + "\x03" "0000\n";
-}
-
-// A random design for a mode of dev: rows of a few literals, with now and
-// then a row never true (every fuse intact) or always true (every fuse
-// blown); every fuse outside the array random, but the mode's selects, no
-// reserved cell setting, and nine rows in ten enabled. No row holds an input
-// in both forms among other literals: jedutil shows such a row without that
-// input, as a product that can be true, so its view of it is not logic to
-// compare (the model reads the row as never true). A pin_left_out other than
-// 0 is in no row.
-std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, bool rows_enabled,
-                                   int pin_left_out, std::mt19937& rng)
-{
-    std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count));
-    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
-    for (int row = 0; row < dev.rows; ++row) {
-        int style = static_cast<int>(rng() % 100);
-        for (int pair = 0; pair < dev.columns / 2; ++pair) {
-            size_t at = static_cast<size_t>(row * dev.columns + 2 * pair);
-            int pick = static_cast<int>(rng() % 8);
-            fuses[at] = style < 6 ? 0 : style < 12 ? 1 : pick != 0;
-            fuses[at + 1] = style < 6 ? 0 : style < 12 ? 1 : pick != 1;
-            if (mode.array_inputs[static_cast<size_t>(pair)] == pin_left_out)
-                fuses[at] = fuses[at + 1] = 1;
-        }
-    }
-    for (int fuse = dev.rows * dev.columns; fuse < dev.fuse_count; ++fuse)
-        fuses[static_cast<size_t>(fuse)] = rng() % 2;
-    if (dev.row_disable_first >= 0)
-        for (int row = 0; row < dev.rows; ++row)
-            fuses[static_cast<size_t>(dev.row_disable_first + row)] = rows_enabled || chance(90);
-    for (const fuse_setting& setting : mode.selects)
-        fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
-    for (const output_cell& cell : mode.cells)
-        if (cell.config_fuse >= 0 && cell.configs[fuses[static_cast<size_t>(cell.config_fuse)]].reserved)
-            fuses[static_cast<size_t>(cell.config_fuse)] ^= 1;
-    return fuses;
-}
-
-// Where jedutil reads a device otherwise than its documentation, the designs
-// keep clear of it. jedutil passes over the PTD fuses of a PALCE16V8's sum
-// rows (not of its enable rows), which the part has as the GAL16V8 has them,
-// so the PALCE16V8's designs keep every row enabled.
-const std::set<std::string> ROWS_KEPT_ENABLED = {"PALCE16V8"};
-// jedutil reads every ATF22V10 file of 5893 fuses, whatever its power-down
-// fuse says, as using pin 4 for the power-down and not in the array: it
-// leaves pin 4 out of the inputs and drops its literals from the rows. The
-// kit keeps pin 4 in the array, as it is in the other 22V10s, so the
-// ATF22V10's designs leave pin 4 out of every row.
-const std::map<std::string, int> PIN_LEFT_OUT = {{"ATF22V10", 4}};
-
 // One design with what jedutil showed of it.
 struct viewed_design {
     size_t mode;
@@ -166,10 +103,7 @@ protected:
         std::mt19937 rng(20260 + static_cast<unsigned>(GetParam().size() * 131 + GetParam().back()));
         for (size_t mode = 0; mode < dev->modes.size(); ++mode) {
             for (int design = 0; design < DESIGNS_PER_MODE; ++design) {
-                bool rows_enabled = ROWS_KEPT_ENABLED.count(dev->name) != 0;
-                auto left_out = PIN_LEFT_OUT.find(dev->name);
-                int pin_left_out = left_out == PIN_LEFT_OUT.end() ? 0 : left_out->second;
-                viewed_design one = {mode, random_design(*dev, dev->modes[mode], rows_enabled, pin_left_out, rng), ""};
+                viewed_design one = {mode, peer_design(*dev, dev->modes[mode], rng), ""};
                 dir.write("design.jed", jedec_text(one.fuses));
                 run_result run = run_program(jedutil, {"-view", "design.jed", dev->name}, dir.path());
                 ASSERT_EQ(0, run.status) << run.output << run.errors;

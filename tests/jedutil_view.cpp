@@ -202,3 +202,55 @@ shown_equations jedutil_equations(const std::string& view, const std::set<int>& 
         output = output->second.enable.empty() ? equations.outputs.erase(output) : std::next(output);
     return equations;
 }
+
+std::string jedec_text(const std::vector<uint8_t>& fuses)
+{
+    std::string text = "\x02*QF" + std::to_string(fuses.size()) + "*\n";
+    for (size_t first = 0; first < fuses.size(); first += 32) {
+        text += "L" + std::to_string(first) + " ";
+        for (size_t i = first; i < first + 32 && i < fuses.size(); ++i)
+            text += static_cast<char>('0' + (fuses[i] ? 1 : 0));
+        text += "*\n";
+    }
+    return text + "\x03" "0000\n";
+}
+
+std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, bool rows_enabled,
+                                   int pin_left_out, std::mt19937& rng)
+{
+    std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count));
+    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+    for (int row = 0; row < dev.rows; ++row) {
+        int style = static_cast<int>(rng() % 100);
+        for (int pair = 0; pair < dev.columns / 2; ++pair) {
+            size_t at = static_cast<size_t>(row * dev.columns + 2 * pair);
+            int pick = static_cast<int>(rng() % 8);
+            fuses[at] = style < 6 ? 0 : style < 12 ? 1 : pick != 0;
+            fuses[at + 1] = style < 6 ? 0 : style < 12 ? 1 : pick != 1;
+            if (mode.array_inputs[static_cast<size_t>(pair)] == pin_left_out)
+                fuses[at] = fuses[at + 1] = 1;
+        }
+    }
+    for (int fuse = dev.rows * dev.columns; fuse < dev.fuse_count; ++fuse)
+        fuses[static_cast<size_t>(fuse)] = rng() % 2;
+    if (dev.row_disable_first >= 0)
+        for (int row = 0; row < dev.rows; ++row)
+            fuses[static_cast<size_t>(dev.row_disable_first + row)] = rows_enabled || chance(90);
+    for (const fuse_setting& setting : mode.selects)
+        fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
+    for (const output_cell& cell : mode.cells)
+        if (cell.config_fuse >= 0 && cell.configs[fuses[static_cast<size_t>(cell.config_fuse)]].reserved)
+            fuses[static_cast<size_t>(cell.config_fuse)] ^= 1;
+    return fuses;
+}
+
+const std::set<std::string> ROWS_KEPT_ENABLED = {"PALCE16V8"};
+const std::map<std::string, int> PIN_LEFT_OUT = {{"ATF22V10", 4}};
+
+std::vector<uint8_t> peer_design(const device& dev, const device_mode& mode, std::mt19937& rng)
+{
+    bool rows_enabled = ROWS_KEPT_ENABLED.count(dev.name) != 0;
+    auto left_out = PIN_LEFT_OUT.find(dev.name);
+    int pin_left_out = left_out == PIN_LEFT_OUT.end() ? 0 : left_out->second;
+    return random_design(dev, mode, rows_enabled, pin_left_out, rng);
+}

@@ -3,12 +3,16 @@
 // they only run: the equations of jedutil -view, per output pin, as sets of
 // products of canonical variables ("pin 2", "/register 17"), which compare
 // with the model's logic and with a design's equations whatever the order
-// in which each writes them.
+// in which each writes them. And the random designs, as JEDEC files, that
+// the peer tests give it.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "devices/device_logic.h"
 #include "tests/jedutil_peer.h"
@@ -54,3 +58,34 @@ std::set<int> registers_read_inverted(const device_logic& logic);
 // registers of inverted read as their complements. A pin whose enable term
 // is never true is left out. Lines it cannot read go to *unread.
 shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread);
+
+// A JEDEC file of the fuses: jedutil reads the fuse count and the L lines
+// and needs neither checksum, so the transmission checksum is left 0000.
+std::string jedec_text(const std::vector<uint8_t>& fuses);
+
+// A random design for a mode of dev: rows of a few literals, with now and
+// then a row never true (every fuse intact) or always true (every fuse
+// blown); every fuse outside the array random, but the mode's selects, no
+// reserved cell setting, and nine rows in ten enabled. No row holds an input
+// in both forms among other literals: jedutil shows such a row without that
+// input, as a product that can be true, so its view of it is not logic to
+// compare (the model reads the row as never true). A pin_left_out other than
+// 0 is in no row.
+std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, bool rows_enabled,
+                                   int pin_left_out, std::mt19937& rng);
+
+// Where jedutil reads a device otherwise than its documentation, the designs
+// keep clear of it. jedutil passes over the PTD fuses of a PALCE16V8's sum
+// rows (not of its enable rows), which the part has as the GAL16V8 has them,
+// so the PALCE16V8's designs keep every row enabled.
+extern const std::set<std::string> ROWS_KEPT_ENABLED;
+// jedutil reads every ATF22V10 file of 5893 fuses, whatever its power-down
+// fuse says, as using pin 4 for the power-down and not in the array: it
+// leaves pin 4 out of the inputs and drops its literals from the rows. The
+// kit keeps pin 4 in the array, as it is in the other 22V10s, so the
+// ATF22V10's designs leave pin 4 out of every row.
+extern const std::map<std::string, int> PIN_LEFT_OUT;
+
+// random_design for a mode of dev, kept clear of where jedutil reads dev
+// otherwise than its documentation.
+std::vector<uint8_t> peer_design(const device& dev, const device_mode& mode, std::mt19937& rng);
