@@ -8,15 +8,16 @@
 // came in, which is also the order of their memory, so that the walk and the
 // clearing read them one after the other. The walk sorts the nodes when it
 // starts. Invariants, which every operation keeps:
-// - Each node of the table is in one slot and one entry, each knowing the
-//   other's place and the node's hash; no two nodes have equal keys; count is
+// - Each node of the table is in one slot and one entry, both with its hash,
+//   the slot with the entry's number; no two nodes have equal keys; count is
 //   their number. A removed node's entry holds null until the slots are made
-//   anew, which drops such entries.
+//   anew, which drops such entries. (Numbers and slots' hashes are 32 bits:
+//   far more nodes than memory holds.)
 // - A node lies in the slot its hash picks (hash & mask) or in one after it,
 //   and every slot from there to it (wrapping around) is full: a lookup
 //   probes from the picked slot up to the first empty one. A removal moves
 //   later nodes back into the gap it leaves, so there is no tombstone.
-// - The entries, removed ones included, are fewer than half as many as the
+// - The entries, removed ones included, are at most half as many as the
 //   slots, so every probe ends; made anew, the slots are at least four times
 //   as many as the nodes, so many inserts come before the next time.
 // - A node's mark is null while it is in its owner's table, UNLINKED while it

@@ -229,14 +229,17 @@ TEST_F(NameTreeTest, ClearingAndDestroyingTheTableDestroyEachNodeOnce)
     EXPECT_EQ(destroyed, (names{"A", "F", "G", "H", "M", "P", "T", "X"}));
 }
 
-// A key from a small set of short and long names with shared prefixes, so
-// that a random sequence meets the same keys again and again.
+// A key from a small set of short and long names, some sharing their first
+// 16 bytes and more, so that a random sequence meets the same keys again and
+// again and the walk's order cannot come from the first bytes alone.
 std::string random_key(std::mt19937* random, int distinct)
 {
     const int n = static_cast<int>((*random)() % static_cast<unsigned>(distinct));
     std::string key = "K" + std::to_string(n);
     if (n % 3 == 0)
         key += "_A_NAME_LONGER_THAN_SIXTEEN_BYTES";
+    if (n % 5 == 0)
+        key = "A_PREFIX_OF_TWENTY__" + key;
     if (n % 7 == 0)
         key = "\xA0" + key;
     return key;
