@@ -10,6 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "jedconv/device_lines.h"
+#include "jedec/jedec_write.h"
+
 namespace {
 
 [[noreturn]] void fail(int line, const std::string& what)
@@ -650,29 +653,10 @@ std::string design_text(const design& plan)
     return text;
 }
 
-std::vector<jedec_line> device_jedec_lines(const device& dev)
-{
-    std::vector<jedec_line> lines;
-    for (int row = 0; row < dev.rows; ++row)
-        lines.push_back({static_cast<size_t>(row * dev.columns), static_cast<size_t>(dev.columns)});
-    for (const fuse_field& field : dev.fields)
-        lines.push_back({static_cast<size_t>(field.first), static_cast<size_t>(field.count)});
-    return lines;
-}
-
 std::string design_jedec(const std::string& text)
 {
     design plan = parse_design(text);
     std::vector<uint8_t> fuses = build_design(plan);
     const device& dev = *find_device(plan.device_name);
-    std::vector<jedec_line> lines = device_jedec_lines(dev);
-    size_t next = 0;
-    for (const jedec_line& line : lines) {
-        if (line.first != next)
-            break;
-        next += line.length;
-    }
-    if (next != fuses.size())
-        throw std::invalid_argument("the " + dev.name + "'s rows and fields leave fuses out of its L lines");
-    return write_jedec(dev.name, fuses, lines, dev.pin_count);
+    return write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count);
 }

@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "devices/device_logic.h"
-#include "jedec/jedec_write.h"
 
 struct design_literal {
     std::string name;
@@ -105,9 +104,6 @@ design decode_design(const device_logic& logic, const std::vector<design_pin>& p
 // same thing on the same pins.
 std::string design_text(const design& plan);
 
-// The L lines the kit writes for a device: one for each row of the array,
-// then one for each field after it, in order.
-std::vector<jedec_line> device_jedec_lines(const device& dev);
-
-// The JEDEC file of a design's text. Throws std::invalid_argument.
+// The JEDEC file of a design's text, in the layout jedconv writes for its
+// device. Throws std::invalid_argument.
 std::string design_jedec(const std::string& text);
