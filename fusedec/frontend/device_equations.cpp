@@ -2,9 +2,9 @@
 // it has one to show), then the terms of its sums, then the shared reset and
 // preset when they reach its register; a sum with no live term writes one
 // line of "false", so every output that can be driven, and every register,
-// shows what it takes. A pin
-// driven with the complement of the cell's pin writes the same lines with the
-// opposite polarity. Nothing here depends on which device it is.
+// shows what it takes. A pin driven with the complement of the cell's pin
+// writes the same lines with the opposite polarity. Nothing here depends on
+// which device it is.
 #include "fusedec/frontend/device_equations.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // the map's own reader where a map goes wrong the same way.
 #include "fusedec/frontend/fuse_input.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
