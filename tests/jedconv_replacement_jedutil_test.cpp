@@ -1,0 +1,233 @@
+// jedconv -g against a peer, MAME's jedutil, run as a program: for every
+// device jedutil knows, in every mode of a GAL, random designs go to the
+// device's JEDEC file and through jedconv -g to a GAL16V8 file; what jedutil
+// -view shows of the GAL16V8 must implement the same logic as what it shows
+// of the source, pin by pin and state by state: the same pins driven in the
+// same states, the same levels while driven, the same registers taking the
+// same levels. Truth tables are compared, not text: the GAL's columns, rows
+// and polarity fuses differ from the source's. Skipped where jedutil is not
+// installed.
+#include "devices/test_fuses.h"
+#include "tests/jedutil_peer.h"
+#include "tests/jedutil_view.h"
+#include "tests/program_runner.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string JEDCONV = JEDCONV_PATH;
+
+// A design for jedutil to view: rows of one to three literals over at most
+// six of the array's variables, or never true; enable rows may also always
+// hold. No sum row always holds and none names a variable twice: jedutil
+// leaves such rows out of its view, which then shows other logic.
+std::vector<uint8_t> viewable_design(const device& dev, const device_mode& mode, std::mt19937& random)
+{
+    std::vector<uint8_t> fuses = mode_fuses(dev, mode.name);
+    for (const output_cell& cell : mode.cells) {
+        std::vector<int> settings;
+        for (int value = 0; value <= (cell.config_fuse >= 0 ? 1 : 0); ++value)
+            if (!cell.configs[value].reserved)
+                settings.push_back(value);
+        set_cell(dev, &fuses, cell.pin, settings[random() % settings.size()], static_cast<int>(random() % 2));
+    }
+    device_logic configured;
+    read_device_logic(dev, fuses, &configured);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < 6; ++i) {
+        const variable& v = configured.inputs[random() % configured.inputs.size()].var;
+        names.push_back(v.kind == VARIABLE_PIN ? std::to_string(v.pin) : "r" + std::to_string(v.pin));
+    }
+    for (const cell_logic& cell : configured.cells) {
+        auto product = [&] {
+            std::set<std::string> used;
+            std::string text;
+            int literals = 1 + static_cast<int>(random() % 3);
+            for (int k = 0; k < literals; ++k) {
+                const std::string& name = names[random() % names.size()];
+                if (used.insert(name).second)
+                    text += (text.empty() ? "" : " ") + std::string(random() % 2 ? "~" : "") + name;
+            }
+            return text;
+        };
+        if (cell.enable_row >= 0)
+            put_row(dev, &fuses, cell.enable_row, random() % 4 == 0 ? "true" : random() % 5 == 0 ? "false" : product());
+        for (size_t i = 0; i < cell.sum_rows.size() && i < 8; ++i)
+            if (random() % 4 != 0)
+                put_row(dev, &fuses, cell.sum_rows[i], product());
+    }
+    return fuses;
+}
+
+// One of a view's functions of a pin: its products (sets of literals such
+// as "/pin 2"), XORed with the second sum, complemented where active low.
+struct view_function {
+    std::set<product_text> products;
+    std::set<product_text> xor_products;
+    bool complemented = false;
+};
+
+// The state: the level of each literal's variable ("pin 2", "register 17",
+// and "OE" for the output enable pin's enable).
+using levels = std::map<std::string, bool>;
+
+bool holds(const product_text& literals, const levels& state)
+{
+    for (const std::string& one : literals) {
+        bool complemented = one[0] == '/';
+        if (state.at(complemented ? one.substr(1) : one) == complemented)
+            return false;
+    }
+    return true;
+}
+
+bool value_of(const view_function& f, const levels& state)
+{
+    bool sum = false;
+    for (const product_text& one : f.products)
+        sum = sum || holds(one, state);
+    bool second = false;
+    for (const product_text& one : f.xor_products)
+        second = second || holds(one, state);
+    return (sum != second) != f.complemented;
+}
+
+// What a view says of a pin: whether it is driven, its enable as a product
+// ("vcc" none, "OE" the literal of the enable pin), and its sum.
+struct view_pin {
+    bool shown = false;
+    bool registered = false;
+    view_function enable;
+    view_function value;
+};
+
+view_pin pin_of(const shown_equations& view, int pin)
+{
+    view_pin p;
+    auto found = view.outputs.find(pin);
+    if (found == view.outputs.end())
+        return p;
+    const shown_output& out = found->second;
+    p.shown = true;
+    p.registered = out.registered;
+    product_text enable;
+    std::string text = out.enable == "vcc" ? "" : out.enable;
+    for (size_t at = 0; !text.empty();) {
+        size_t end = text.find(" & ", at);
+        enable.insert(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 3;
+    }
+    p.enable.products = {enable};
+    p.value = {out.products, out.xor_products, !out.active_high};
+    return p;
+}
+
+void add_variables(const view_function& f, std::set<std::string>* names)
+{
+    for (const auto* sums : {&f.products, &f.xor_products})
+        for (const product_text& one : *sums)
+            for (const std::string& literal : one)
+                names->insert(literal[0] == '/' ? literal.substr(1) : literal);
+}
+
+// "" when the two views do the same on every pin in every state, else the
+// first pin and state where they do not.
+std::string logic_difference(const shown_equations& a, const shown_equations& b)
+{
+    for (int pin = 1; pin <= 20; ++pin) {
+        view_pin x = pin_of(a, pin);
+        view_pin y = pin_of(b, pin);
+        if (!x.shown && !y.shown)
+            continue;
+        std::string at = "pin " + std::to_string(pin) + ": ";
+        if (x.shown != y.shown || x.registered != y.registered)
+            return at + "shown or registered in one view only";
+        std::set<std::string> names;
+        for (const view_pin* p : {&x, &y}) {
+            add_variables(p->enable, &names);
+            add_variables(p->value, &names);
+        }
+        std::vector<std::string> order(names.begin(), names.end());
+        for (uint64_t n = 0; n < (uint64_t{1} << order.size()); ++n) {
+            levels state;
+            for (size_t i = 0; i < order.size(); ++i)
+                state[order[i]] = (n >> i) & 1;
+            bool enabled = value_of(x.enable, state);
+            if (enabled != value_of(y.enable, state))
+                return at + "enable differs";
+            bool compared = x.registered || enabled;  // a register's next state shows later
+            if (compared && value_of(x.value, state) != value_of(y.value, state))
+                return at + "value differs";
+        }
+    }
+    return "";
+}
+
+struct device_case {
+    std::string device;
+    std::string mode;
+};
+
+class ReplacementWithJedutil : public ::testing::TestWithParam<device_case> {};
+
+TEST_P(ReplacementWithJedutil, ShowsTheLogicOfTheSource)
+{
+    std::string jedutil = find_jedutil();
+    if (jedutil.empty())
+        GTEST_SKIP() << JEDUTIL_MISSING;
+    const device& dev = named_device(GetParam().device);
+    scratch_dir dir;
+    std::mt19937 random(static_cast<unsigned>(dev.name.size() * 7919 + GetParam().mode.size()));
+    for (const device_mode& mode : dev.modes) {
+        if (mode.name != GetParam().mode)
+            continue;
+        for (int design = 0; design < 6; ++design) {
+            std::vector<uint8_t> fuses = viewable_design(dev, mode, random);
+            std::string map(fuses.size(), '\0');
+            for (size_t i = 0; i < fuses.size(); ++i)
+                map[i] = static_cast<char>(fuses[i] ? 0 : 1);
+            dir.write("source.bin", map);
+            ASSERT_EQ(0, run_program(JEDCONV, {"--device=" + dev.name, "source.bin", "source.jed"}, dir.path()).status);
+            run_result to_gal = run_program(JEDCONV, {"--device=" + dev.name, "-g", "source.jed", "gal.jed"}, dir.path());
+            ASSERT_EQ(0, to_gal.status) << to_gal.errors;
+
+            run_result source_view = run_program(jedutil, {"-view", "source.jed", dev.name}, dir.path());
+            run_result gal_view = run_program(jedutil, {"-view", "gal.jed", "GAL16V8"}, dir.path());
+            ASSERT_EQ(0, source_view.status) << source_view.output << source_view.errors;
+            ASSERT_EQ(0, gal_view.status) << gal_view.output << gal_view.errors;
+            std::string unread;
+            shown_equations source = jedutil_equations(source_view.output, {}, &unread);
+            shown_equations gal = jedutil_equations(gal_view.output, {}, &unread);
+            EXPECT_EQ("", unread) << "lines of jedutil's views not read";
+            EXPECT_EQ("", logic_difference(source, gal))
+                << dev.name << " design " << design << "\n" << shown_text(source) << "GAL16V8:\n" << shown_text(gal);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ReplacementWithJedutil,
+    ::testing::Values(device_case{"PAL16L8", ""}, device_case{"PAL16R4", ""}, device_case{"PAL16R6", ""},
+                      device_case{"PAL16R8", ""}, device_case{"PAL16P8", ""}, device_case{"PAL16RP4", ""},
+                      device_case{"PAL16RP6", ""}, device_case{"PAL16RP8", ""}, device_case{"PAL10L8", ""},
+                      device_case{"PAL12L6", ""}, device_case{"PAL14L4", ""}, device_case{"PAL16L2", ""},
+                      device_case{"PAL10H8", ""}, device_case{"PAL12H6", ""}, device_case{"PAL14H4", ""},
+                      device_case{"PAL16H2", ""}, device_case{"PAL10P8", ""}, device_case{"PAL12P6", ""},
+                      device_case{"PAL14P4", ""}, device_case{"PAL16P2", ""}, device_case{"PAL16C1", ""},
+                      device_case{"GAL16V8", "simple"}, device_case{"GAL16V8", "complex"},
+                      device_case{"GAL16V8", "registered"}, device_case{"PALCE16V8", "simple"},
+                      device_case{"PALCE16V8", "complex"}, device_case{"PALCE16V8", "registered"}),
+    [](const ::testing::TestParamInfo<device_case>& info) {
+        return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
+    });
+
+}  // namespace
