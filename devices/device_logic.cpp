@@ -147,13 +147,16 @@ static product read_row(const device& dev, const std::vector<array_input_logic>&
                         const std::vector<uint8_t>& fuses, int row)
 {
     product term;
+    int first = row * dev.columns;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        for (int column = 0; column < 2; ++column) {
-            if (blown(fuses, row * dev.columns + 2 * static_cast<int>(i) + column))
-                continue;
-            literal one = {inputs[i].var, inputs[i].inverted != (column == 1)};
-            term.literals.push_back(one);
+        bool true_column = !blown(fuses, first + 2 * static_cast<int>(i));
+        bool complement_column = !blown(fuses, first + 2 * static_cast<int>(i) + 1);
+        if (true_column && complement_column) {
+            term.literals.clear();  // an input in both forms: never true
+            return term;
         }
+        if (true_column || complement_column)
+            term.literals.push_back({inputs[i].var, inputs[i].inverted != complement_column});
     }
     std::sort(term.literals.begin(), term.literals.end(), [](const literal& a, const literal& b) {
         return a.var < b.var || (a.var == b.var && a.complemented < b.complemented);
