@@ -166,6 +166,17 @@ bool satisfiable_simplified(std::vector<parity_function> all);
 
 }  // namespace
 
+bool operator==(const parity_function& a, const parity_function& b)
+{
+    return a.inverted == b.inverted && a.covers == b.covers;
+}
+
+parity_function normal_form(parity_function f)
+{
+    simplify(&f);
+    return f;
+}
+
 parity_function constant_function(bool value)
 {
     parity_function f;

@@ -35,6 +35,14 @@ struct parity_function {
     bool inverted = false;
 };
 
+bool operator==(const parity_function& a, const parity_function& b);
+
+// f in a form that functions built alike from the same rows share: constant
+// covers folded into the inversion, covers that appear twice cancelled, each
+// cover without empty cubes or cubes another contains, in sorted order. Two
+// functions of the same form are equal; equal functions may have two forms.
+parity_function normal_form(parity_function f);
+
 // The constant functions, and one variable's literal as a function.
 parity_function constant_function(bool value);
 parity_function literal_function(int variable, bool value);

@@ -81,8 +81,8 @@ device_behaviour behaviour_of(const device_logic& logic)
 {
     device_behaviour b;
     b.pins.resize(static_cast<size_t>(logic.dev->pin_count) + 1);
-    b.reset = row_function(logic, logic.reset_row);
-    b.preset = row_function(logic, logic.preset_row);
+    b.reset = normal_form(row_function(logic, logic.reset_row));
+    b.preset = normal_form(row_function(logic, logic.preset_row));
     b.clock_pin = logic.clock_pin;
     for (const cell_logic& cell : logic.cells) {
         parity_function sum;
@@ -91,14 +91,14 @@ device_behaviour behaviour_of(const device_logic& logic)
             sum.covers.push_back(rows_cover(logic, cell.xor_rows));
         sum.inverted = cell.shown == ACTIVE_LOW;
         pin_behaviour& out = b.pins[static_cast<size_t>(cell.pin)];
-        out.enable = enable_function(logic, cell);
+        out.enable = normal_form(enable_function(logic, cell));
         if (is_register(cell.kind)) {
             b.any_register = true;
             out.register_cell = &cell;
             out.value = literal_function(bit_of({VARIABLE_REGISTER, cell.pin}), true);
-            out.next = sum;
+            out.next = normal_form(sum);
         } else {
-            out.value = sum;
+            out.value = normal_form(sum);
         }
         if (cell.complement_pin != 0) {
             pin_behaviour& other = b.pins[static_cast<size_t>(cell.complement_pin)];
@@ -172,13 +172,17 @@ bool pins_differ(const device_behaviour& a, const device_behaviour& b, int pin, 
 {
     const pin_behaviour& x = a.pins[static_cast<size_t>(pin)];
     const pin_behaviour& y = b.pins[static_cast<size_t>(pin)];
+    // Functions of the same normal form are equal: most questions about a
+    // replacement are answered so, without a question asked.
     uint64_t s = 0;
-    if (differs({{{difference_of(x.enable, y.enable)}}}, DIFFERENT_ENABLE, pin, d, &s)) {
+    if (!(x.enable == y.enable) &&
+        differs({{{difference_of(x.enable, y.enable)}}}, DIFFERENT_ENABLE, pin, d, &s)) {
         d->first = value_in(x.enable, s);
         d->second = value_in(y.enable, s);
         return true;
     }
-    if (differs({{{x.enable, difference_of(x.value, y.value)}}}, DIFFERENT_VALUE, pin, d, &s)) {
+    if (!(x.value == y.value) &&
+        differs({{{x.enable, difference_of(x.value, y.value)}}}, DIFFERENT_VALUE, pin, d, &s)) {
         d->first = value_in(x.value, s);
         d->second = value_in(y.value, s);
         return true;
@@ -188,6 +192,11 @@ bool pins_differ(const device_behaviour& a, const device_behaviour& b, int pin, 
     // The next state is the preset's level where a preset holds, else the sum's.
     bool x_preset = level_after_preset(*x.register_cell);
     bool y_preset = level_after_preset(*y.register_cell);
+    bool same_presets = a.preset == b.preset && (x_preset == y_preset || a.preset == constant_function(false));
+    if (same_presets && x.next == y.next && a.reset == b.reset &&
+        (level_after_reset(*x.register_cell) == level_after_reset(*y.register_cell) ||
+         a.reset == constant_function(false)))
+        return false;
     question next;
     next.cases.push_back({complement_of(a.preset), complement_of(b.preset), difference_of(x.next, y.next)});
     if (x_preset != y_preset)
