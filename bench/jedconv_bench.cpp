@@ -1,0 +1,191 @@
+// Benchmarks of jedconv's replacement with its proof, and of --compare,
+// against the plain conversion of the same file, on the largest designs of
+// the 20-pin family: every one of the 64 rows live with eight literals over
+// all sixteen array inputs, as a PAL16R4 (registers and enable terms) and as
+// a GAL16V8 in registered mode. Each is timed in memory (the conversion
+// alone) and as a whole run of the program, which is what a user waits for.
+// The goal: -g with its proof, and --compare, within 1.5 times the plain
+// conversion.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "devices/equivalence.h"
+#include "devices/test_fuses.h"
+#include "jedconv/convert.h"
+
+extern char** environ;
+
+namespace {
+
+// Every row of the design live: eight distinct array inputs a row, each in a
+// random form; every cell's config fuse at the source's first setting that is
+// not reserved (a GAL16V8's registered cells), the others random.
+std::vector<uint8_t> largest_design(const device& dev, const std::string& mode_name)
+{
+    std::mt19937 random(2026);
+    std::vector<uint8_t> fuses = mode_fuses(dev, mode_name);
+    device_logic logic;
+    read_device_logic(dev, fuses, &logic);
+    for (int row = 0; row < dev.rows; ++row) {
+        std::vector<size_t> inputs(logic.inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            inputs[i] = i;
+        std::shuffle(inputs.begin(), inputs.end(), random);
+        std::string text;
+        for (size_t k = 0; k < 8; ++k) {
+            const variable& v = logic.inputs[inputs[k]].var;
+            text += std::string(k ? " " : "") + (random() % 2 ? "~" : "") +
+                    (v.kind == VARIABLE_PIN ? "" : "r") + std::to_string(v.pin);
+        }
+        put_row(dev, &fuses, row, text);
+    }
+    return fuses;
+}
+
+struct bench_files {
+    std::string dir;
+    std::string source;  // the design's JEDEC file
+    std::string gal;     // its replacement's JEDEC file
+    std::string source_text;
+    const device* dev;
+};
+
+std::string converted(const std::string& input, const device* dev, bool to_gal)
+{
+    std::string output;
+    std::vector<std::string> warnings;
+    conv_error error;
+    if (convert(input, dev, to_gal, &output, &warnings, &error) != 0) {
+        std::fprintf(stderr, "jedconv_bench: %s\n", error.what.c_str());
+        std::exit(1);
+    }
+    return output;
+}
+
+// The files of a design, written once per process in a scratch directory.
+const bench_files& files_of(const std::string& device_name, const std::string& mode)
+{
+    static std::vector<bench_files*> made;
+    for (bench_files* one : made)
+        if (one->dev->name == device_name)
+            return *one;
+    bench_files* f = new bench_files;
+    char pattern[] = "/tmp/jedconv_bench.XXXXXX";
+    f->dir = mkdtemp(pattern);
+    f->dev = &named_device(device_name);
+    std::vector<uint8_t> fuses = largest_design(*f->dev, mode);
+    std::string map(fuses.size(), '\0');
+    for (size_t i = 0; i < fuses.size(); ++i)
+        map[i] = static_cast<char>(fuses[i] ? 0 : 1);
+    f->source_text = converted(map, f->dev, false);
+    f->source = f->dir + "/source.jed";
+    f->gal = f->dir + "/gal.jed";
+    std::ofstream(f->source, std::ios::binary) << f->source_text;
+    std::ofstream(f->gal, std::ios::binary) << converted(f->source_text, f->dev, true);
+    made.push_back(f);
+    std::atexit([] {
+        for (bench_files* one : made)
+            std::system(("rm -rf '" + one->dir + "'").c_str());
+    });
+    return *f;
+}
+
+void in_memory_convert(benchmark::State& state, const char* device, const char* mode)
+{
+    const bench_files& f = files_of(device, mode);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(converted(f.source_text, f.dev, false));
+}
+
+void in_memory_replace(benchmark::State& state, const char* device, const char* mode)
+{
+    const bench_files& f = files_of(device, mode);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(converted(f.source_text, f.dev, true));
+}
+
+void in_memory_compare(benchmark::State& state, const char* device, const char* mode)
+{
+    const bench_files& f = files_of(device, mode);
+    std::ifstream stream(f.gal, std::ios::binary);
+    std::string gal_text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        design a, b;
+        std::string warning;
+        std::vector<std::string> warnings;
+        conv_error error;
+        read_design(f.source_text, f.dev, &a, &warning, &warnings, &error);
+        read_design(gal_text, &named_device("GAL16V8"), &b, &warning, &warnings, &error);
+        logic_difference d = first_difference(a.logic, b.logic);
+        if (d.kind != NO_DIFFERENCE)
+            state.SkipWithError("the replacement differs");
+        benchmark::DoNotOptimize(d);
+    }
+}
+
+// Runs jedconv once with args, its output to /dev/null where it prints.
+void run_jedconv(benchmark::State& state, const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    std::string program = JEDCONV_PATH;
+    argv.push_back(&program[0]);
+    std::vector<std::string> words = args;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        state.SkipWithError("jedconv failed");
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void run_convert(benchmark::State& state, const char* device, const char* mode)
+{
+    const bench_files& f = files_of(device, mode);
+    for (auto _ : state)
+        run_jedconv(state, {"--device=" + f.dev->name, f.source, f.dir + "/map.bin"});
+}
+
+void run_replace(benchmark::State& state, const char* device, const char* mode)
+{
+    const bench_files& f = files_of(device, mode);
+    for (auto _ : state)
+        run_jedconv(state, {"--device=" + f.dev->name, "-g", f.source, f.dir + "/out.jed"});
+}
+
+void run_compare(benchmark::State& state, const char* device, const char* mode)
+{
+    const bench_files& f = files_of(device, mode);
+    for (auto _ : state)
+        run_jedconv(state, {"--compare", "--device=" + f.dev->name, f.source, f.gal});
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(in_memory_convert, PAL16R4, "PAL16R4", "");
+BENCHMARK_CAPTURE(in_memory_replace, PAL16R4, "PAL16R4", "");
+BENCHMARK_CAPTURE(in_memory_compare, PAL16R4, "PAL16R4", "");
+BENCHMARK_CAPTURE(in_memory_convert, GAL16V8, "GAL16V8", "registered");
+BENCHMARK_CAPTURE(in_memory_replace, GAL16V8, "GAL16V8", "registered");
+BENCHMARK_CAPTURE(in_memory_compare, GAL16V8, "GAL16V8", "registered");
+BENCHMARK_CAPTURE(run_convert, PAL16R4, "PAL16R4", "")->UseRealTime();
+BENCHMARK_CAPTURE(run_replace, PAL16R4, "PAL16R4", "")->UseRealTime();
+BENCHMARK_CAPTURE(run_compare, PAL16R4, "PAL16R4", "")->UseRealTime();
+BENCHMARK_CAPTURE(run_convert, GAL16V8, "GAL16V8", "registered")->UseRealTime();
+BENCHMARK_CAPTURE(run_replace, GAL16V8, "GAL16V8", "registered")->UseRealTime();
+BENCHMARK_CAPTURE(run_compare, GAL16V8, "GAL16V8", "registered")->UseRealTime();
