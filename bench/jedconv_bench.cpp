@@ -120,12 +120,12 @@ void in_memory_compare(benchmark::State& state, const char* device, const char* 
     std::ifstream stream(f.gal, std::ios::binary);
     std::string gal_text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     for (auto _ : state) {
-        design a, b;
+        device_file a, b;
         std::string warning;
         std::vector<std::string> warnings;
         conv_error error;
-        read_design(f.source_text, f.dev, &a, &warning, &warnings, &error);
-        read_design(gal_text, &named_device("GAL16V8"), &b, &warning, &warnings, &error);
+        read_device_file(f.source_text, f.dev, &a, &warning, &warnings, &error);
+        read_device_file(gal_text, &named_device("GAL16V8"), &b, &warning, &warnings, &error);
         logic_difference d = first_difference(a.logic, b.logic);
         if (d.kind != NO_DIFFERENCE)
             state.SkipWithError("the replacement differs");

@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    design read;
+    device_file read;
     std::string warning;
     std::vector<std::string> warnings;
     conv_error error;
-    if (read_design(input, nullptr, &read, &warning, &warnings, &error) != 0) {
+    if (read_device_file(input, nullptr, &read, &warning, &warnings, &error) != 0) {
         if (error.what.empty())
             property_failed("a failure without a message");
         return 0;
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::string gal;
     if (convert(input, dev, true, &gal, &warnings, &error) == 0) {
-        design replacement;
-        if (read_design(gal, find_device(dev->replacement), &replacement, &warning, &warnings, &error) != 0)
+        device_file replacement;
+        if (read_device_file(gal, find_device(dev->replacement), &replacement, &warning, &warnings, &error) != 0)
             property_failed("a replacement jedconv wrote does not read back");
     } else if (error.what.empty()) {
         property_failed("a refused replacement without a message");

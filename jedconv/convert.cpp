@@ -24,7 +24,7 @@ int fail(conv_error* error, const std::string& what, jedec_line_number line = 0)
 
 // A map has as many bytes as its device has fuses (a map of 2048 bytes is
 // the PAL16L8's when no device is named).
-int read_map(const std::string& input, const device* named, design* out, conv_error* error)
+int read_map(const std::string& input, const device* named, device_file* out, conv_error* error)
 {
     out->dev = named ? named : device_for_count(input.size());
     std::string size = "fuse map of " + std::to_string(input.size()) + " bytes";
@@ -35,7 +35,7 @@ int read_map(const std::string& input, const device* named, design* out, conv_er
     return fuses_from_map(input, &out->fuses, error);
 }
 
-int read_jedec_file(const std::string& input, const device* named, design* out, size_t* count,
+int read_jedec_file(const std::string& input, const device* named, device_file* out, size_t* count,
                     std::vector<std::string>* warnings, conv_error* error)
 {
     jedec_count_check check = named ? jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name)
@@ -62,7 +62,7 @@ int read_jedec_file(const std::string& input, const device* named, design* out, 
 }
 
 // The file of the device that takes source's place, once the proof holds.
-int write_replacement_file(const design& source, std::string* output, conv_error* error)
+int write_replacement_file(const device_file& source, std::string* output, conv_error* error)
 {
     const device* target = find_device(source.dev->replacement);
     if (!target)
@@ -93,7 +93,7 @@ int write_replacement_file(const design& source, std::string* output, conv_error
 
 // A GAL16V8 file read with no device named: the map of the PAL16L8 that does
 // what it does, as jedconv has always read it.
-int write_original_map(const design& source, const device& map_device, std::string* output, conv_error* error)
+int write_original_map(const device_file& source, const device& map_device, std::string* output, conv_error* error)
 {
     std::string hint = "; --device=" + source.dev->name + " reads it into the " + source.dev->name + "'s own map";
     std::vector<uint8_t> fuses;
@@ -115,7 +115,7 @@ int write_original_map(const design& source, const device& map_device, std::stri
 
 }  // namespace
 
-int read_design(const std::string& input, const device* named, design* out, std::string* warning,
+int read_device_file(const std::string& input, const device* named, device_file* out, std::string* warning,
                 std::vector<std::string>* warnings, conv_error* error)
 {
     warning->clear();
@@ -141,9 +141,9 @@ int read_design(const std::string& input, const device* named, design* out, std:
 int convert(const std::string& input, const device* named, bool to_gal, std::string* output,
             std::vector<std::string>* warnings, conv_error* error)
 {
-    design source;
+    device_file source;
     std::string warning;
-    if (read_design(input, named, &source, &warning, warnings, error) != 0)
+    if (read_device_file(input, named, &source, &warning, warnings, error) != 0)
         return 1;
     bool from_map = kind_of_input(input) == INPUT_FUSE_MAP;
     if (to_gal || from_map) {

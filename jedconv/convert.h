@@ -13,7 +13,7 @@
 #include "jedconv/conv_error.h"
 
 // A device's fuses as read from a file, and the logic they put in effect.
-struct design {
+struct device_file {
     const device* dev = nullptr;
     std::vector<uint8_t> fuses;  // JEDEC values, dev->fuse_count of them
     device_logic logic;
@@ -24,7 +24,7 @@ struct design {
 // named and devices of other logic read as many fuses, *warning says which
 // was taken (else it is ""); warnings about the file itself go to
 // *warnings. 0 on success; 1 with *error saying why.
-int read_design(const std::string& input, const device* named, design* out, std::string* warning,
+int read_device_file(const std::string& input, const device* named, device_file* out, std::string* warning,
                 std::vector<std::string>* warnings, conv_error* error);
 
 // Converts the whole of input into *output: a map into its device's JEDEC

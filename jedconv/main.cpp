@@ -71,7 +71,7 @@ static int run_conversion(const command& run)
 static int run_comparison(const command& run)
 {
     const named_file* files[2] = {&run.input, &run.second};
-    design designs[2];
+    device_file designs[2];
     for (int i = 0; i < 2; ++i) {
         const device* dev = nullptr;
         if (!resolve_device(files[i]->device, &dev))
@@ -83,7 +83,7 @@ static int run_comparison(const command& run)
         std::string warning;
         std::vector<std::string> warnings;
         conv_error error;
-        int failed = read_design(input, dev, &designs[i], &warning, &warnings, &error);
+        int failed = read_device_file(input, dev, &designs[i], &warning, &warnings, &error);
         if (!warning.empty())
             warnings.insert(warnings.begin(), warning);
         warn(files[i]->path, warnings);
