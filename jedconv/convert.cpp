@@ -72,21 +72,8 @@ int write_replacement_file(const device_file& source, std::string* output, conv_
     if (!why.empty())
         return fail(error, "a " + target->name + " cannot take the place of this " + source.dev->name + ": " + why);
     std::string text = write_jedec(target->name, fuses, device_lines(*target), target->pin_count);
-
-    // The proof: the file as written, read back through the target's model.
-    std::string written = "the " + target->name + " file";
-    jedec_fuses back;
-    jedec_error fault;
-    device_logic logic;
-    if (read_jedec(text, &back, &fault) != 0)
-        return fail(error, written + " does not read back: " + jedec_error_text(fault));
-    std::string model_error = read_device_logic(*target, back.fuses, &logic);
-    if (!model_error.empty())
-        return fail(error, written + " does not read back: " + model_error);
-    logic_difference difference = first_difference(source.logic, logic);
-    if (difference.kind != NO_DIFFERENCE)
-        return fail(error, written + " would not do what the " + source.dev->name + " does, and is not written: " +
-                               difference_text(difference, "the " + source.dev->name, written));
+    if (prove_replacement(source, *target, text, error) != 0)
+        return 1;
     *output = std::move(text);
     return 0;
 }
@@ -114,6 +101,24 @@ int write_original_map(const device_file& source, const device& map_device, std:
 }
 
 }  // namespace
+
+int prove_replacement(const device_file& source, const device& target, const std::string& text, conv_error* error)
+{
+    std::string written = "the " + target.name + " file";
+    jedec_fuses back;
+    jedec_error fault;
+    device_logic logic;
+    if (read_jedec(text, &back, &fault) != 0)
+        return fail(error, written + " does not read back: " + jedec_error_text(fault));
+    std::string model_error = read_device_logic(target, back.fuses, &logic);
+    if (!model_error.empty())
+        return fail(error, written + " does not read back: " + model_error);
+    logic_difference difference = first_difference(source.logic, logic);
+    if (difference.kind != NO_DIFFERENCE)
+        return fail(error, written + " would not do what the " + source.dev->name + " does, and is not written: " +
+                               difference_text(difference, "the " + source.dev->name, written));
+    return 0;
+}
 
 int read_device_file(const std::string& input, const device* named, device_file* out, std::string* warning,
                 std::vector<std::string>* warnings, conv_error* error)

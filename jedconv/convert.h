@@ -27,6 +27,12 @@ struct device_file {
 int read_device_file(const std::string& input, const device* named, device_file* out, std::string* warning,
                 std::vector<std::string>* warnings, conv_error* error);
 
+// The proof that stands between a replacement and its output: text, the
+// JEDEC file written for target, read back through target's model, does
+// what source does. 0 when it does; 1 when it does not, with *error naming
+// the first pin and state where the two differ, or what did not read back.
+int prove_replacement(const device_file& source, const device& target, const std::string& text, conv_error* error);
+
 // Converts the whole of input into *output: a map into its device's JEDEC
 // file, a JEDEC file into its device's map, either with to_gal into the
 // JEDEC file of the device's replacement. Without a named device, a file of
