@@ -375,6 +375,26 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
     if (source.dev->pin_count != target.pin_count)
         return "a " + source.dev->name + " has " + std::to_string(source.dev->pin_count) + " pins, and a " +
                target.name + " " + std::to_string(target.pin_count);
+    // What no mode of the target has is said of the target itself.
+    std::vector<driven_pin> pins = driven_pins(source);
+    for (size_t p = 1; p < pins.size(); ++p) {
+        if (!pins[p].can_drive)
+            continue;
+        bool has_cell = false;
+        bool has_kind = false;
+        for (const device_mode& mode : target.modes)
+            for (const output_cell& cell : mode.cells)
+                if (cell.pin == static_cast<int>(p)) {
+                    has_cell = true;
+                    for (int value : settings_of(cell))
+                        has_kind = has_kind || cell.configs[value].kind == pins[p].cell->kind;
+                }
+        std::string pin = "pin " + std::to_string(p);
+        if (!has_cell)
+            return pin + " is driven, and a " + target.name + " has no cell on it";
+        if (!has_kind)
+            return pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be";
+    }
     std::vector<const device_mode*> modes;
     for (const device_mode& mode : target.modes)
         modes.push_back(&mode);

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, ReplacementRefuses,
     ::testing::Values(
         refusal_case{"a register where the target has none", "GAL16V8", "registered", {{14, 0}}, {}, "PAL16L8",
-                     "pin 19 is registered, which a PAL16L8 cell cannot be"},
+                     "pin 12 is registered, which no PAL16L8 cell can be"},
         refusal_case{"a column the target's array does not read", "GAL16V8", "simple", {{19, 1}}, {{18, "19"}},
                      "PAL16L8", "pin 18 reads pin 19, which the array of a PAL16L8 does not read"},
         refusal_case{"an output where the target has no cell", "PAL10L8", "", {}, {}, "PAL12L6",

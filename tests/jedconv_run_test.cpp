@@ -258,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 17 is active high, which a PAL16L8 "
                      "cell cannot be; --device=GAL16V8 reads it into the GAL16V8's own map\n"},
         failure_case{"gal_registered", IN_OUT, gal_with(2127, '0') + "L2192 0*\n",
-                     "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 12 is registered, which a PAL16L8 "
-                     "cell cannot be; --device=GAL16V8 reads it into the GAL16V8's own map\n"},
+                     "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 12 is registered, which no PAL16L8 "
+                     "cell can be; --device=GAL16V8 reads it into the GAL16V8's own map\n"},
         failure_case{"gal_reserved_mode", IN_OUT, gal_with(2192, '0') + "L2193 0*\n",
                      "jedconv: in.x: GAL16V8 has SYN 0 and AC0 0, a reserved mode\n"},
         failure_case{"gal_reserved_cell", {"--device=gal16v8", "in.x", "out.bin"}, gal_with(2120, '0'),
