@@ -38,11 +38,14 @@ int read_map(const std::string& input, const device* named, device_file* out, co
 int read_jedec_file(const std::string& input, const device* named, device_file* out, size_t* count,
                     std::vector<std::string>* warnings, conv_error* error)
 {
-    jedec_count_check check = named ? jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name)
-                                    : [](size_t count, const std::string& digits) {
-                                          return device_for_count(count) ? std::string()
-                                                                         : "fuse count " + digits + " fits no device";
-                                      };
+    // A device reads files of its own size and of the other sizes it lists.
+    jedec_count_check own_count = named ? jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name)
+                                        : jedec_count_check();
+    jedec_count_check check = [&](size_t count, const std::string& digits) {
+        if (named)
+            return device_reads_count(*named, count) ? std::string() : own_count(count, digits);
+        return device_for_count(count) ? std::string() : "fuse count " + digits + " fits no device";
+    };
     jedec_fuses read;
     jedec_error fault;
     if (read_jedec(input, &read, &fault, check) != 0)
@@ -53,10 +56,21 @@ int read_jedec_file(const std::string& input, const device* named, device_file* 
     // A file of another size that the device reads: the fuses it lacks are
     // 0, and those past its own (fields of another part) are not its.
     size_t own = static_cast<size_t>(out->dev->fuse_count);
-    if (std::find(out->fuses.begin() + static_cast<long>(std::min(own, out->fuses.size())), out->fuses.end(), 1) !=
-        out->fuses.end())
-        warnings->push_back("fuses " + std::to_string(own) + " to " + std::to_string(out->fuses.size() - 1) +
-                            " are not all 0, and a " + out->dev->name + " has no such fuses: they are left out");
+    std::string fields;
+    bool set = false;
+    for (size_t fuse = own; fuse < out->fuses.size(); ++fuse) {
+        if (out->fuses[fuse] == 0)
+            continue;
+        set = true;
+        for (const fuse_field& field : out->dev->foreign_fields)
+            if (fuse >= static_cast<size_t>(field.first) && fuse < static_cast<size_t>(field.first + field.count) &&
+                fields.find(field.name) == std::string::npos)
+                fields += (fields.empty() ? "" : ", ") + field.name;
+    }
+    if (set)
+        warnings->push_back("fuses past the " + out->dev->name + "'s " + std::to_string(own) + " are set" +
+                            (fields.empty() ? "" : " (" + fields + ")") + ", which a " + out->dev->name +
+                            " has not: they are left out");
     out->fuses.resize(own, 0);
     return 0;
 }

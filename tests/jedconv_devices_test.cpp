@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 18 reads pin 19, which the array of a "
                      "PAL16L8 does not read; --device=GAL16V8 reads it into the GAL16V8's own map\n",
                      1},
+        refusal_case{"device_without_replacement", {"--device=PAL20L8", "-g", "in.x", "out.x"},
+                     std::string(2560, '\1'), "jedconv: in.x: the kit has no replacement for the PAL20L8\n", 1},
         refusal_case{"compared_file_unreadable", {"--compare", "in.x", "other.jed"}, "d*QF2048*F0*C1234*",
                      "jedconv: in.x: line 1: fuse checksum is 1234, the fuses sum to 0000\n", 2},
         refusal_case{"compared_file_missing", {"--compare", "other.jed", "none.jed"}, "",
@@ -319,6 +321,29 @@ TEST(JedconvWarnings, NameTheDeviceTakenWhereTheChoiceMatters)
     run_result gal = run_program(JEDCONV, {"gal.bin", "from-map.jed"}, dir.path());
     EXPECT_EQ("", gal.errors);
     EXPECT_EQ(0, gal.status);
+}
+
+TEST(JedconvWarnings, FileOfAnotherSizeTheDeviceReads)
+{
+    // A 22V10 file with the ATF22V10's power-down fuse, read as a GAL22V10
+    // (5892 fuses): the fuse set past its own is named and left out; one
+    // without the UES, read as a GAL22V10, gets it as 0.
+    scratch_dir dir;
+    dir.write("atf.jed", "design*QF5893*F0*L5892 1*");
+    run_result longer = run_program(JEDCONV, {"--device=GAL22V10", "atf.jed", "atf.bin"}, dir.path());
+    EXPECT_EQ("jedconv: atf.jed: warning: fuses past the GAL22V10's 5892 are set (power-down), which a GAL22V10 has "
+              "not: they are left out\n",
+              longer.errors);
+    EXPECT_EQ(0, longer.status);
+    EXPECT_EQ(std::string(5892, '\1'), dir.read("atf.bin"));
+    dir.write("pal.jed", "design*QF5828*F1*");
+    run_result shorter = run_program(JEDCONV, {"--device=GAL22V10", "pal.jed", "pal.bin"}, dir.path());
+    EXPECT_EQ("", shorter.errors);
+    EXPECT_EQ(std::string(5828, '\0') + std::string(64, '\1'), dir.read("pal.bin"));
+    dir.write("odd.jed", "design*QF5000*F0*");
+    run_result odd = run_program(JEDCONV, {"--device=GAL22V10", "odd.jed", "odd.bin"}, dir.path());
+    EXPECT_EQ("jedconv: odd.jed: line 1: fuse count 5000 is not the GAL22V10's 5892\n", odd.errors);
+    EXPECT_EQ(1, odd.status);
 }
 
 TEST(JedconvWarnings, GalFileWithItsDeviceNamedGivesItsOwnMap)
