@@ -16,6 +16,21 @@ constexpr unsigned MAX_DATA = 255 * SECTOR_SIZE;
 
 static tr_header hdr;  // the header being built
 
+static const char USAGE[] = "Usage: addhead <code file>";
+
+// What --help prints after the usage line.
+static const char HELP[] =
+    "Wraps a file into a disk-file image beside it: a 17-byte header with a\n"
+    "checksum, then the data padded to whole 256-byte sectors.\n"
+    "\n"
+    "  <code file>  the file to wrap, 65280 bytes at most: prog.bin gives PROG.$\n"
+    "  --help       print this help and end\n"
+    "  --version    print the version and end\n"
+    "\n"
+    "Exit status: 0 when the image is written; 1 for the usage line or when the\n"
+    "file cannot be wrapped (no image is made); 255 when writing the image fails.\n"
+    "Manual page: addhead(1), read with: man addhead\n";
+
 // The image: written under a temporary name and put in place of its target
 // only once complete, so a failed write leaves an existing file (the input
 // itself, for an input named X.$) as it was.
@@ -66,12 +81,13 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails and is reported like any other.
     safe_output_ignore_file_size_signal();
     if (argc < 2) {
-        std::puts("Usage: addhead <code file>");
+        std::puts(USAGE);
         return 1;
     }
-    // Asked for, the usage line is an answer, not a complaint: status 0.
+    // Asked for, the help is an answer, not a complaint: status 0.
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::puts("Usage: addhead <code file>");
+        std::puts(USAGE);
+        std::fputs(HELP, stdout);
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {

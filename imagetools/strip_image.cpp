@@ -14,12 +14,28 @@
 
 static tr_header hdr;  // the header read from the start of the input
 
+static const char USAGE[] = "Usage: striphead <in file> <out file>";
+
+// What --help prints after the usage line.
+static const char HELP[] =
+    "Takes the data out of a disk-file image, as addhead makes it, and writes it\n"
+    "alone, without the header and the padding, to a file of its own.\n"
+    "\n"
+    "  <in file>    the image: a 17-byte header, then the data its length gives\n"
+    "  <out file>   the file for the data, put in place only once complete\n"
+    "  --help       print this help and end\n"
+    "  --version    print the version and end\n"
+    "\n"
+    "Exit status: 0 when the data is written or for the usage line, 1 on failure.\n"
+    "Manual page: striphead(1), read with: man striphead\n";
+
 int striphead_main(int argc, char** argv)
 {
     // A write past the file-size limit fails and is reported like any other.
     safe_output_ignore_file_size_signal();
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::puts("Usage: striphead <in file> <out file>");
+        std::puts(USAGE);
+        std::fputs(HELP, stdout);
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -27,7 +43,7 @@ int striphead_main(int argc, char** argv)
         return 0;
     }
     if (argc < 3) {
-        std::puts("Usage: striphead <in file> <out file>");
+        std::puts(USAGE);
         return 0;
     }
     f = open_input(argv[1]);

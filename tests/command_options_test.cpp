@@ -3,7 +3,9 @@
 // meaning it has always had (for fusedec, a header name).
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,8 +50,14 @@ TEST_P(command_options, PrintsExactlyAndCreatesNothing)
     EXPECT_EQ(files_in(dir.path()), before);
 }
 
-const std::string ADDHEAD_USAGE = "Usage: addhead <code file>\n";
-const std::string STRIPHEAD_USAGE = "Usage: striphead <in file> <out file>\n";
+// The help of a program as tests/help/ holds it.
+std::string help_text(const std::string& program)
+{
+    std::ifstream in(SOURCE_DIR "/tests/help/" + program + ".txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // A map whose only product is input 1 alone, and a header that names input 1.
 const std::string INPUT_1_MAP = build_fuse_map("1 = 1\n");
@@ -65,7 +73,10 @@ std::string input_1_equations(const std::string& header)
 INSTANTIATE_TEST_SUITE_P(
     Options, command_options,
     ::testing::Values(
-        // fusedec's --help goes on with its devices: fusedec_device_test.
+        // What --help prints: program_help_test. Here: the words after it are
+        // not looked at, and nothing is created.
+        option_case{"fusedec_help_before_a_map", FUSEDEC_PATH, {"--help", "map.bin", "eq.txt"},
+                    {{"map.bin", INPUT_1_MAP}}, help_text("fusedec"), 0},
         option_case{"fusedec_version", FUSEDEC_PATH, {"--version"}, {},
                     "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
         // Words after the option are not looked at: no map is read.
@@ -81,15 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"pins.h", CLK_HEADER}},
                     "**Fatal** pins.h(2): Can't open input file --help\n\a", 1},
 
-        option_case{"addhead_help", ADDHEAD_PATH, {"--help"}, {}, ADDHEAD_USAGE, 0},
+        option_case{"addhead_help_before_a_file", ADDHEAD_PATH, {"--help", "code.bin"},
+                    {{"code.bin", "data"}}, help_text("addhead"), 0},
         option_case{"addhead_version", ADDHEAD_PATH, {"--version"}, {},
                     "addhead (fusekit) " FUSEKIT_VERSION "\n", 0},
         // Only the exact word: anything else is the file to wrap.
         option_case{"addhead_other_case_is_a_file", ADDHEAD_PATH, {"--HELP"}, {},
                     "Unable to open input file --HELP\n", 1},
 
-        option_case{"striphead_help", STRIPHEAD_PATH, {"--help"}, {}, STRIPHEAD_USAGE, 0},
-        // Alone, the word would otherwise draw the usage line.
+        // Alone, either word would otherwise draw the usage line.
+        option_case{"striphead_help", STRIPHEAD_PATH, {"--help"}, {}, help_text("striphead"), 0},
+        option_case{"striphead_help_before_files", STRIPHEAD_PATH, {"--help", "in.$", "out.bin"},
+                    {{"in.$", "not an image"}}, help_text("striphead"), 0},
         option_case{"striphead_version", STRIPHEAD_PATH, {"--version"}, {},
                     "striphead (fusekit) " FUSEKIT_VERSION "\n", 0},
         option_case{"striphead_version_before_files", STRIPHEAD_PATH, {"--version", "in.$", "out.bin"},

@@ -362,48 +362,6 @@ TEST(FusedecDeviceExample, TheCounterPrintsItsEquations)
     EXPECT_EQ(0, run.status);
 }
 
-// --help lists the devices after the usage of both forms, one line each in
-// the order of the list: name, the mark of the device a JEDEC file of its
-// count is read as, pins and fuses.
-TEST(FusedecDeviceList, HelpListsEveryDevice)
-{
-    scratch_dir dir;
-    run_result run = run_program(FUSEDEC, {"--help"}, dir.path());
-    EXPECT_EQ(0, run.status);
-    EXPECT_EQ("", run.errors);
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < run.output.size();) {
-        size_t end = run.output.find('\n', at);
-        ASSERT_NE(std::string::npos, end) << "a line without its end";
-        lines.push_back(run.output.substr(at, end - at));
-        at = end + 1;
-    }
-    const std::vector<std::string> head = {
-        "Usage: fusedec [-<header>] <input> [<output>]",
-        "       fusedec --device=<name> [-<header>] <input> [<output>]",
-        "Devices (<name> in any letter case; * marks the device a JEDEC file of its",
-        "fuse count is read as when none is named):",
-    };
-    ASSERT_EQ(head.size() + all_devices().size(), lines.size()) << run.output;
-    for (size_t i = 0; i < head.size(); ++i)
-        EXPECT_EQ(head[i], lines[i]);
-    for (size_t i = 0; i < all_devices().size(); ++i) {
-        const device& one = *all_devices()[i];
-        const std::string& line = lines[head.size() + i];
-        EXPECT_EQ("  " + one.name + " ", line.substr(0, one.name.size() + 3)) << line;
-        EXPECT_NE(std::string::npos, line.find(std::to_string(one.fuse_count) + " fuses")) << line;
-        EXPECT_EQ(one.default_for_count, line[13] == '*') << line;
-    }
-    const std::vector<std::string> whole = {
-        "  PAL16L8    * 20 pins  2048 fuses",
-        "  PAL16R4      20 pins  2048 fuses",
-        "  PAL10L8    * 20 pins   320 fuses",
-        "  PALCE16V8    20 pins  2194 fuses",
-    };
-    for (const std::string& line : whole)
-        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
-}
-
 // A device named with nothing to decode lists the devices too; a header is
 // read first, and its pins checked against the device.
 TEST(FusedecDeviceList, ADeviceAloneListsTheDevices)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "devices/device_name_lines.h"
 #include "fusedec/frontend/diagnostics.h"
 
 const device* fuse_device = nullptr;
@@ -45,16 +46,8 @@ void name_fuse_device(const char* name)
 
 void print_device_list()
 {
-    std::printf("Devices (<name> in any letter case; * marks the device a JEDEC file of its\n"
-                "fuse count is read as when none is named):\n");
-    for (const device* one : all_devices()) {
-        std::vector<std::string> counts;
-        for (int count : one->other_fuse_counts)
-            counts.push_back(std::to_string(count));
-        std::string also = counts.empty() ? "" : " (also reads " + word_list(counts, "and") + ")";
-        std::printf("  %-10s %c %d pins %5d fuses%s\n", one->name.c_str(), one->default_for_count ? '*' : ' ',
-                    one->pin_count, one->fuse_count, also.c_str());
-    }
+    std::printf("Devices (any letter case; * the default for a JEDEC file of its fuse count):\n");
+    std::fputs(device_name_lines(all_devices(), 79).c_str(), stdout);
 }
 
 void decode_device_fuses(const char* input_name)

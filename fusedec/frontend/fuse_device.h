@@ -34,9 +34,9 @@ std::vector<std::string> names_of(const std::vector<const device*>& devices);
 // The names of every device, "PAL16L8, PAL16R4, ... and PALCE16V8".
 std::string device_names();
 
-// Prints the devices on standard output, one line each: name, pins, fuses,
-// the counts it also reads, and whether a JEDEC file of its fuse count is
-// read as this device when none is named.
+// Prints the devices on standard output under a heading: their names by
+// pin count, each marked that a JEDEC file of its fuse count is read as
+// when none is named.
 void print_device_list();
 
 // Reads the logic of the fuses in device_fuses into fuse_logic; a setting

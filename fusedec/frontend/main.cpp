@@ -18,12 +18,30 @@ static int print_usage()
     return 0;
 }
 
-// The usage of both forms and the devices: for --help, and for a command
-// line that names a device but no input.
+// What --help prints between the usage of both forms and the devices.
+static const char HELP[] =
+    "Prints the logic of a PAL's or GAL's fuses as equations with named pins.\n"
+    "\n"
+    "  --device=<name>  the device the fuses are from, one of those listed below\n"
+    "  -<header>        a C header whose macros name pins, as #define CLK 1 does\n"
+    "  <input>          a JEDEC file, or a fuse map of one byte per fuse\n"
+    "  <output>         the file for the equations; standard output without it\n"
+    "  --help           print this help and end\n"
+    "  --version        print the version and end\n"
+    "Without --device, a JEDEC file is read as the device marked * for its fuse\n"
+    "count, and a map of 2048 bytes as an array of 16 inputs and 8 outputs.\n"
+    "\n"
+    "Exit status: 1 after a fatal message or a failed write of equations, else 0.\n"
+    "Manual page: fusedec(1), read with: man fusedec\n"
+    "\n";
+
+// The usage of both forms, what they mean and the devices: for --help, and
+// for a command line that names a device but no input.
 static int print_help()
 {
     print_usage();
     std::printf("       fusedec --device=<name> [-<header>] <input> [<output>]\n");
+    std::fputs(HELP, stdout);
     print_device_list();
     return 0;
 }

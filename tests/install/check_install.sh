@@ -9,8 +9,9 @@
 #   man_pages PREFIX VERSION DATE PROGRAM...
 #                                          groff reads every page without a
 #                                          warning; each page's .TH line
-#                                          shows the version and date, and
-#                                          its synopsis the usage line
+#                                          shows the version and date, its
+#                                          synopsis the usage line, and its
+#                                          SEE ALSO the other pages
 #   package DIR CPACK BUILD_DIR CONFIG VERSION REVISION MAINTAINER PROGRAM...
 #                                          build the Debian package into DIR
 #                                          and check what it holds
@@ -34,7 +35,7 @@ usage_of() {
     esac
 }
 # The forms of the command line that --help shows first, the usage line
-# first; fusedec's help goes on with the list of its devices.
+# first; it goes on with what they mean.
 help_forms_of() {
     case $1 in
         fusedec) printf '%s\n%s\n' "$(usage_of fusedec)" \
@@ -43,7 +44,7 @@ help_forms_of() {
     esac
 }
 help_goes_on() {
-    [ "$1" = fusedec ]
+    [ "$1" != jedconv ]
 }
 bare_usage_status() {
     case $1 in
@@ -256,6 +257,14 @@ man_pages() {
             grep -qxF "$line" "$scratch/page_lines" ||
                 fail "$page does not show the usage line '$line' on a line of its own"
         done <"$scratch/usage"
+        # SEE ALSO names every other page of the kit.
+        sed -n '/^SEE ALSO$/,/^[A-Z]/{/^ /p;}' "$scratch/page.txt" | tr ',' '\n' |
+            sed 's/^ *//;s/ *$//' >"$scratch/see_also"
+        for other in "$@"; do
+            [ "$other" = "$name" ] && continue
+            grep -qxF "$other(1)" "$scratch/see_also" ||
+                fail "$page: SEE ALSO does not name $other(1)"
+        done
     done
 }
 

@@ -1,0 +1,19 @@
+// The names of the devices as a program's --help lists them: grouped by pin
+// count and wrapped, so that every device fits on a screen beside the rest
+// of the help.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+
+// One group per pin count, in the order the devices first show each count,
+// the names in their order within it:
+//   "  20 pins: PAL16L8* PAL16R4 PAL16R6"
+//   "           PAL16R8"
+// Each line ends in "\n" and holds at most width characters (a single name
+// that is longer stands on a line alone). "*" marks a device that a JEDEC
+// file of its fuse count is read as when no device is named.
+std::string device_name_lines(const std::vector<const device*>& devices, size_t width);

@@ -1,0 +1,113 @@
+// --help of every program, end to end: the whole text against the one
+// expected in tests/help/, and the parts every help must have whatever its
+// wording: every word of the usage forms explained on a line of its own, the
+// exit statuses, the manual page, and all of it on one screen.
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace {
+
+struct help_case {
+    const char* name;
+    const char* program;
+};
+
+class program_help : public ::testing::TestWithParam<help_case> {};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+run_result help_of(const help_case& c)
+{
+    scratch_dir dir;
+    return run_program(c.program, {"--help"}, dir.path());
+}
+
+TEST_P(program_help, PrintsTheExpectedTextWhole)
+{
+    const help_case& c = GetParam();
+    const std::string expected = read_file(SOURCE_DIR "/tests/help/" + std::string(c.name) + ".txt");
+    ASSERT_FALSE(expected.empty()) << "no tests/help/" << c.name << ".txt";
+    run_result run = help_of(c);
+    EXPECT_EQ(expected, run.output);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("", run.errors);
+}
+
+// At most 24 lines of at most 79 characters: a classic terminal shows it
+// whole, with the prompt after it. A device added to the kit lengthens the
+// lists of fusedec and jedconv; this keeps them from scrolling away.
+TEST_P(program_help, FitsOneScreen)
+{
+    const std::vector<std::string> lines = lines_of(help_of(GetParam()).output);
+    EXPECT_LE(lines.size(), 24u);
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 79u) << line;
+}
+
+// Each option and operand of the usage forms (the lines up to the first
+// that does not begin with "Usage:" or blanks) is explained on a line that
+// begins with it, as are --help and --version; then come the exit statuses
+// and the manual page, which exists.
+TEST_P(program_help, ExplainsEveryWordOfTheUsage)
+{
+    const help_case& c = GetParam();
+    const std::vector<std::string> lines = lines_of(help_of(c).output);
+    ASSERT_FALSE(lines.empty());
+    const std::string usage_start = "Usage: " + std::string(c.name) + " ";
+    ASSERT_EQ(usage_start, lines[0].substr(0, usage_start.size()));
+
+    std::vector<std::string> words = {"--help", "--version"};
+    // A word is an option or an operand: "-g", "--device=<name>", "-<header>", "<input>".
+    const std::regex word("-?<[a-z ]+>|-[-a-z]+(=<[a-z ]+>)?");
+    for (size_t i = 0; i < lines.size() && (i == 0 || lines[i].compare(0, 7, "       ") == 0); ++i) {
+        const std::string form = lines[i].substr(usage_start.size());
+        for (std::sregex_iterator it(form.begin(), form.end(), word), end; it != end; ++it)
+            if (std::find(words.begin(), words.end(), it->str()) == words.end())
+                words.push_back(it->str());
+    }
+    for (const std::string& one : words) {
+        bool explained = false;
+        for (const std::string& line : lines)
+            explained = explained || line.compare(0, 2 + one.size() + 2, "  " + one + "  ") == 0;
+        EXPECT_TRUE(explained) << "no line explains " << one;
+    }
+
+    bool has_exit_status = false, has_manual_page = false;
+    const std::string page = std::string(c.name) + "(1)";
+    for (const std::string& line : lines) {
+        has_exit_status = has_exit_status || line.compare(0, 12, "Exit status:") == 0;
+        has_manual_page = has_manual_page || line.compare(0, 13 + page.size(), "Manual page: " + page) == 0;
+    }
+    EXPECT_TRUE(has_exit_status);
+    EXPECT_TRUE(has_manual_page);
+    EXPECT_TRUE(std::ifstream(SOURCE_DIR "/man/" + std::string(c.name) + ".1.in").good());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, program_help,
+                         ::testing::Values(help_case{"fusedec", FUSEDEC_PATH}, help_case{"addhead", ADDHEAD_PATH},
+                                           help_case{"striphead", STRIPHEAD_PATH}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
