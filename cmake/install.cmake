@@ -17,6 +17,17 @@ foreach(program IN LISTS FUSEKIT_PROGRAMS)
   list(APPEND man_pages ${PROJECT_BINARY_DIR}/man/${program}.1)
 endforeach()
 
+# The pages as plain text beside their sources, for readers in a browser:
+# cmake --build build --target man_text writes man/<program>.1.txt anew
+# after a page has changed (the test install.man_text says when).
+set(man_text_commands)
+foreach(program IN LISTS FUSEKIT_PROGRAMS)
+  list(APPEND man_text_commands COMMAND sh ${PROJECT_SOURCE_DIR}/man/render_text.sh
+       ${PROJECT_BINARY_DIR}/man/${program}.1 ${PROJECT_SOURCE_DIR}/man/${program}.1.txt)
+endforeach()
+add_custom_target(man_text ${man_text_commands} VERBATIM
+                  COMMENT "Rendering the manual pages as text into ${PROJECT_SOURCE_DIR}/man")
+
 install(TARGETS ${FUSEKIT_PROGRAMS}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

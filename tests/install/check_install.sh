@@ -15,10 +15,13 @@
 #   package DIR CPACK BUILD_DIR CONFIG VERSION REVISION MAINTAINER PROGRAM...
 #                                          build the Debian package into DIR
 #                                          and check what it holds
+#   man_text PAGE_DIR TEXT_DIR PROGRAM...  each configured page in PAGE_DIR,
+#                                          rendered, is the text of it in
+#                                          TEXT_DIR (<program>.1.txt)
 #   lintian DIR                            lintian finds no error and no
 #                                          warning in the package in DIR
 #   cleanup DIR                            remove DIR
-# The man_pages step exits 77 (skipped) when groff is not installed, the
+# The man_pages and man_text steps exit 77 (skipped) when groff is not installed, the
 # package step when dpkg-deb is not, the lintian step when lintian is not.
 set -u
 
@@ -209,17 +212,37 @@ programs() {
 
 # Plain text of a page as a terminal shows it, without bold or underlining.
 render() {
-    groff -man -Tascii -P-c -P-b -P-u -P-o "$1"
+    sh "$(dirname "$0")/../../man/render_text.sh" "$1"
 }
 
-man_pages() {
-    prefix=$1 version=$2 date=$3
-    shift 3
+skip_without_groff() {
     if ! command -v groff >/dev/null 2>&1; then
         echo "SKIP: groff is not installed, so the manual pages are not checked" \
              "(Debian: apt-get install groff-base)"
         exit 77
     fi
+}
+
+# The rendered pages that readers of the repository see in the browser are
+# those the sources give today.
+man_text() {
+    page_dir=$1 text_dir=$2
+    shift 2
+    skip_without_groff
+    for name in "$@"; do
+        render "$page_dir/$name.1" >"$scratch/page.txt" 2>/dev/null
+        cmp -s "$scratch/page.txt" "$text_dir/$name.1.txt" || {
+            fail "$text_dir/$name.1.txt is not $name(1) as its source gives it today:" \
+                 "cmake --build <build> --target man_text writes it anew"
+            diff -u "$text_dir/$name.1.txt" "$scratch/page.txt" | head -n 40
+        }
+    done
+}
+
+man_pages() {
+    prefix=$1 version=$2 date=$3
+    shift 3
+    skip_without_groff
     for name in "$@"; do
         page=$prefix/share/man/man1/$name.1
         [ -f "$page" ] || { fail "$page is not installed"; continue; }
@@ -367,12 +390,13 @@ lintian_step() {
 }
 
 step=${1:-}
-[ $# -ge 2 ] || { echo "usage: $0 stage|programs|man_pages|package|lintian|cleanup DIR ..."; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 stage|programs|man_pages|man_text|package|lintian|cleanup DIR ..."; exit 2; }
 shift
 case $step in
     stage) stage "$@" ;;
     programs) programs "$@" ;;
     man_pages) man_pages "$@" ;;
+    man_text) man_text "$@" ;;
     package) package "$@" ;;
     lintian) lintian_step "$1" ;;
     cleanup) rm -rf "$1" ;;
