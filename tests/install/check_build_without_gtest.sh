@@ -66,7 +66,8 @@ cmp -s "$scratch/out" "$scratch/expected" || {
     diff "$scratch/expected" "$scratch/out"
 }
 
-# mkfusemap, which the README shows, rebuilds the example's map from its equations.
+# mkfusemap, the kit's own helper that the example's map is made with, rebuilds it
+# from its equations.
 "$build_dir/bin/mkfusemap" "$source_dir/examples/decoder.eqn" "$scratch/decoder.bin" ||
     fail "mkfusemap on the example's equations ended with status $?"
 cmp -s "$scratch/decoder.bin" "$source_dir/examples/decoder.bin" ||
