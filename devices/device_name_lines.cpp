@@ -1,22 +1,31 @@
-// The device names of a program's --help, grouped by pin count and wrapped.
+// The device names of a program's --help, in groups and wrapped.
 #include "devices/device_name_lines.h"
 
 #include <algorithm>
 
-std::string device_name_lines(const std::vector<const device*>& devices, size_t width)
+std::string pin_count_group(const device& one)
 {
-    std::vector<int> pin_counts;
-    for (const device* one : devices)
-        if (std::find(pin_counts.begin(), pin_counts.end(), one->pin_count) == pin_counts.end())
-            pin_counts.push_back(one->pin_count);
+    return std::to_string(one.pin_count) + " pins";
+}
+
+std::string device_name_lines(const std::vector<const device*>& devices, size_t width, device_group group)
+{
+    std::vector<std::string> labels;
+    size_t label_width = 0;
+    for (const device* one : devices) {
+        const std::string label = group(*one);
+        if (std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(label);
+        label_width = std::max(label_width, label.size());
+    }
 
     std::string text;
-    for (int pins : pin_counts) {
-        const std::string head = "  " + std::to_string(pins) + " pins:";
+    for (const std::string& label : labels) {
+        const std::string head = "  " + label + ":" + std::string(label_width - label.size(), ' ');
         std::string line = head;
         bool line_has_a_name = false;
         for (const device* one : devices) {
-            if (one->pin_count != pins)
+            if (group(*one) != label)
                 continue;
             const std::string word = one->name + (one->default_for_count ? "*" : "");
             if (line_has_a_name && line.size() + 1 + word.size() > width) {

@@ -1,5 +1,5 @@
-// The device names of --help: the groups by pin count, the default's mark,
-// and where the lines wrap.
+// The device names of --help: the groups, the default's mark, and where the
+// lines wrap.
 #include "devices/device_name_lines.h"
 
 #include <gtest/gtest.h>
@@ -48,19 +48,36 @@ TEST(DeviceNameLines, GroupsByPinCountAndWraps)
          "  24 pins: PAL20L8*\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.lines, device_name_lines(devices, c.width)) << "width " << c.width;
+        EXPECT_EQ(c.lines, device_name_lines(devices, c.width, pin_count_group)) << "width " << c.width;
+}
+
+// Labels of other widths are padded to the longest, so the names of every
+// group start in one column.
+std::string replacement_group(const device& one)
+{
+    return one.replacement.empty() ? "none" : one.replacement;
+}
+
+TEST(DeviceNameLines, PadsTheLabelsToOneWidth)
+{
+    device a = named("PAL16L8", 20, true), b = named("PAL20L8", 24, true), c = named("PAL16R4", 20);
+    a.replacement = c.replacement = "GAL16V8";
+    EXPECT_EQ("  GAL16V8: PAL16L8*\n"
+              "           PAL16R4\n"
+              "  none:    PAL20L8*\n",
+              device_name_lines({&a, &b, &c}, 20, replacement_group));
 }
 
 TEST(DeviceNameLines, NoDevicesNoLines)
 {
-    EXPECT_EQ("", device_name_lines({}, 80));
+    EXPECT_EQ("", device_name_lines({}, 80, pin_count_group));
 }
 
 // The kit's own list: every device once, under its pin count, marked when a
 // file of its fuse count is read as it.
 TEST(DeviceNameLines, NamesEveryDeviceOfTheKitOnce)
 {
-    std::istringstream text(device_name_lines(all_devices(), 79));
+    std::istringstream text(device_name_lines(all_devices(), 79, pin_count_group));
     std::map<std::string, std::string> group_of;  // "PAL16L8*" -> "20"
     std::string line, group;
     while (std::getline(text, line)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_name_lines.h"
 #include "devices/equivalence.h"
 #include "jedconv/command_line.h"
 #include "jedconv/convert.h"
@@ -17,6 +18,38 @@
 // The status of a comparison that cannot be made: a wrong command line or
 // an input that cannot be read.
 constexpr int COMPARE_FAILED = 2;
+
+// What --help prints between the usage and the devices.
+static const char HELP[] =
+    "Converts JEDEC fuse files to fuse maps and back, and writes GAL replacements.\n"
+    "\n"
+    "  --device=NAME  the device of the file after it: one below, in any letter case\n"
+    "  -g             write the replacement GAL's JEDEC file, proven to do the same\n"
+    "  <input>        a JEDEC file or a fuse map (a byte a fuse); - standard input\n"
+    "  <output>       the other form, or with -g the GAL's file; - standard output\n"
+    "  --compare      print whether <a> and <b> implement the same logic\n"
+    "  <a>, <b>       JEDEC files or fuse maps, of any devices\n"
+    "  --help         print this help and end\n"
+    "  --version      print the version and end\n"
+    "Exit status: 0 done, or the same logic; 1 failed, or they differ; 2 a wrong\n"
+    "command line or device, or a file that --compare cannot read.\n"
+    "Manual page: jedconv(1), read with: man jedconv\n"
+    "\n"
+    "Devices by the GAL that -g writes for them (* the default for a fuse count):\n";
+
+// The group of a device in the help: what -g writes for it.
+static std::string replacement_group(const device& one)
+{
+    return one.replacement.empty() ? "none" : one.replacement;
+}
+
+static int print_help()
+{
+    std::printf("%s\n", USAGE_TEXT);
+    std::fputs(HELP, stdout);
+    std::fputs(device_name_lines(all_devices(), 79, replacement_group).c_str(), stdout);
+    return 0;
+}
 
 // One message on standard error, "jedconv: <file>: <what>".
 static int report(const char* file, const std::string& what, int status = 1)
@@ -110,8 +143,7 @@ int main(int argc, char** argv)
     command run = read_command_line(argc, argv);
     switch (run.action) {
     case ACTION_HELP:
-        std::printf("%s\n", USAGE_TEXT);
-        return 0;
+        return print_help();
     case ACTION_VERSION:
         std::printf("jedconv (fusekit) %s\n", FUSEKIT_VERSION);
         return 0;

@@ -8,8 +8,10 @@
 #include "tests/program_runner.h"
 
 #include <dirent.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,15 @@ TEST(JedconvFails, WriteThatFailsIsReportedAndKeepsTheOldOutput)
     EXPECT_EQ((std::set<std::string>{"map.bin", "out.jed"}), entries(dir.path()));
 }
 
+// What --help prints, as tests/help/ holds it (program_help_test compares it).
+std::string help_text()
+{
+    std::ifstream in(SOURCE_DIR "/tests/help/jedconv.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 struct command_line_case {
     std::vector<std::string> args;
     std::string output, errors;
@@ -337,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                       command_line_case{{"-g", "map.bin"}, "", USAGE, 2},
                       command_line_case{{"map.bin", "a.jed", "b.jed"}, "", USAGE, 2},
                       command_line_case{{"-x", "map.bin", "a.jed"}, "", USAGE, 2},
-                      command_line_case{{"--help"}, USAGE, "", 0},
+                      command_line_case{{"--help"}, help_text(), "", 0},
+                      command_line_case{{"--help", "map.bin", "a.jed"}, help_text(), "", 0},
                       command_line_case{{"--version"}, "jedconv (fusekit) " FUSEKIT_VERSION "\n", "", 0}));
 
 }  // namespace

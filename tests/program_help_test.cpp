@@ -66,10 +66,10 @@ TEST_P(program_help, FitsOneScreen)
         EXPECT_LE(line.size(), 79u) << line;
 }
 
-// Each option and operand of the usage forms (the lines up to the first
-// that does not begin with "Usage:" or blanks) is explained on a line that
-// begins with it, as are --help and --version; then come the exit statuses
-// and the manual page, which exists.
+// Each option and operand of the usage forms (the first line and those
+// after it that begin with blanks) is explained on a line that begins with
+// it, alone or in a list ("  <a>, <b>  ..."), as are --help and --version;
+// and the help names the exit statuses and the manual page, which exists.
 TEST_P(program_help, ExplainsEveryWordOfTheUsage)
 {
     const help_case& c = GetParam();
@@ -79,20 +79,27 @@ TEST_P(program_help, ExplainsEveryWordOfTheUsage)
     ASSERT_EQ(usage_start, lines[0].substr(0, usage_start.size()));
 
     std::vector<std::string> words = {"--help", "--version"};
-    // A word is an option or an operand: "-g", "--device=<name>", "-<header>", "<input>".
-    const std::regex word("-?<[a-z ]+>|-[-a-z]+(=<[a-z ]+>)?");
+    // A word is an option or an operand: "-g", "--device=NAME", "--device=<name>", "-<header>", "<input>".
+    const std::regex word("-?<[a-z ]+>|-[-a-z]+(=(<[a-z ]+>|[A-Z]+))?");
     for (size_t i = 0; i < lines.size() && (i == 0 || lines[i].compare(0, 7, "       ") == 0); ++i) {
-        const std::string form = lines[i].substr(usage_start.size());
+        const std::string form = lines[i].substr(lines[i].find(c.name) + std::string(c.name).size());
         for (std::sregex_iterator it(form.begin(), form.end(), word), end; it != end; ++it)
             if (std::find(words.begin(), words.end(), it->str()) == words.end())
                 words.push_back(it->str());
     }
-    for (const std::string& one : words) {
-        bool explained = false;
-        for (const std::string& line : lines)
-            explained = explained || line.compare(0, 2 + one.size() + 2, "  " + one + "  ") == 0;
-        EXPECT_TRUE(explained) << "no line explains " << one;
+    // The words a line explains: "  <a>, <b>    two files" explains <a> and <b>.
+    std::vector<std::string> explained;
+    for (const std::string& line : lines) {
+        if (line.compare(0, 2, "  ") != 0 || line[2] == ' ')
+            continue;
+        const size_t gap = line.find("  ", 2);
+        std::istringstream listed(line.substr(2, gap == std::string::npos ? std::string::npos : gap - 2));
+        for (std::string one; std::getline(listed, one, ',');)
+            if (one.find_first_not_of(' ') != std::string::npos)
+                explained.push_back(one.substr(one.find_first_not_of(' ')));
     }
+    for (const std::string& one : words)
+        EXPECT_NE(explained.end(), std::find(explained.begin(), explained.end(), one)) << "no line explains " << one;
 
     bool has_exit_status = false, has_manual_page = false;
     const std::string page = std::string(c.name) + "(1)";
@@ -106,8 +113,8 @@ TEST_P(program_help, ExplainsEveryWordOfTheUsage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, program_help,
-                         ::testing::Values(help_case{"fusedec", FUSEDEC_PATH}, help_case{"addhead", ADDHEAD_PATH},
-                                           help_case{"striphead", STRIPHEAD_PATH}),
+                         ::testing::Values(help_case{"fusedec", FUSEDEC_PATH}, help_case{"jedconv", JEDCONV_PATH},
+                                           help_case{"addhead", ADDHEAD_PATH}, help_case{"striphead", STRIPHEAD_PATH}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -47,7 +47,7 @@ void name_fuse_device(const char* name)
 void print_device_list()
 {
     std::printf("Devices (any letter case; * the default for a JEDEC file of its fuse count):\n");
-    std::fputs(device_name_lines(all_devices(), 79).c_str(), stdout);
+    std::fputs(device_name_lines(all_devices(), 79, pin_count_group).c_str(), stdout);
 }
 
 void decode_device_fuses(const char* input_name)

@@ -46,9 +46,6 @@ help_forms_of() {
         *) usage_of "$1" ;;
     esac
 }
-help_goes_on() {
-    [ "$1" != jedconv ]
-}
 bare_usage_status() {
     case $1 in
         addhead) echo 1 ;;
@@ -201,11 +198,7 @@ programs() {
             check_run "$usage" "$(bare_usage_status "$name")" "$program"
         fi
         forms=$(help_forms_of "$name")
-        if help_goes_on "$name"; then
-            check_run_start "$forms" 0 "$program" --help
-        else
-            check_run "$forms" 0 "$program" --help
-        fi
+        check_run_start "$forms" 0 "$program" --help
         check_run "$name (fusekit) $version" 0 "$program" --version
     done
 }
