@@ -57,8 +57,9 @@ for program in "$@"; do
 done
 
 # The quick start's run of the shipped example, beside the main build's.
-(cd "$source_dir" && "$reference_fusedec" -examples/decoder.h examples/decoder.bin) >"$scratch/expected"
-(cd "$source_dir" && "$build_dir/bin/fusedec" -examples/decoder.h examples/decoder.bin) >"$scratch/out"
+example='--device=PAL16L8 -examples/decoder_pal16l8.h examples/decoder_pal16l8.jed'
+(cd "$source_dir" && "$reference_fusedec" $example) >"$scratch/expected"
+(cd "$source_dir" && "$build_dir/bin/fusedec" $example) >"$scratch/out"
 status=$?
 [ "$status" -eq 0 ] || fail "fusedec on the shipped example ended with status $status"
 cmp -s "$scratch/out" "$scratch/expected" || {
