@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +35,29 @@ std::vector<std::string> lines_of(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The options and operands of a usage form: "-g", "--device=NAME",
+// "--device=<name>", "-<header>", "<in file>"; brackets and blanks part them,
+// but for the blanks inside "<...>".
+std::vector<std::string> usage_words(const std::string& form)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < form.size();) {
+        if (form[at] == ' ' || form[at] == '[' || form[at] == ']') {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < form.size() && form[end] != ' ' && form[end] != '[' && form[end] != ']') {
+            if (form[end] == '<' && form.find('>', end) != std::string::npos)
+                end = form.find('>', end);
+            ++end;
+        }
+        words.push_back(form.substr(at, end - at));
+        at = end;
+    }
+    return words;
 }
 
 run_result help_of(const help_case& c)
@@ -79,13 +101,11 @@ TEST_P(program_help, ExplainsEveryWordOfTheUsage)
     ASSERT_EQ(usage_start, lines[0].substr(0, usage_start.size()));
 
     std::vector<std::string> words = {"--help", "--version"};
-    // A word is an option or an operand: "-g", "--device=NAME", "--device=<name>", "-<header>", "<input>".
-    const std::regex word("-?<[a-z ]+>|-[-a-z]+(=(<[a-z ]+>|[A-Z]+))?");
     for (size_t i = 0; i < lines.size() && (i == 0 || lines[i].compare(0, 7, "       ") == 0); ++i) {
         const std::string form = lines[i].substr(lines[i].find(c.name) + std::string(c.name).size());
-        for (std::sregex_iterator it(form.begin(), form.end(), word), end; it != end; ++it)
-            if (std::find(words.begin(), words.end(), it->str()) == words.end())
-                words.push_back(it->str());
+        for (const std::string& one : usage_words(form))
+            if (std::find(words.begin(), words.end(), one) == words.end())
+                words.push_back(one);
     }
     // The words a line explains: "  <a>, <b>    two files" explains <a> and <b>.
     std::vector<std::string> explained;
