@@ -14,6 +14,24 @@
 
 namespace {
 
+// The list as another file's static initialisation sees it: this file's
+// statics are built before those of the device library, which links after
+// it, so the list must not lean on tables built at file scope there.
+const std::vector<const device*>& LIST_BUILT_BEFORE_MAIN = all_devices();
+
+TEST(DeviceList, IsWholeWhenFirstAskedForBeforeMain)
+{
+    ASSERT_FALSE(LIST_BUILT_BEFORE_MAIN.empty());
+    for (const device* one : LIST_BUILT_BEFORE_MAIN) {
+        ASSERT_FALSE(one->modes.empty()) << one->name;
+        for (const device_mode& mode : one->modes) {
+            EXPECT_EQ(static_cast<size_t>(one->columns / 2), mode.array_inputs.size()) << one->name;
+            EXPECT_EQ(static_cast<size_t>(one->pin_count), mode.pins.size()) << one->name;
+            EXPECT_FALSE(mode.cells.empty()) << one->name;
+        }
+    }
+}
+
 TEST(DeviceList, FindsADeviceByNameInAnyLetterCase)
 {
     const struct {

@@ -9,60 +9,59 @@
 // Every output is always driven and none is read back.
 #include "devices/small_pal_shape.h"
 
-namespace {
-
-const small_pal_size SIZE_12 = {
-    20,
-    "IIIIIIIIIIIPIOOOOOOOOOOP",
-    {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13},
-    {23, 22, 21, 20, 19, 18, 17, 16, 15, 14},
-    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
-};
-const small_pal_size SIZE_14 = {
-    20,
-    "IIIIIIIIIIIPIIOOOOOOOOIP",
-    {2, 1, 3, 23, 4, 5, 6, 7, 8, 9, 10, 14, 11, 13},
-    {22, 21, 20, 19, 18, 17, 16, 15},
-    {4, 2, 2, 2, 2, 2, 2, 4},
-};
-const small_pal_size SIZE_16 = {
-    20,
-    "IIIIIIIIIIIPIIIOOOOOOIIP",
-    {2, 1, 3, 23, 4, 22, 5, 6, 7, 8, 9, 15, 10, 14, 11, 13},
-    {21, 20, 19, 18, 17, 16},
-    {4, 4, 2, 2, 4, 4},
-};
-const small_pal_size SIZE_18 = {
-    20,
-    "IIIIIIIIIIIPIIIIOOOOIIIP",
-    {2, 1, 3, 23, 4, 22, 5, 21, 6, 7, 8, 16, 9, 15, 10, 14, 11, 13},
-    {20, 19, 18, 17},
-    {6, 4, 4, 6},
-};
-const small_pal_size SIZE_20 = {
-    16,
-    "IIIIIIIIIIIPIIIIIOOIIIIP",
-    {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13},
-    {19, 18},
-    {8, 8},
-};
-
-}  // namespace
-
 // The PAL16L6 and the PAL20L2 both have 640 fuses; the PAL16L6 stands for
-// such a file.
+// such a file. The sizes are built with the parts, when the list is first
+// asked for: as tables at file scope they could still be unbuilt when another
+// file's static initialisation asks for the devices.
 const std::vector<device>& small_pal24_family()
 {
-    static const std::vector<device> parts = {
-        small_pal("PAL12L10", SIZE_12, FIXED_LOW, true),
-        small_pal("PAL14L8", SIZE_14, FIXED_LOW, true),
-        small_pal("PAL16L6", SIZE_16, FIXED_LOW, true),
-        small_pal("PAL18L4", SIZE_18, FIXED_LOW, true),
-        small_pal("PAL20L2", SIZE_20, FIXED_LOW, false),
-        small_pal("PAL12H10", SIZE_12, FIXED_HIGH, false),
-        small_pal("PAL14H8", SIZE_14, FIXED_HIGH, false),
-        small_pal("PAL16H6", SIZE_16, FIXED_HIGH, false),
-        small_pal("PAL18H4", SIZE_18, FIXED_HIGH, false),
-    };
+    static const std::vector<device> parts = [] {
+        const small_pal_size size_12 = {
+            20,
+            "IIIIIIIIIIIPIOOOOOOOOOOP",
+            {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13},
+            {23, 22, 21, 20, 19, 18, 17, 16, 15, 14},
+            {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+        };
+        const small_pal_size size_14 = {
+            20,
+            "IIIIIIIIIIIPIIOOOOOOOOIP",
+            {2, 1, 3, 23, 4, 5, 6, 7, 8, 9, 10, 14, 11, 13},
+            {22, 21, 20, 19, 18, 17, 16, 15},
+            {4, 2, 2, 2, 2, 2, 2, 4},
+        };
+        const small_pal_size size_16 = {
+            20,
+            "IIIIIIIIIIIPIIIOOOOOOIIP",
+            {2, 1, 3, 23, 4, 22, 5, 6, 7, 8, 9, 15, 10, 14, 11, 13},
+            {21, 20, 19, 18, 17, 16},
+            {4, 4, 2, 2, 4, 4},
+        };
+        const small_pal_size size_18 = {
+            20,
+            "IIIIIIIIIIIPIIIIOOOOIIIP",
+            {2, 1, 3, 23, 4, 22, 5, 21, 6, 7, 8, 16, 9, 15, 10, 14, 11, 13},
+            {20, 19, 18, 17},
+            {6, 4, 4, 6},
+        };
+        const small_pal_size size_20 = {
+            16,
+            "IIIIIIIIIIIPIIIIIOOIIIIP",
+            {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13},
+            {19, 18},
+            {8, 8},
+        };
+        return std::vector<device>{
+            small_pal("PAL12L10", size_12, FIXED_LOW, true),
+            small_pal("PAL14L8", size_14, FIXED_LOW, true),
+            small_pal("PAL16L6", size_16, FIXED_LOW, true),
+            small_pal("PAL18L4", size_18, FIXED_LOW, true),
+            small_pal("PAL20L2", size_20, FIXED_LOW, false),
+            small_pal("PAL12H10", size_12, FIXED_HIGH, false),
+            small_pal("PAL14H8", size_14, FIXED_HIGH, false),
+            small_pal("PAL16H6", size_16, FIXED_HIGH, false),
+            small_pal("PAL18H4", size_18, FIXED_HIGH, false),
+        };
+    }();
     return parts;
 }

@@ -17,38 +17,10 @@
 
 namespace {
 
-const small_pal_size SIZE_10 = {
-    16,
-    "IIIIIIIIIPIOOOOOOOOP",
-    {2, 1, 3, 4, 5, 6, 7, 8, 9, 11},
-    {19, 18, 17, 16, 15, 14, 13, 12},
-    {2, 2, 2, 2, 2, 2, 2, 2},
-};
-const small_pal_size SIZE_12 = {
-    16,
-    "IIIIIIIIIPIIOOOOOOIP",
-    {2, 1, 3, 19, 4, 5, 6, 7, 8, 12, 9, 11},
-    {18, 17, 16, 15, 14, 13},
-    {4, 2, 2, 2, 2, 4},
-};
-const small_pal_size SIZE_14 = {
-    16,
-    "IIIIIIIIIPIIIOOOOIIP",
-    {2, 1, 3, 19, 4, 18, 5, 6, 7, 13, 8, 12, 9, 11},
-    {17, 16, 15, 14},
-    {4, 4, 4, 4},
-};
-const small_pal_size SIZE_16 = {
-    16,
-    "IIIIIIIIIPIIIIOOIIIP",
-    {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11},
-    {16, 15},
-    {8, 8},
-};
-
-device pal16c1()
+// The PAL16C1: the PAL16H2's array, with one sum of all 16 rows on pin 16.
+device pal16c1(const small_pal_size& size_16)
 {
-    device part = small_pal("PAL16C1", SIZE_16, FIXED_HIGH, false);
+    device part = small_pal("PAL16C1", size_16, FIXED_HIGH, false);
     output_cell cell = part.modes[0].cells[0];
     cell.rows = 16;
     cell.complement_pin = 15;
@@ -58,22 +30,55 @@ device pal16c1()
 
 }  // namespace
 
+// The sizes are built with the parts, when the list is first asked for: as
+// tables at file scope they could still be unbuilt when another file's
+// static initialisation asks for the devices.
 const std::vector<device>& small_pal_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL16V8", {
-        small_pal("PAL10L8", SIZE_10, FIXED_LOW, true),
-        small_pal("PAL12L6", SIZE_12, FIXED_LOW, true),
-        small_pal("PAL14L4", SIZE_14, FIXED_LOW, true),
-        small_pal("PAL16L2", SIZE_16, FIXED_LOW, true),
-        small_pal("PAL10H8", SIZE_10, FIXED_HIGH, false),
-        small_pal("PAL12H6", SIZE_12, FIXED_HIGH, false),
-        small_pal("PAL14H4", SIZE_14, FIXED_HIGH, false),
-        small_pal("PAL16H2", SIZE_16, FIXED_HIGH, false),
-        small_pal("PAL10P8", SIZE_10, BY_FUSE, true),
-        small_pal("PAL12P6", SIZE_12, BY_FUSE, true),
-        small_pal("PAL14P4", SIZE_14, BY_FUSE, true),
-        small_pal("PAL16P2", SIZE_16, BY_FUSE, true),
-        pal16c1(),
-    });
+    static const std::vector<device> parts = [] {
+        const small_pal_size size_10 = {
+            16,
+            "IIIIIIIIIPIOOOOOOOOP",
+            {2, 1, 3, 4, 5, 6, 7, 8, 9, 11},
+            {19, 18, 17, 16, 15, 14, 13, 12},
+            {2, 2, 2, 2, 2, 2, 2, 2},
+        };
+        const small_pal_size size_12 = {
+            16,
+            "IIIIIIIIIPIIOOOOOOIP",
+            {2, 1, 3, 19, 4, 5, 6, 7, 8, 12, 9, 11},
+            {18, 17, 16, 15, 14, 13},
+            {4, 2, 2, 2, 2, 4},
+        };
+        const small_pal_size size_14 = {
+            16,
+            "IIIIIIIIIPIIIOOOOIIP",
+            {2, 1, 3, 19, 4, 18, 5, 6, 7, 13, 8, 12, 9, 11},
+            {17, 16, 15, 14},
+            {4, 4, 4, 4},
+        };
+        const small_pal_size size_16 = {
+            16,
+            "IIIIIIIIIPIIIIOOIIIP",
+            {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11},
+            {16, 15},
+            {8, 8},
+        };
+        return replaced_by("GAL16V8", {
+            small_pal("PAL10L8", size_10, FIXED_LOW, true),
+            small_pal("PAL12L6", size_12, FIXED_LOW, true),
+            small_pal("PAL14L4", size_14, FIXED_LOW, true),
+            small_pal("PAL16L2", size_16, FIXED_LOW, true),
+            small_pal("PAL10H8", size_10, FIXED_HIGH, false),
+            small_pal("PAL12H6", size_12, FIXED_HIGH, false),
+            small_pal("PAL14H4", size_14, FIXED_HIGH, false),
+            small_pal("PAL16H2", size_16, FIXED_HIGH, false),
+            small_pal("PAL10P8", size_10, BY_FUSE, true),
+            small_pal("PAL12P6", size_12, BY_FUSE, true),
+            small_pal("PAL14P4", size_14, BY_FUSE, true),
+            small_pal("PAL16P2", size_16, BY_FUSE, true),
+            pal16c1(size_16),
+        });
+    }();
     return parts;
 }
