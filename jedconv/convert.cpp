@@ -149,10 +149,12 @@ int read_device_file(const std::string& input, const device* named, device_file*
     if (!model_error.empty())
         return fail(error, model_error);
     // The map of the original program is the PAL16L8's, as it always was.
+    out->file_count = count;
+    out->other_readings.clear();
     if (!named && !(kind == INPUT_FUSE_MAP && count == FUSE_MAP_BYTES)) {
-        std::vector<const device*> others = other_readings(*out->dev, count);
-        if (!others.empty())
-            *warning = shared_count_warning(count, *out->dev, others);
+        out->other_readings = other_readings(*out->dev, count);
+        if (!out->other_readings.empty())
+            *warning = shared_count_warning(count, *out->dev, out->other_readings);
     }
     return 0;
 }
@@ -167,9 +169,12 @@ int convert(const std::string& input, const device* named, bool to_gal, std::str
     bool from_map = kind_of_input(input) == INPUT_FUSE_MAP;
     if (to_gal || from_map) {
         // The device read changes the output; a JEDEC file's map is its
-        // fuses, whichever device of that many fuses it is.
-        if (!warning.empty())
+        // fuses, whichever device of that many fuses it is. A replacement
+        // chip is never made from a guess at the device.
+        if (!warning.empty() && !to_gal)
             warnings->push_back(warning);
+        if (to_gal && !source.other_readings.empty())
+            return fail(error, shared_count_refusal(source.file_count, *source.dev, source.other_readings));
         if (to_gal)
             return write_replacement_file(source, output, error);
         *output = write_jedec(source.dev->name, source.fuses, device_lines(*source.dev), source.dev->pin_count);

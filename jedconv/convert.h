@@ -17,6 +17,10 @@ struct device_file {
     const device* dev = nullptr;
     std::vector<uint8_t> fuses;  // JEDEC values, dev->fuse_count of them
     device_logic logic;
+    size_t file_count = 0;       // the fuses (or map bytes) the file held
+    // Devices of other logic that read as many fuses, where the device was
+    // taken from the count (none named); empty when the choice is certain.
+    std::vector<const device*> other_readings;
 };
 
 // Reads a fuse map or a JEDEC file as the fuses of named (null: the device

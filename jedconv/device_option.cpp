@@ -25,11 +25,21 @@ const device* device_named(const std::string& name, std::string* error)
     return nullptr;
 }
 
-std::string shared_count_warning(size_t count, const device& taken, const std::vector<const device*>& others)
+// "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8"
+static std::string devices_of_count(size_t count, const device& taken, const std::vector<const device*>& others)
 {
     std::vector<std::string> names = {taken.name};
     for (const device* one : others)
         names.push_back(one->name);
-    return std::to_string(count) + " fuses fit the " + listed(names) + "; read as a " + taken.name +
-           " (--device=NAME names another)";
+    return std::to_string(count) + " fuses fit the " + listed(names);
+}
+
+std::string shared_count_warning(size_t count, const device& taken, const std::vector<const device*>& others)
+{
+    return devices_of_count(count, taken, others) + "; read as a " + taken.name + " (--device=NAME names another)";
+}
+
+std::string shared_count_refusal(size_t count, const device& taken, const std::vector<const device*>& others)
+{
+    return devices_of_count(count, taken, others) + "; -g needs --device=NAME to say which one the file is of";
 }

@@ -18,3 +18,9 @@ const device* device_named(const std::string& name, std::string* error);
 //   "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; read as a
 //    PAL16L8 (--device=NAME names another)"
 std::string shared_count_warning(size_t count, const device& taken, const std::vector<const device*>& others);
+
+// The refusal of -g for such a file: a chip programmed from a guess at the
+// device would do the wrong thing with nothing to show it.
+//   "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; -g needs
+//    --device=NAME to say which one the file is of"
+std::string shared_count_refusal(size_t count, const device& taken, const std::vector<const device*>& others);

@@ -295,17 +295,26 @@ TEST(JedconvWarnings, NameTheDeviceTakenWhereTheChoiceMatters)
 {
     scratch_dir dir;
     dir.write("dump.jed", "design*QF2048*F0*");
-    const std::string shared = "jedconv: dump.jed: warning: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and "
-                               "PAL16R8; read as a PAL16L8 (--device=NAME names another)\n";
     // The map of a JEDEC file is its fuses, whichever device it is.
     run_result to_map = run_program(JEDCONV, {"dump.jed", "dump.bin"}, dir.path());
     EXPECT_EQ("", to_map.errors);
     EXPECT_EQ(0, to_map.status);
+    // A chip programmed from a guess at the device would do the wrong thing:
+    // -g asks for the device, writes nothing and leaves an old file as it was.
+    dir.write("gal.jed", "old");
     run_result to_gal = run_program(JEDCONV, {"-g", "dump.jed", "gal.jed"}, dir.path());
-    EXPECT_EQ(shared, to_gal.errors);
-    EXPECT_EQ(0, to_gal.status);
-    run_result named = run_program(JEDCONV, {"-g", "--device=PAL16L8", "dump.jed", "gal2.jed"}, dir.path());
+    EXPECT_EQ("jedconv: dump.jed: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; -g needs "
+              "--device=NAME to say which one the file is of\n",
+              to_gal.errors);
+    EXPECT_EQ(1, to_gal.status);
+    EXPECT_EQ("old", dir.read("gal.jed"));
+    run_result named = run_program(JEDCONV, {"-g", "--device=PAL16L8", "dump.jed", "gal.jed"}, dir.path());
     EXPECT_EQ("", named.errors);
+    EXPECT_EQ(0, named.status);
+    // A 2048-byte map is the PAL16L8's, as it always was, with -g too.
+    ASSERT_EQ(0, run_program(JEDCONV, {"dump.jed", "dump.bin"}, dir.path()).status);
+    run_result from_map = run_program(JEDCONV, {"-g", "dump.bin", "gal2.jed"}, dir.path());
+    EXPECT_EQ("", from_map.errors);
     EXPECT_EQ(dir.read("gal.jed"), dir.read("gal2.jed"));
 
     // A map of another shared size names the device its JEDEC file is written for.
