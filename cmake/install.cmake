@@ -38,10 +38,10 @@ set(FUSEKIT_EXAMPLES
     README.md pal16l8_pins.h
     decoder.eqn decoder.h decoder.bin decoder.jed
     counter.eqn counter.h counter.jed
-    decoder_pal16l8.eqn decoder_pal16l8.h decoder_pal16l8.jed decoder_pal16l8.txt
-    stepper_pal16r8.eqn stepper_pal16r8.h stepper_pal16r8.jed stepper_pal16r8.txt
-    glue_pal20l8.eqn glue_pal20l8.h glue_pal20l8.jed glue_pal20l8.txt
-    dram_pal22v10.eqn dram_pal22v10.h dram_pal22v10.jed dram_pal22v10.txt)
+    decoder_pal16l8.eqn decoder_pal16l8.h decoder_pal16l8.jed
+    stepper_pal16r8.eqn stepper_pal16r8.h stepper_pal16r8.jed
+    glue_pal20l8.eqn glue_pal20l8.h glue_pal20l8.jed
+    dram_pal22v10.eqn dram_pal22v10.h dram_pal22v10.jed)
 list(TRANSFORM FUSEKIT_EXAMPLES PREPEND ${PROJECT_SOURCE_DIR}/examples/ OUTPUT_VARIABLE example_files)
 install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

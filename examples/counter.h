@@ -2,7 +2,8 @@
  * Pins of a two-bit counter in a PAL16R4: it counts at each rising edge
  * of CLK while EN is high, goes to 0 at an edge while CLR_N is low, and
  * pulls CARRY_N low while it is enabled at 3.
- * fusedec -counter.h counter.jed prints its equations with these names.
+ * fusedec --device=PAL16R4 -counter.h counter.jed prints its equations
+ * (counter.eqn) with these names.
  */
 #define CLK     1
 #define EN      2

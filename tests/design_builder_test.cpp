@@ -1,7 +1,9 @@
-// The design builder over every device the kit knows: random fuses read as a
-// design, written as text, read and built again, must give the same design
-// and do the same on every pin; and designs a device cannot hold, or text
-// that is no design, are refused with a message that says why.
+// The design builder over every device the kit knows: random fuses, printed
+// by fusedec, read back and built again, must do the same on every pin and
+// print the same; the mode and cell forms the builder picks follow the
+// lines; designs a device cannot hold, and text that is no design, are
+// refused with a message that says why; and a header names pins as fusedec
+// takes the names.
 #include "tests/design_builder.h"
 
 #include <gtest/gtest.h>
@@ -9,76 +11,60 @@
 #include <string>
 #include <vector>
 
+#include "tests/jedutil_view.h"
+#include "tests/program_runner.h"
+
 namespace {
 
-// Random fuses for a mode of dev: rows of a few literals, now and then a row
-// never true or always true, random fuses after the array but the mode's
-// selects and no reserved cell setting, nine rows in ten enabled.
-std::vector<uint8_t> random_fuses(const device& dev, const device_mode& mode, std::mt19937& rng)
+const std::string FUSEDEC = FUSEDEC_PATH;
+
+// What fusedec prints of the fuses, with no header.
+std::string fusedec_equations(const device& dev, const std::vector<uint8_t>& fuses, const scratch_dir& dir)
 {
-    std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count));
-    for (int row = 0; row < dev.rows; ++row) {
-        int style = static_cast<int>(rng() % 100);
-        for (int pair = 0; pair < dev.columns / 2; ++pair) {
-            size_t at = static_cast<size_t>(row * dev.columns + 2 * pair);
-            int pick = static_cast<int>(rng() % 8);
-            fuses[at] = style < 6 ? 0 : style < 12 ? 1 : pick != 0;
-            fuses[at + 1] = style < 6 ? 0 : style < 12 ? 1 : pick != 1;
-        }
-    }
-    for (int fuse = dev.rows * dev.columns; fuse < dev.fuse_count; ++fuse)
-        fuses[static_cast<size_t>(fuse)] = rng() % 2;
-    if (dev.row_disable_first >= 0)
-        for (int row = 0; row < dev.rows; ++row)
-            fuses[static_cast<size_t>(dev.row_disable_first + row)] = rng() % 10 != 0;
-    for (const fuse_setting& setting : mode.selects)
-        fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
-    for (const output_cell& cell : mode.cells)
-        if (cell.config_fuse >= 0 && cell.configs[fuses[static_cast<size_t>(cell.config_fuse)]].reserved)
-            fuses[static_cast<size_t>(cell.config_fuse)] ^= 1;
-    return fuses;
+    dir.write("design.jed", device_jedec(dev, fuses));
+    run_result run = run_program(FUSEDEC, {"--device=" + dev.name, "design.jed"}, dir.path());
+    EXPECT_EQ(0, run.status) << run.output;
+    return run.output;
 }
 
-// "device X" and a "pin N PN" line for every pin that is not power.
-std::string pins_header(const device& dev, const device_mode& mode, std::vector<design_pin>* pins)
+// Where two logics of one device differ in what a pin shows, whether it is
+// driven, what a register takes at the clock or what a reset leaves in it,
+// in random states of every pin and register; "" when they agree on every
+// pin. A pin that a cell of only one of them drives must never be driven
+// there.
+std::string behaviour_difference(const device_logic& a, const device_logic& b, std::mt19937& rng)
 {
-    std::string text = "device " + dev.name + "\n";
-    for (int pin = 1; pin <= dev.pin_count; ++pin) {
-        if (mode.pins[static_cast<size_t>(pin - 1)] == PIN_POWER)
-            continue;
-        pins->push_back({pin, "P" + std::to_string(pin)});
-        text += "pin " + std::to_string(pin) + " P" + std::to_string(pin) + "\n";
-    }
-    return text;
-}
-
-// Where two logics differ on what a pin shows, whether it is driven, what a
-// register takes at the clock or what a reset does, in random states of
-// every pin and register; "" when they agree on every pin of shown.
-std::string behaviour_difference(const device_logic& a, const device_logic& b, const design& shown, std::mt19937& rng)
-{
+    bool any_register = false;
     for (int round = 0; round < 8; ++round) {
         state_set states;
         for (int pin = 1; pin <= MAX_DEVICE_PINS; ++pin) {
             states.pins[pin] = (uint64_t{rng()} << 32) | rng();
             states.registers[pin] = (uint64_t{rng()} << 32) | rng();
         }
-        for (const design_output& out : shown.outputs) {
-            int pin = std::stoi(out.name.substr(1));
+        for (int pin = 1; pin <= a.dev->pin_count; ++pin) {
+            const std::string which = "pin " + std::to_string(pin);
             bool complemented = false;
             const cell_logic* left = cell_driving(a, pin, &complemented);
             const cell_logic* right = cell_driving(b, pin, &complemented);
+            uint64_t enabled = left ? enable_value(a, *left, states) : 0;
+            if (enabled != (right ? enable_value(b, *right, states) : 0))
+                return which + " is driven otherwise";
             if (!left || !right)
-                return "no cell drives pin " + std::to_string(pin);
-            uint64_t enabled = enable_value(a, *left, states);
-            if (enabled != enable_value(b, *right, states))
-                return "pin " + std::to_string(pin) + " is driven otherwise";
+                continue;
             if ((output_value(a, *left, states) & enabled) != (output_value(b, *right, states) & enabled))
-                return "pin " + std::to_string(pin) + " shows otherwise";
-            if (out.registered && next_state(a, *left, states) != next_state(b, *right, states))
-                return "register " + std::to_string(pin) + " takes otherwise";
+                return which + " shows otherwise";
+            bool registered = left->kind != CELL_COMBINATIONAL;
+            if (registered != (right->kind != CELL_COMBINATIONAL))
+                return which + " is a register in one only";
+            if (registered && pin == left->pin) {
+                any_register = true;
+                if (next_state(a, *left, states) != next_state(b, *right, states))
+                    return "register " + std::to_string(pin) + " takes otherwise";
+                if (level_after_reset(*left) != level_after_reset(*right))
+                    return "register " + std::to_string(pin) + " is reset otherwise";
+            }
         }
-        if (reset_value(a, states) != reset_value(b, states))
+        if (any_register && reset_value(a, states) != reset_value(b, states))
             return "the reset differs";
     }
     return "";
@@ -86,32 +72,33 @@ std::string behaviour_difference(const device_logic& a, const device_logic& b, c
 
 class DesignOfDevice : public ::testing::TestWithParam<const device*> {};
 
-TEST_P(DesignOfDevice, RandomFusesRebuiltFromTheirEquationsDoTheSame)
+// In the mode the builder picks, and in the mode of the fuses named.
+TEST_P(DesignOfDevice, RandomFusesRebuiltFromWhatFusedecPrintsDoTheSame)
 {
     const device& dev = *GetParam();
     std::mt19937 rng(7919 + static_cast<unsigned>(dev.name.size() * 37 + dev.name.back()));
+    scratch_dir dir;
     for (const device_mode& mode : dev.modes) {
         for (int trial = 0; trial < 6; ++trial) {
-            std::vector<uint8_t> fuses = random_fuses(dev, mode, rng);
+            std::vector<uint8_t> fuses = random_design(dev, mode, false, 0, rng);
             device_logic original;
             ASSERT_EQ("", read_device_logic(dev, fuses, &original));
-            std::vector<design_pin> pins;
-            std::string text = pins_header(dev, mode, &pins);
-            design decoded = decode_design(original, pins);
-            text += design_text(decoded);
-
-            std::vector<uint8_t> rebuilt_fuses;
-            try {
-                rebuilt_fuses = build_design(parse_design(text));
-            } catch (const std::invalid_argument& fault) {
-                ADD_FAILURE() << dev.name << " " << mode.name << ": " << fault.what() << "\n" << text;
-                continue;
+            const std::string text = fusedec_equations(dev, fuses, dir);
+            for (const std::string& asked : {std::string(), mode.name}) {
+                SCOPED_TRACE(dev.name + " mode " + mode.name + ", built in " + (asked.empty() ? "any" : asked) +
+                             "\n" + text);
+                std::vector<uint8_t> rebuilt_fuses;
+                try {
+                    rebuilt_fuses = build_design(dev, read_design(text), asked);
+                } catch (const std::invalid_argument& fault) {
+                    ADD_FAILURE() << fault.what();
+                    continue;
+                }
+                device_logic rebuilt;
+                ASSERT_EQ("", read_device_logic(dev, rebuilt_fuses, &rebuilt));
+                EXPECT_EQ("", behaviour_difference(original, rebuilt, rng));
+                EXPECT_EQ(text, fusedec_equations(dev, rebuilt_fuses, dir));
             }
-            device_logic rebuilt;
-            ASSERT_EQ("", read_device_logic(dev, rebuilt_fuses, &rebuilt));
-            EXPECT_EQ(design_text(decoded), design_text(decode_design(rebuilt, pins))) << dev.name << " " << mode.name;
-            EXPECT_EQ("", behaviour_difference(original, rebuilt, decoded, rng)) << dev.name << " " << mode.name << "\n"
-                                                                                 << text;
         }
     }
 }
@@ -119,140 +106,240 @@ TEST_P(DesignOfDevice, RandomFusesRebuiltFromTheirEquationsDoTheSame)
 INSTANTIATE_TEST_SUITE_P(Devices, DesignOfDevice, ::testing::ValuesIn(all_devices()),
                          [](const ::testing::TestParamInfo<const device*>& info) { return info.param->name; });
 
+// A design, its pins named by a header, built and printed by fusedec: the
+// comments and empty lines of the notation, names and numbers, true and
+// false; the mode and the cell forms the builder picks, an exact form where
+// the device has one and an equivalent one where it has none; pins given no
+// line left undriven, so that a pin read only is an input.
+TEST(DesignBuilder, BuildsWhatTheLinesSay)
+{
+    const struct {
+        const char* what;
+        const char* device;
+        const char* header;
+        const char* design;
+        const char* mode;     // the mode the builder must pick
+        const char* printed;  // what fusedec then prints, the include line aside
+    } cases[] = {
+        {"a PAL16L8, comments and a pin read only", "PAL16L8", "#define A 1\n#define Y 19 /* out */\n#define E 13\n",
+         "# a comment\n#include \"pins.h\"\n\n#\nY cs = ~E\n~Y = A ~3\n   # indented\n~Y = true\n\n~18 = false\n", "",
+         "Y cs = ~E\n~Y = A ~3\n~Y = true\n\n18 cs = true\n~18 = false\n\n17 cs = false\n\n16 cs = false\n\n"
+         "15 cs = false\n\n14 cs = false\n\nE cs = false\n\n12 cs = false\n\n"},
+        {"no enable line on a cell with an enable term", "PAL16L8", "", "~19 = 1\n12 cs = false\n~12 = 2\n", "",
+         "19 cs = true\n~19 = 1\n\n18 cs = false\n\n17 cs = false\n\n16 cs = false\n\n15 cs = false\n\n"
+         "14 cs = false\n\n13 cs = false\n\n12 cs = false\n~12 = 2\n\n"},
+        {"a GAL16V8 always driven: simple mode, pins 15 and 16 outputs", "GAL16V8", "", "19 = 2\n~15 = 3\n", "simple",
+         "19 = 2\n\n18 cs = false\n\n17 cs = false\n\n~16 = false\n\n~15 = 3\n\n14 cs = false\n\n"
+         "13 cs = false\n\n12 cs = false\n\n"},
+        {"an enable term: complex mode, the output without one always enabled", "GAL16V8", "",
+         "19 cs = 2\n~19 = 1\n18 = 3\n", "complex",
+         "19 cs = 2\n~19 = 1\n\n18 cs = true\n18 = 3\n\n17 cs = false\n\n16 cs = false\n\n15 cs = false\n\n"
+         "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n"},
+        {"an enable of true: complex mode", "GAL16V8", "", "19 cs = true\n~19 = 2\n", "complex",
+         "19 cs = true\n~19 = 2\n\n18 cs = false\n\n17 cs = false\n\n16 cs = false\n\n15 cs = false\n\n"
+         "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n"},
+        {"a register: registered mode", "GAL16V8", "", "17 cs = ~11\n17 := 2 17\n16 cs = 3\n~16 = 17\n",
+         "registered",
+         "19 cs = false\n\n18 cs = false\n\n17 cs = ~11\n17 := 2 17\n\n16 cs = 3\n~16 = 17\n\n15 cs = false\n\n"
+         "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n"},
+        {"the shared rows of a 22V10 and an XOR-free register", "PAL22V10", "",
+         "23 cs = 2\n~23 := 3\n~23 ar = 4 ~5\n~23 sp := 6\n22 cs = 2\n22 := ~23\n22 ar = 4 ~5\n22 sp := 6\n", "",
+         "23 cs = 2\n~23 := 3\n~23 ar = 4 ~5\n~23 sp := 6\n\n22 cs = 2\n22 := ~23\n22 ar = 4 ~5\n22 sp := 6\n\n"
+         "21 cs = false\n\n20 cs = false\n\n19 cs = false\n\n18 cs = false\n\n17 cs = false\n\n16 cs = false\n\n"
+         "15 cs = false\n\n14 cs = false\n\n"},
+        {"the lines of a complement pin alone", "PAL16C1", "", "~15 = 1\n~15 = ~2 3\n", "",
+         "16 = 1\n16 = ~2 3\n~15 = 1\n~15 = ~2 3\n\n"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        const device& dev = *find_device(one.device);
+        std::vector<uint8_t> fuses;
+        try {
+            fuses = build_design(dev, read_design(one.design, read_pin_names(one.header)));
+        } catch (const std::invalid_argument& fault) {
+            ADD_FAILURE() << fault.what();
+            continue;
+        }
+        device_logic logic;
+        ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+        EXPECT_EQ(one.mode, logic.mode->name);
+        scratch_dir dir;
+        dir.write("pins.h", one.header);
+        dir.write("design.jed", device_jedec(dev, fuses));
+        std::vector<std::string> args = {std::string("--device=") + one.device, "design.jed"};
+        if (*one.header)
+            args.insert(args.begin() + 1, "-pins.h");
+        run_result run = run_program(FUSEDEC, args, dir.path());
+        EXPECT_EQ(std::string(*one.header ? "#include \"pins.h\"\n\n" : "") + one.printed, run.output);
+    }
+}
+
+// The same design, printed, read back: without its comments, fusedec's text.
+TEST(DesignBuilder, WithoutCommentsIsWhatFusedecPrints)
+{
+    const std::string text = "# first\n#include \"pins.h\"\n\n# the output\n19 cs = 2\n  #  indented\n~19 = 1\n\n";
+    EXPECT_EQ("#include \"pins.h\"\n\n19 cs = 2\n~19 = 1\n\n", without_comments(text));
+    EXPECT_EQ("pins.h", included_header(text));
+    EXPECT_EQ("", included_header("19 cs = 2\n"));
+}
+
+// The message of a refusal, or "built".
+std::string refusal(const char* device, const pin_names& names, const std::string& text, const char* mode = "")
+{
+    try {
+        build_design(*find_device(device), read_design(text, names), mode);
+        return "built";
+    } catch (const std::invalid_argument& fault) {
+        return fault.what();
+    }
+}
+
 struct refused_case {
     const char* what;
     const char* design;
     const char* error;
 };
 
-// The designs of the cases below that do not name their own device and pins
-// go on after these lines; their first line is line 10 or 7.
-const char PAL16L8_PINS[] =
-    "device PAL16L8\npin 1 A\npin 2 B\npin 3 C\npin 11 D\npin 13 E\npin 12 X\npin 18 Y\npin 19 Z\n";
-const char PAL16R8_PINS[] = "device PAL16R8\npin 1 CLK\npin 2 A\npin 11 OE_N\npin 17 Q\npin 18 R\n";
-
 TEST(DesignBuilder, RefusesWhatTheDeviceCannotHold)
 {
+    const pin_names names = {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 11}, {"E", 13}, {"X", 12}, {"Y", 18}, {"Z", 19}};
     const refused_case cases[] = {
-        {"an unknown device", "device PAL99Q9\n", "no device is named PAL99Q9"},
-        {"no device", "pin 2 A\n", "the design names no device (device NAME)"},
-        {"a pin past the device's", "device PAL16L8\npin 21 A\n", "the PAL16L8 has no pin 21"},
-        {"a power pin", "device PAL16L8\npin 10 GND\n", "GND (pin 10) is a power pin of the PAL16L8"},
-        {"an unnamed output", "device PAL16L8\nW = true\n", "line 2: no pin is named W"},
-        {"an unnamed literal", "~Z = A W\n", "line 10: no pin is named W"},
-        {"an input pin as an output", "~B = A\n", "line 10: B (pin 2) is not an output of the PAL16L8"},
-        {"the other polarity", "Z = A\n", "line 10: pin 19 of the PAL16L8 is active low: write ~Z"},
+        {"a pin past the device's", "~Z = 21\n", "line 1: the PAL16L8 has no pin 21"},
+        {"a power pin as an output", "~10 = A\n", "line 1: pin 10 is a power pin of the PAL16L8"},
+        {"a power pin in a product", "Z cs = 20\n~Z = A\n", "line 1: pin 20 is a power pin of the PAL16L8"},
+        {"an input pin as an output", "~B = A\n", "line 1: B (pin 2) is not an output of the PAL16L8"},
+        {"the other polarity", "Z = A\n", "line 1: pin 19 of the PAL16L8 is active low: write ~Z"},
         {"a register on a combinational part", "~Z := A\n",
-         "line 10: Z: the PAL16L8's cell on pin 19 is combinational"},
-        {"too many products", "~Y = A + B + C + D + E + ~A + ~B + ~C\n",
-         "line 10: Y has 8 products, and the PAL16L8's cell on pin 18 has room for 7"},
+         "line 1: Z: the PAL16L8's cell on pin 19 is combinational"},
+        {"too many terms", "~Y = A\n~Y = B\n~Y = C\n~Y = D\n~Y = E\n~Y = ~A\n~Y = ~B\n~Y = ~C\n",
+         "line 1: Y has 8 terms, and the PAL16L8's cell on pin 18 has room for 7"},
         {"an output the array does not read back", "~Z = A\n~Y = Z\n",
-         "line 10: Z: the PAL16L8's cell on pin 19 is not read back by the array"},
+         "line 1: Z: the PAL16L8's cell on pin 19 is not read back by the array"},
         {"an input the array does not read", "~Y = Z\n",
          "Z (pin 19) is read as an input, and the PAL16L8's cell on pin 19 is not read back from its pin"},
-        {"a literal twice", "~Y = A ~A\n", "line 10: A is in one product twice"},
-        {"a shared reset the part lacks", "AR = A\n", "line 10: the PAL16L8 has no shared asynchronous reset (AR)"},
-        {"a shared preset the part lacks", "SP = A\n", "line 10: the PAL16L8 has no shared synchronous preset (SP)"},
     };
-    for (const refused_case& one : cases) {
-        std::string design = one.design;
-        bool whole = design.rfind("device ", 0) == 0 || design.rfind("pin ", 0) == 0;
-        std::string text = whole ? design : PAL16L8_PINS + design;
-        try {
-            build_design(parse_design(text));
-            ADD_FAILURE() << one.what << ": built";
-        } catch (const std::invalid_argument& fault) {
-            EXPECT_EQ(one.error, std::string(fault.what())) << one.what;
-        }
-    }
+    for (const refused_case& one : cases)
+        EXPECT_EQ(one.error, refusal("PAL16L8", names, one.design)) << one.what;
 }
 
 TEST(DesignBuilder, RefusesWhatARegisteredPartCannotHold)
 {
+    const pin_names names = {{"CLK", 1}, {"A", 2}, {"OE_N", 11}, {"Q", 17}, {"R", 18}};
     const refused_case cases[] = {
-        {"an enable term", "~Q := A\nQ.oe = A\n", "line 7: Q: the PAL16R8's cell on pin 17 has no enable term"},
-        {"a combinational output", "~Q = A\n", "line 7: Q: the PAL16R8's cell on pin 17 is registered"},
-        {"a register pin read as an input", "~Q := R\n",
+        {"an enable term", "Q cs = A\n~Q := A\n", "line 1: Q: the PAL16R8's cell on pin 17 has no enable term"},
+        {"no enable line", "~Q := A\n",
+         "line 1: Q: the PAL16R8's cell on pin 17 is driven while OE_N (pin 11) is low: write Q cs = ~OE_N"},
+        {"always driven", "Q cs = true\n~Q := A\n",
+         "line 1: Q: the PAL16R8's cell on pin 17 is driven while OE_N (pin 11) is low"},
+        {"a combinational output", "Q cs = ~OE_N\n~Q = A\n", "line 1: Q: the PAL16R8's cell on pin 17 is registered"},
+        {"a register pin read as an input", "Q cs = ~OE_N\n~Q := R\n",
          "R (pin 18) is read as an input, and the PAL16R8's cell on pin 18 is not read back from its pin"},
-        {"the clock in a product", "~Q := CLK\n", "line 7: CLK (pin 1) is not read by the PAL16R8's array"},
-        {"an XOR register", "~Q := A :+: Q\n", "line 7: Q: the PAL16R8's cell on pin 17 has no XOR register"},
+        {"the clock in a product", "Q cs = ~OE_N\n~Q := CLK\n",
+         "line 2: CLK (pin 1) is not read by the PAL16R8's array"},
+        {"an XOR register", "Q cs = ~OE_N\n~Q := A\n~Q xor := Q\n",
+         "line 1: Q: the PAL16R8's cell on pin 17 has no XOR register"},
+        {"a reset the part lacks", "Q cs = ~OE_N\n~Q := A\n~Q ar = A\n",
+         "line 3: the PAL16R8 has no asynchronous reset (ar)"},
+        {"a preset the part lacks", "Q cs = ~OE_N\n~Q := A\n~Q sp := A\n",
+         "line 3: the PAL16R8 has no synchronous preset (sp)"},
     };
-    for (const refused_case& one : cases) {
-        try {
-            build_design(parse_design(PAL16R8_PINS + std::string(one.design)));
-            ADD_FAILURE() << one.what << ": built";
-        } catch (const std::invalid_argument& fault) {
-            EXPECT_EQ(one.error, std::string(fault.what())) << one.what;
-        }
-    }
+    for (const refused_case& one : cases)
+        EXPECT_EQ(one.error, refusal("PAL16R8", names, one.design)) << one.what;
 }
 
-// A device of several modes names each mode's reason.
+// Rows shared by every register, and a pin that shows another's complement,
+// take lines that agree.
+TEST(DesignBuilder, RefusesLinesThatDisagreeWhereTheDeviceSharesARow)
+{
+    const struct {
+        const char* what;
+        const char* device;
+        const char* design;
+        const char* error;
+    } cases[] = {
+        {"two resets", "PAL22V10", "23 cs = true\n~23 := 2\n~23 ar = 3\n22 cs = true\n~22 := 2\n~22 ar = 4\n",
+         "line 6: 22 ar differs from line 3: the PAL22V10's registers share one asynchronous reset"},
+        {"a register without the reset", "PAL22V10", "23 cs = true\n~23 := 2\n~23 ar = 3\n22 cs = true\n~22 := 2\n",
+         "line 4: 22 has no ar line, and the PAL22V10's registers share the asynchronous reset of line 3"},
+        {"two presets", "PAL22V10", "23 cs = true\n~23 := 2\n~23 sp := 3\n22 cs = true\n~22 := 2\n~22 sp := ~3\n",
+         "line 6: 22 sp differs from line 3: the PAL22V10's registers share one synchronous preset"},
+        {"a complement of other terms", "PAL16C1", "16 = 1\n~15 = 2\n",
+         "line 2: pin 15 shows the complement of pin 16: its lines are those of 16 with the other ~"},
+        {"a complement of the same polarity", "PAL16C1", "16 = 1\n15 = 1\n",
+         "line 2: pin 15 shows the complement of pin 16: its lines are those of 16 with the other ~"},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(one.error, refusal(one.device, {}, one.design)) << one.what;
+}
+
+// A device of several modes names each mode's reason; a mode asked for is
+// the only one tried.
 TEST(DesignBuilder, NamesTheReasonOfEveryModeThatFails)
 {
-    try {
-        build_design(parse_design("device GAL16V8\npin 1 CLK\npin 2 A\npin 17 Q\n~Q := A CLK\n"));
-        ADD_FAILURE() << "built";
-    } catch (const std::invalid_argument& fault) {
-        EXPECT_EQ("no mode of the GAL16V8 holds the design: line 5: Q: the GAL16V8's cell on pin 17 is "
-                  "combinational in simple mode; line 5: Q: the GAL16V8's cell on pin 17 is combinational in "
-                  "complex mode; line 5: CLK (pin 1) is not read by the GAL16V8's array in registered mode",
-                  std::string(fault.what()));
-    }
+    const pin_names names = {{"CLK", 1}, {"A", 2}, {"OE_N", 11}, {"Q", 17}, {"Y", 18}};
+    EXPECT_EQ("no mode of the GAL16V8 holds the design: line 1: Q: the GAL16V8's cell on pin 17 is "
+              "combinational in simple mode; line 1: Q: the GAL16V8's cell on pin 17 is combinational in "
+              "complex mode; line 2: CLK (pin 1) is not read by the GAL16V8's array in registered mode",
+              refusal("GAL16V8", names, "Q cs = ~OE_N\n~Q := A CLK\n"));
+    EXPECT_EQ("line 1: Y: the GAL16V8's cell on pin 18 has no enable term in simple mode",
+              refusal("GAL16V8", names, "Y cs = A\n~Y = A\n", "simple"));
+    EXPECT_EQ("the GAL16V8 has no mode 'fast': its modes are simple, complex and registered",
+              refusal("GAL16V8", names, "~Y = A\n", "fast"));
+    EXPECT_EQ("built", refusal("GAL16V8", names, "Y cs = A\n~Y = A\n", "complex"));
 }
 
 TEST(DesignBuilder, RefusesTextThatIsNoDesign)
 {
     const refused_case cases[] = {
-        {"a statement", "device PAL16L8\nfuse 3\n", "line 2: cannot read 'fuse 3'"},
-        {"two devices", "device PAL16L8\ndevice PAL16R8\n", "line 2: the device is given twice"},
-        {"a pin number", "pin 02 A\n", "line 1: '02' is not a pin number"},
-        {"a pin named twice", "pin 2 A\npin 2 B\n", "line 2: pin 2 is named twice"},
-        {"a name of two pins", "pin 2 A\npin 3 A\n", "line 2: A names two pins"},
-        {"a reserved name", "pin 2 AR\n", "line 1: 'AR' cannot name a pin"},
-        {"an equation given twice", "Y = A\n~Y = B\n", "line 2: Y is given twice"},
-        {"an enable given twice", "Y.oe = A\nY.oe = B\nY = A\n", "line 2: Y.oe is given twice"},
-        {"an enable of two products", "Y = A\nY.oe = A + B\n", "line 2: Y.oe takes one product or false"},
-        {"an enable with no equation", "Y.oe = A\n", "line 1: Y.oe is given without an equation for Y"},
-        {"a registered enable", "Y.oe := A\n", "line 1: write an enable term as Y.oe = ..."},
-        {"an empty product", "Y = A +\n", "line 1: a product with no literal (write true for the product that always holds)"},
-        {"a continuation with nothing before it", "+ A\n", "line 1: '+ A' goes on with no equation"},
-        {"a literal that is no name", "Y = A ~\n", "line 1: '~' is not a literal"},
-        {"an XOR of a combinational output", "Y = A :+: B\n",
-         "line 1: only a register takes the XOR of two sums: write Y := ..."},
-        {"an output that is no name", "2 = A\n", "line 1: '2' is not an output"},
-        {"a shared row given twice", "AR = A\nAR = B\n", "line 2: AR is given twice"},
+        {"no operator", "fuse 3\n", "line 1: no '=' or ':=' in 'fuse 3'"},
+        {"nothing after the operator", "19 =\n", "line 1: nothing after the '='"},
+        {"an unknown name", "19 = W\n", "line 1: no pin is named W"},
+        {"a number that is no pin", "02 = 1\n", "line 1: no pin is named 02"},
+        {"a sum on one line", "19 = 1 + 2\n", "line 1: one term a line: each term of a sum is a line of its own"},
+        {"a comment after a term", "19 = 1 # one\n", "line 1: a comment takes a line of its own"},
+        {"true among literals", "19 = 1 true\n", "line 1: true stands alone after the '='"},
+        {"a tilde alone", "19 = 1 ~\n", "line 1: '~' names no pin"},
+        {"a literal twice", "19 = 1 ~1\n", "line 1: 1 is in one product twice"},
+        {"an active low enable", "~19 cs = 1\n", "line 1: write an enable as 19 cs = ..."},
+        {"a clocked enable", "19 cs := 1\n", "line 1: write an enable as 19 cs = ..."},
+        {"an enable twice", "19 cs = 1\n19 cs = 2\n", "line 2: 19 cs is given twice"},
+        {"an XOR sum of '='", "19 xor = 1\n", "line 1: write an XOR register's second sum as 19 xor := ..."},
+        {"a clocked reset", "~19 ar := 1\n", "line 1: write a reset as ~19 ar = ..."},
+        {"a preset of '='", "19 sp = 1\n", "line 1: write a preset as 19 sp := ..."},
+        {"a reset twice", "19 ar = 1\n19 ar = 2\n", "line 2: 19 ar is given twice"},
+        {"two polarities", "~19 = 1\n19 = 2\n",
+         "line 2: 19 here, and ~19 on line 1: the lines of a pin share its polarity"},
+        {"a register after '='", "19 = 1\n19 := 2\n",
+         "line 2: 19 is combinational on line 1: only a register takes ':=', 'ar' or 'sp'"},
+        {"a reset of a combinational output", "19 = 1\n19 ar = 2\n",
+         "line 2: 19 is combinational on line 1: only a register takes ':=', 'ar' or 'sp'"},
+        {"'=' after a register", "19 := 1\n19 = 2\n", "line 2: 19 is a register on line 1: write its terms with ':='"},
+        {"a directive", "#define X 3\n", "line 1: '#define' is no comment: a comment line is '#' and a blank, then the text"},
+        {"two headers", "#include \"a.h\"\n#include \"b.h\"\n", "line 2: a second #include line (the first is line 1)"},
+        {"a header unquoted", "#include a.h\n", "line 1: write the header as #include \"NAME\""},
     };
-    for (const refused_case& one : cases) {
-        try {
-            parse_design(one.design);
-            ADD_FAILURE() << one.what << ": read";
-        } catch (const std::invalid_argument& fault) {
-            EXPECT_EQ(one.error, std::string(fault.what())) << one.what;
-        }
-    }
+    for (const refused_case& one : cases)
+        EXPECT_EQ(one.error, refusal("PAL16L8", {}, one.design)) << one.what;
 }
 
-// Continuation lines, comments, "true" and "false", and an I/O pin named in
-// literals only, which is left undriven as an input.
-TEST(DesignBuilder, ReadsTheWholeNotation)
+// The names fusedec takes from a header with a device in effect.
+TEST(DesignBuilder, ReadsPinNamesAsFusedecTakesThem)
 {
-    std::string text = std::string(PAL16L8_PINS) +
-                       "~Y = A ~B   # the first product\n"
-                       "   + C\n"
-                       "\n"
-                       "   + true\n"
-                       "Y.oe = ~D E\n"
-                       "~X = false\n";
-    design plan = parse_design(text);
-    std::vector<uint8_t> fuses = build_design(plan);
-    device_logic logic;
-    ASSERT_EQ("", read_device_logic(*find_device("PAL16L8"), fuses, &logic));
-    EXPECT_EQ("~X = false\n~Y = A ~B + C + true\nY.oe = ~D E\n", design_text(decode_design(logic, plan.pins)));
-    bool complemented = false;
-    const cell_logic* pin_13 = cell_driving(logic, 13, &complemented);
-    ASSERT_NE(nullptr, pin_13);
-    EXPECT_EQ(PRODUCT_FALSE, logic.rows[static_cast<size_t>(pin_13->enable_row)].kind) << "pin 13 is driven";
+    const struct {
+        const char* what;
+        const char* header;
+        pin_names names;
+    } cases[] = {
+        {"plain definitions", "#define CLK 1\n#  define  EN\t2\n", {{"CLK", 1}, {"EN", 2}}},
+        {"comments", "/* #define A 3 */\n#define B 4 // the B\n#define C /* of /* nested */ comments */ 5\n",
+         {{"B", 4}, {"C", 5}}},
+        {"a guard, a function and other bodies", "#ifndef H\n#define H\n#define F(x) 3\n#define G 3 + 1\n#define Z 0\n",
+         {}},
+        {"the last definition, and #undef", "#define A 3\n#define A 4\n#define B 5\n#undef B\n", {{"A", 4}}},
+        {"the first name in ascending order", "#define b 6\n#define B2 6\n#define B 6\n", {{"B", 6}}},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(one.names, read_pin_names(one.header)) << one.what;
 }
 
 }  // namespace

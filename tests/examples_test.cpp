@@ -1,11 +1,10 @@
-// The example designs shipped in examples/: each has its equations (X.eqn),
-// a header naming its pins by physical pin (X.h), its JEDEC file (X.jed)
-// and what fusedec prints of it (X.txt). The JEDEC file must decode through
-// the device model to exactly the equations, make_example must rebuild it
-// byte for byte, fusedec must print X.txt, jedutil must show the same
-// equations (skipped where jedutil is absent), and the header must name the
-// pins the equations name. Then each design, run on the model as a
-// board would run it, must do what its comment says.
+// The example designs shipped in examples/: each has its equations in the
+// kit's notation with comments (X.eqn), a header naming its pins by physical
+// pin (X.h) and its JEDEC file (X.jed). fusedec must print of the JEDEC file
+// exactly the equations, their comments aside; make_example must rebuild the
+// JEDEC file from them byte for byte; jedutil must show the same equations
+// (skipped where jedutil is absent). Then each design, run on the model as a
+// board would run it, must do what its comments say.
 #include "devices/device_logic.h"
 #include "jedec/jedec_read.h"
 #include "tests/design_builder.h"
@@ -15,14 +14,29 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::vector<std::string> EXAMPLES = {"decoder_pal16l8", "stepper_pal16r8", "glue_pal20l8", "dram_pal22v10"};
+struct example_case {
+    const char* name;
+    const char* device;
+    // X.jed is make_example's, byte for byte; the counter's names the design
+    // in its first field, so its fuses are compared.
+    bool generated;
+};
+
+const example_case EXAMPLES[] = {
+    {"counter", "PAL16R4", false},     {"decoder_pal16l8", "PAL16L8", true}, {"stepper_pal16r8", "PAL16R8", true},
+    {"glue_pal20l8", "PAL20L8", true}, {"dram_pal22v10", "PAL22V10", true},
+};
+
+void PrintTo(const example_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string example_path(const std::string& name, const std::string& extension)
 {
@@ -37,37 +51,49 @@ std::string read_file(const std::string& path)
     return text.str();
 }
 
-// An example's design, and the logic its committed JEDEC file puts in effect.
+// An example's design, read with the names of its header, and the logic its
+// committed JEDEC file puts in effect.
 struct loaded_example {
+    std::string text;
     design plan;
     const device* dev = nullptr;
+    std::vector<uint8_t> fuses;
     device_logic logic;
 };
 
 // Reads the example; "" on success, else what failed.
 std::string load_example(const std::string& name, loaded_example* out)
 {
+    const example_case* found = nullptr;
+    for (const example_case& one : EXAMPLES)
+        if (one.name == name)
+            found = &one;
+    if (!found)
+        return name + " is no example";
+    out->dev = find_device(found->device);
+    out->text = read_file(example_path(name, ".eqn"));
+    std::string header = included_header(out->text);
+    if (header != name + ".h")
+        return name + ".eqn includes '" + header + "', not its own header";
     try {
-        out->plan = parse_design(read_file(example_path(name, ".eqn")));
+        out->plan = read_design(out->text, read_pin_names(read_file(example_path(name, ".h"))));
     } catch (const std::invalid_argument& fault) {
         return name + ".eqn: " + fault.what();
     }
-    out->dev = find_device(out->plan.device_name);
-    if (!out->dev)
-        return name + ".eqn names no device the kit knows";
     jedec_fuses file;
     jedec_error error;
     if (read_jedec(read_file(example_path(name, ".jed")), &file, &error) != 0)
         return name + ".jed: " + jedec_error_text(error);
+    out->fuses = file.fuses;
     std::string unread = read_device_logic(*out->dev, file.fuses, &out->logic);
     return unread.empty() ? "" : name + ".jed: " + unread;
 }
 
-class Example : public ::testing::TestWithParam<std::string> {
+class Example : public ::testing::TestWithParam<example_case> {
 protected:
     void SetUp() override
     {
-        std::string error = load_example(GetParam(), &example);
+        std::string error = load_example(GetParam().name, &example);
         ASSERT_EQ("", error);
     }
 
@@ -75,83 +101,33 @@ protected:
     scratch_dir dir;
 };
 
-TEST_P(Example, JedecFileDecodesToTheEquations)
+// Run in the examples' folder, as the comments of each design show it.
+TEST_P(Example, FusedecPrintsTheEquationsButTheirComments)
 {
-    design decoded = decode_design(example.logic, example.plan.pins);
-    EXPECT_EQ(design_text(example.plan), design_text(decoded));
-}
-
-TEST_P(Example, GeneratorRebuildsTheJedecFile)
-{
-    run_result run = run_program(MAKE_EXAMPLE_PATH, {example_path(GetParam(), ".eqn"), "rebuilt.jed"}, dir.path());
-    ASSERT_EQ(0, run.status) << run.errors;
-    EXPECT_EQ(read_file(example_path(GetParam(), ".jed")), dir.read("rebuilt.jed"));
-}
-
-// X.txt is what fusedec prints of the JEDEC file, with the device named and
-// the pins named by the header, run from the top of the sources as the
-// examples' README shows it.
-TEST_P(Example, FusedecPrintsTheCommittedEquations)
-{
-    std::string name = GetParam();
-    run_result run = run_program(FUSEDEC_PATH,
-                                 {"--device=" + example.dev->name, "-examples/" + name + ".h", "examples/" + name + ".jed"},
-                                 SOURCE_DIR);
+    std::string name = GetParam().name;
+    run_result run = run_program(FUSEDEC_PATH, {std::string("--device=") + GetParam().device, "-" + name + ".h", name + ".jed"},
+                                 SOURCE_DIR "/examples");
     EXPECT_EQ(0, run.status);
-    EXPECT_EQ(read_file(example_path(name, ".txt")), run.output);
+    EXPECT_EQ(without_comments(example.text), run.output);
     EXPECT_EQ("", run.errors);
 }
 
-// What jedutil must show of the design, from its equations: a literal names
-// the register of a registered output's pin, else the pin; the enable of an
-// output with no ".oe" line is the device's (the output enable pin, or
-// always).
-shown_equations equations_of_design(const design& plan, const device_logic& logic)
+// From another folder: the header is found beside the design.
+TEST_P(Example, GeneratorRebuildsTheJedecFile)
 {
-    std::map<std::string, int> pin_of;
-    for (const design_pin& named : plan.pins)
-        pin_of[named.name] = named.pin;
-    std::map<std::string, bool> registered;
-    for (const design_output& out : plan.outputs)
-        registered[out.name] = out.registered;
-    auto product = [&](const design_product& term) {
-        product_text literals;
-        for (const design_literal& one : term.literals) {
-            variable var = {registered[one.name] ? VARIABLE_REGISTER : VARIABLE_PIN, pin_of.at(one.name)};
-            literals.insert((one.complemented ? "/" : "") + variable_text(var));
-        }
-        return literals;
-    };
-    auto sum = [&](const design_sum& products) {
-        std::set<product_text> shown;
-        for (const design_product& term : products)
-            if (!term.literals.empty())
-                shown.insert(product(term));
-        return shown;
-    };
-    shown_equations equations;
-    for (const design_output& out : plan.outputs) {
-        if (out.has_enable && out.enable.empty())
-            continue;  // never driven: jedutil leaves the pin out
-        shown_output& shown = equations.outputs[pin_of.at(out.name)];
-        shown.registered = out.registered;
-        shown.active_high = !out.active_low;
-        bool complemented = false;
-        const cell_logic* cell = cell_driving(logic, pin_of.at(out.name), &complemented);
-        if (out.has_enable && !out.enable[0].literals.empty())
-            shown.enable = literals_text(product(out.enable[0]));
-        else
-            shown.enable = cell && cell->enable == ENABLE_OE_PIN ? "OE" : "vcc";
-        shown.products = sum(out.sum);
-        shown.xor_products = sum(out.xor_sum);
-        if (shown.products.empty())
-            std::swap(shown.products, shown.xor_products);
+    run_result run = run_program(MAKE_EXAMPLE_PATH,
+                                 {std::string("--device=") + GetParam().device, example_path(GetParam().name, ".eqn"),
+                                  "rebuilt.jed"},
+                                 dir.path());
+    ASSERT_EQ(0, run.status) << run.errors;
+    EXPECT_EQ("", run.errors);
+    if (GetParam().generated) {
+        EXPECT_EQ(read_file(example_path(GetParam().name, ".jed")), dir.read("rebuilt.jed"));
     }
-    if (plan.reset.given)
-        equations.reset = sum({plan.reset.term});
-    if (plan.preset.given)
-        equations.preset = sum({plan.preset.term});
-    return equations;
+    jedec_fuses rebuilt;
+    jedec_error error;
+    ASSERT_EQ(0, read_jedec(dir.read("rebuilt.jed"), &rebuilt, &error)) << jedec_error_text(error);
+    EXPECT_EQ(example.fuses, rebuilt.fuses);
 }
 
 TEST_P(Example, JedutilShowsTheEquations)
@@ -161,47 +137,48 @@ TEST_P(Example, JedutilShowsTheEquations)
         GTEST_SKIP() << JEDUTIL_MISSING;
     if (!jedutil_knows(jedutil, example.dev->name, dir.path()))
         GTEST_SKIP() << "jedutil does not know the " << example.dev->name;
-    run_result run = run_program(jedutil, {"-view", example_path(GetParam(), ".jed"), example.dev->name}, dir.path());
+    run_result run =
+        run_program(jedutil, {"-view", example_path(GetParam().name, ".jed"), example.dev->name}, dir.path());
     ASSERT_EQ(0, run.status) << run.output << run.errors;
     std::string unread;
     shown_equations seen = jedutil_equations(run.output, registers_read_inverted(example.logic), &unread);
     EXPECT_EQ("", unread);
-    EXPECT_EQ(shown_text(equations_of_design(example.plan, example.logic)), shown_text(seen)) << run.output;
-}
-
-// "pin 2 A14" lines by ascending pin.
-std::string pins_text(const std::multimap<int, std::string>& pins)
-{
-    std::string text;
-    for (const auto& one : pins)
-        text += "pin " + std::to_string(one.first) + " " + one.second + "\n";
-    return text;
-}
-
-// The header's "#define NAME <pin>" lines, the macros that name pins.
-std::string header_pins(const std::string& header)
-{
-    static const std::regex pin_macro(R"(^#define[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+([0-9]+)[ \t]*(/\*.*)?$)");
-    std::istringstream lines(header);
-    std::string line;
-    std::smatch match;
-    std::multimap<int, std::string> pins;
-    while (std::getline(lines, line))
-        if (std::regex_match(line, match, pin_macro))
-            pins.emplace(std::stoi(match[2].str()), match[1].str());
-    return pins_text(pins);
-}
-
-TEST_P(Example, HeaderNamesThePinsOfTheEquations)
-{
-    std::multimap<int, std::string> named;
-    for (const design_pin& one : example.plan.pins)
-        named.emplace(one.pin, one.name);
-    EXPECT_EQ(pins_text(named), header_pins(read_file(example_path(GetParam(), ".h"))));
+    EXPECT_EQ(shown_text(design_shown(example.plan, example.logic.oe_pin)), shown_text(seen)) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(EXAMPLES),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<example_case>& info) { return std::string(info.param.name); });
+
+// make_example refuses what it cannot build, on standard error, and writes
+// nothing then.
+TEST(ExampleGenerator, RefusesWhatItCannotBuild)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string errors;
+    } cases[] = {
+        {"no device", {"d.eqn", "d.jed"}, 2, "usage: make_example --device=<name> <design> <JEDEC file>\n"},
+        {"an unknown device", {"--device=PAL16L9", "d.eqn", "d.jed"}, 1, "make_example: no device is named PAL16L9\n"},
+        {"no design", {"--device=PAL16L8", "none.eqn", "d.jed"}, 1, "make_example: cannot read none.eqn\n"},
+        {"no header", {"--device=PAL16L8", "lost.eqn", "d.jed"}, 1,
+         "make_example: lost.eqn: cannot read the header lost.h\n"},
+        {"a design the device cannot hold", {"--device=PAL16L8", "d.eqn", "d.jed"}, 1,
+         "make_example: d.eqn: line 4: pin 19 of the PAL16L8 is active low: write ~Y\n"},
+    };
+    for (const auto& one : cases) {
+        scratch_dir dir;
+        dir.write("pins.h", "#define A 2\n#define Y 19\n");
+        dir.write("d.eqn", "# a design\n#include \"pins.h\"\n\nY = A\n");
+        dir.write("lost.eqn", "#include \"lost.h\"\n~19 = 2\n");
+        run_result run = run_program(MAKE_EXAMPLE_PATH, one.args, dir.path());
+        EXPECT_EQ(one.status, run.status) << one.what;
+        EXPECT_EQ(one.errors, run.errors) << one.what;
+        EXPECT_EQ("", run.output) << one.what;
+        EXPECT_FALSE(dir.exists("d.jed")) << one.what;
+    }
+}
 
 // An example's device on a board, one state at a time (bit 0 of the model's
 // words): the levels the board puts on the pins, the registers, and what
@@ -211,8 +188,6 @@ public:
     explicit board(const std::string& name)
     {
         error = load_example(name, &example);
-        for (const design_pin& named : example.plan.pins)
-            pin_of[named.name] = named.pin;
     }
 
     // "A15=0 A14=1": levels the board drives on input pins.
@@ -222,7 +197,7 @@ public:
         std::string word;
         while (words >> word) {
             size_t equals = word.find('=');
-            inputs[pin_of.at(word.substr(0, equals))] = word.substr(equals + 1) == "1";
+            inputs[example.plan.names.at(word.substr(0, equals))] = word.substr(equals + 1) == "1";
         }
         settle();
     }
@@ -247,7 +222,7 @@ public:
         std::string name, text;
         while (words >> name) {
             bool complemented = false;
-            const cell_logic* cell = cell_driving(example.logic, pin_of.at(name), &complemented);
+            const cell_logic* cell = cell_driving(example.logic, example.plan.names.at(name), &complemented);
             std::string level = "Z";
             if (cell && (enable_value(example.logic, *cell, states) & 1))
                 level = ((output_value(example.logic, *cell, states) & 1) != complemented) ? "1" : "0";
@@ -280,7 +255,6 @@ private:
     }
 
     loaded_example example;
-    std::map<std::string, int> pin_of;
     bool inputs[MAX_DEVICE_PINS + 1] = {};
     state_set states;
 };
@@ -292,6 +266,29 @@ struct cycle_case {
     const char* inputs;
     const char* outputs;
 };
+
+TEST(ExampleOnABoard, CounterCountsClearsAndCarries)
+{
+    board counter("counter");
+    ASSERT_EQ("", counter.error);
+    const char* pins = "Q1 Q0 CARRY_N";
+    counter.set("OE_N=0 CLR_N=0 EN=0");
+    counter.clock();
+    EXPECT_EQ("Q1=0 Q0=0 CARRY_N=1", counter.shown(pins)) << "cleared";
+    counter.set("CLR_N=1 EN=1");
+    const char* counts[] = {"Q1=0 Q0=1 CARRY_N=1", "Q1=1 Q0=0 CARRY_N=1", "Q1=1 Q0=1 CARRY_N=0",
+                            "Q1=0 Q0=0 CARRY_N=1"};
+    for (const char* expected : counts) {
+        counter.clock();
+        EXPECT_EQ(expected, counter.shown(pins)) << "counting";
+    }
+    counter.clock();
+    counter.set("EN=0");
+    counter.clock();
+    EXPECT_EQ("Q1=0 Q0=1 CARRY_N=1", counter.shown(pins)) << "held while EN is low";
+    counter.set("OE_N=1");
+    EXPECT_EQ("Q1=Z Q0=Z CARRY_N=1", counter.shown(pins)) << "OE_N high";
+}
 
 TEST(ExampleOnABoard, Z80DecoderSelectsByAddressAndPort)
 {

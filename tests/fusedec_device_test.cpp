@@ -3,18 +3,16 @@
 // what its fuse count stands for, pins named from a header by their numbers,
 // and the inputs that must be refused without an output.
 //
-// Designs are written in fusedec's own notation, made into fuses by
-// tests/device_terms (the same design through a JEDEC file and through a
-// map), and the whole output is compared with the design as written.
+// Designs are written in fusedec's own notation, made into fuses by the
+// design builder (the same design through a JEDEC file and through a map),
+// and the whole output is compared with the design as written.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "devices/device.h"
-#include "tests/device_terms.h"
+#include "tests/design_builder.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
@@ -28,13 +26,6 @@ int field_fuse(const device& dev, const std::string& name)
         if (field.name == name)
             return field.first;
     throw std::invalid_argument(dev.name + " has no field " + name);
-}
-
-// A GAL's mode by its SYN and AC0 fuses.
-std::vector<fuse_setting> gal_mode(int syn, int ac0, const char* name = "GAL16V8")
-{
-    const device& gal = *find_device(name);
-    return {{field_fuse(gal, "SYN"), syn}, {field_fuse(gal, "AC0"), ac0}};
 }
 
 // The lines of unused cells from..to (down), each given by text with "P"
@@ -54,7 +45,7 @@ std::string unused(int from, int to, const std::string& text)
 struct design_case {
     const char* name;
     const char* device;
-    std::vector<fuse_setting> settings;
+    std::string mode;       // the device's mode, "" for a device of one
     std::string equations;  // as fusedec prints them, every cell given
 };
 
@@ -70,10 +61,10 @@ TEST_P(fusedec_device_design, PrintsTheDesignAsWritten)
 {
     const design_case& c = GetParam();
     const device& dev = *find_device(c.device);
-    const std::vector<uint8_t> fuses = build_device_fuses(dev, c.equations, c.settings);
+    const std::vector<uint8_t> fuses = build_design(dev, read_design(c.equations), c.mode);
     scratch_dir dir;
-    dir.write("design.jed", device_jedec_text(dev, fuses));
-    dir.write("design.bin", device_map_bytes(fuses));
+    dir.write("design.jed", device_jedec(dev, fuses));
+    dir.write("design.bin", device_map(fuses));
     for (const char* input : {"design.jed", "design.bin"}) {
         run_result run = run_program(FUSEDEC, {std::string("--device=") + c.device, input}, dir.path());
         EXPECT_EQ(c.equations, run.output) << input;
@@ -129,17 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "16 = 1 ~2\n16 = 19\n~15 = 1 ~2\n~15 = 19\n\n"},
         // Simple mode: outputs always driven, inputs never; pins 15 and 16
         // are always outputs.
-        design_case{"gal16v8_simple", "GAL16V8", gal_mode(1, 0),
+        design_case{"gal16v8_simple", "GAL16V8", "simple",
                     "19 = 2 ~3\n19 = 1\n\n18 cs = false\n\n17 cs = false\n\n"
                     "~16 = 18 ~19\n\n~15 = false\n\n"
                     "14 cs = false\n\n~13 = 11\n\n12 cs = false\n\n"},
         // Complex mode: every cell with an enable term, pins 1 and 11 inputs.
-        design_case{"gal16v8_complex", "GAL16V8", gal_mode(1, 1),
+        design_case{"gal16v8_complex", "GAL16V8", "complex",
                     "19 cs = 1 11\n~19 = 2\n\n18 cs = true\n18 = ~17\n\n17 cs = false\n\n"
                     "16 cs = false\n\n15 cs = false\n\n14 cs = false\n\n13 cs = false\n\n"
                     "12 cs = 13\n12 = true\n\n"},
         // Registered mode: registers beside combinatorial cells.
-        design_case{"gal16v8_registered", "GAL16V8", gal_mode(0, 1),
+        design_case{"gal16v8_registered", "GAL16V8", "registered",
                     "19 cs = ~11\n~19 := 2 19\n\n18 cs = 3\n18 = 17\n\n"
                     "17 cs = ~11\n17 := ~18\n\n16 cs = false\n\n15 cs = false\n\n"
                     "14 cs = false\n\n13 cs = false\n\n12 cs = ~11\n~12 := false\n\n"},
@@ -156,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "23 cs = 2\n~23 = 3\n\n" + unused(22, 20, "P cs = ~13\n~P := false\n~P xor := false\n\n") +
                         "19 cs = ~13\n~19 := 2 3\n~19 := 4\n~19 xor := 5\n~19 xor := ~6 19\n\n" +
                         unused(18, 15, "P cs = ~13\n~P := false\n~P xor := false\n\n") + "14 cs = false\n\n"},
-        design_case{"gal20v8_registered", "GAL20V8", gal_mode(0, 1, "GAL20V8"),
+        design_case{"gal20v8_registered", "GAL20V8", "registered",
                     "22 cs = ~13\n~22 := 2 22\n\n21 cs = 3\n21 = 20\n\n" +
                         unused(20, 16, "P cs = false\n\n") + "15 cs = ~13\n15 := ~14\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -194,15 +185,16 @@ const device& PAL10L8() { return *find_device("PAL10L8"); }
 const std::string L8_DESIGN = "19 cs = 2\n~19 = 3\n";
 const std::string L8_TEXT = "19 cs = 2\n~19 = 3\n\n18 cs = false\n\n17 cs = false\n\n16 cs = false\n\n"
                             "15 cs = false\n\n14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n";
-std::string l8_jedec() { return unchecked(device_jedec_text(PAL16L8(), build_device_fuses(PAL16L8(), L8_DESIGN))); }
-std::string l8_map() { return device_map_bytes(build_device_fuses(PAL16L8(), L8_DESIGN)); }
+std::vector<uint8_t> l8_fuses() { return build_design(PAL16L8(), read_design(L8_DESIGN)); }
+std::string l8_jedec() { return unchecked(device_jedec(PAL16L8(), l8_fuses())); }
+std::string l8_map() { return device_map(l8_fuses()); }
 // A GAL16V8 in simple mode.
 const std::string GAL_DESIGN = "19 = 2\n18 cs = false\n17 cs = false\n~16 = ~3\n~15 = false\n"
                                "14 cs = false\n13 cs = false\n12 cs = false\n";
 const std::string GAL_TEXT = "19 = 2\n\n18 cs = false\n\n17 cs = false\n\n~16 = ~3\n\n~15 = false\n\n"
                              "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n";
-std::vector<uint8_t> gal_fuses() { return build_device_fuses(GAL16V8(), GAL_DESIGN, gal_mode(1, 0)); }
-std::string gal_jedec() { return unchecked(device_jedec_text(GAL16V8(), gal_fuses())); }
+std::vector<uint8_t> gal_fuses() { return build_design(GAL16V8(), read_design(GAL_DESIGN), "simple"); }
+std::string gal_jedec() { return unchecked(device_jedec(GAL16V8(), gal_fuses())); }
 const std::string L8_PINS = "#define EN 2\n#define A 3\n#define nY 19\n";
 const std::string OLD_OUTPUT = "older equations\n";
 
@@ -268,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                  GAL_TEXT},
         run_case{"jedec_of_a_small_pal",
                  {"pal.jed", "eq.txt"},
-                 {{"pal.jed", unchecked(device_jedec_text(PAL10L8(), build_device_fuses(PAL10L8(), "~19 = 1\n")))}},
+                 {{"pal.jed", unchecked(device_jedec(PAL10L8(), build_design(PAL10L8(), read_design("~19 = 1\n"))))}},
                  warning_line("(0)", "pal.jed has 320 fuses, read as PAL10L8; --device=NAME reads it as PAL10H8"), 0,
                  "~19 = 1\n\n~18 = false\n\n~17 = false\n\n~16 = false\n\n~15 = false\n\n"
                  "~14 = false\n\n~13 = false\n\n~12 = false\n\n"},
@@ -329,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"undef.jed", replaced(replaced(l8_jedec(), "F0*\n", ""), l_line(l8_jedec(), "0064"), "")}},
                 "undef.jed: fuse 64 is not defined by an F or L field"),
         refused("gal_reserved_mode", {"gal.jed", "eq.txt"},
-                {{"gal.jed", unchecked(device_jedec_text(GAL16V8(), [] {
+                {{"gal.jed", unchecked(device_jedec(GAL16V8(), [] {
                       std::vector<uint8_t> fuses = gal_fuses();
                       fuses[static_cast<size_t>(field_fuse(GAL16V8(), "SYN"))] = 0;
                       return fuses;
@@ -341,26 +333,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"dump.bin", replaced(l8_map(), std::string(1, '\1'), std::string(1, '\2'))}},
                 "dump.bin: byte " + std::to_string(l8_map().find('\1')) + " is 2, not 0 or 1")),
     [](const auto& info) { return std::string(info.param.name); });
-
-std::string source_file(const std::string& name)
-{
-    std::ifstream file(SOURCE_DIR "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The kit's example: examples/counter.eqn is what fusedec prints of the
-// counter's JEDEC file with its header, as fusedec(1) shows it.
-TEST(FusedecDeviceExample, TheCounterPrintsItsEquations)
-{
-    scratch_dir dir;
-    dir.write("counter.h", source_file("examples/counter.h"));
-    dir.write("counter.jed", source_file("examples/counter.jed"));
-    const std::string expected = source_file("examples/counter.eqn");
-    ASSERT_FALSE(expected.empty());
-    run_result run = run_program(FUSEDEC, {"--device=PAL16R4", "-counter.h", "counter.jed"}, dir.path());
-    EXPECT_EQ(expected, run.output);
-    EXPECT_EQ(0, run.status);
-}
 
 // A device named with nothing to decode lists the devices too; a header is
 // read first, and its pins checked against the device.

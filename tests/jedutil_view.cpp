@@ -203,6 +203,53 @@ shown_equations jedutil_equations(const std::string& view, const std::set<int>& 
     return equations;
 }
 
+shown_equations design_shown(const design& plan, int oe_pin)
+{
+    std::set<int> registers;
+    for (const design_output& out : plan.outputs)
+        if (out.kind == OUTPUT_REGISTERED)
+            registers.insert(out.pin);
+    auto literals_of = [&](const design_term& term) {
+        product_text literals;
+        for (const design_literal& one : term.literals) {
+            variable v = {registers.count(one.pin) != 0 ? VARIABLE_REGISTER : VARIABLE_PIN, one.pin};
+            literals.insert((one.complemented ? "/" : "") + variable_text(v));
+        }
+        return literals;
+    };
+    auto sum_of = [&](const std::vector<design_term>& terms) {
+        std::set<product_text> sum;
+        for (const design_term& term : terms)
+            if (term.kind == PRODUCT_TERM)
+                sum.insert(literals_of(term));
+        return sum;
+    };
+    shown_equations equations;
+    for (const design_output& out : plan.outputs) {
+        if (out.has_reset && out.reset.kind == PRODUCT_TERM)
+            equations.reset.insert(literals_of(out.reset));
+        if (out.has_preset && out.preset.kind == PRODUCT_TERM)
+            equations.preset.insert(literals_of(out.preset));
+        if (out.has_enable && out.enable.kind == PRODUCT_FALSE)
+            continue;
+        shown_output& shown = equations.outputs[out.pin];
+        shown.registered = out.kind == OUTPUT_REGISTERED;
+        shown.active_high = out.kind != OUTPUT_UNSAID && !out.active_low;
+        if (!out.has_enable || out.enable.kind == PRODUCT_TRUE)
+            shown.enable = "vcc";
+        else if (out.enable.literals.size() == 1 && out.enable.literals[0].pin == oe_pin &&
+                 out.enable.literals[0].complemented)
+            shown.enable = "OE";
+        else
+            shown.enable = literals_text(literals_of(out.enable));
+        shown.products = sum_of(out.sum);
+        shown.xor_products = sum_of(out.xor_sum);
+        if (shown.products.empty())
+            std::swap(shown.products, shown.xor_products);
+    }
+    return equations;
+}
+
 std::string jedec_text(const std::vector<uint8_t>& fuses)
 {
     std::string text = "\x02*QF" + std::to_string(fuses.size()) + "*\n";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "devices/device_logic.h"
+#include "tests/design_text.h"
 #include "tests/jedutil_peer.h"
 
 // Whether jedutil -viewlist names the device; run in dir.
@@ -58,6 +59,15 @@ std::set<int> registers_read_inverted(const device_logic& logic);
 // registers of inverted read as their complements. A pin whose enable term
 // is never true is left out. Lines it cannot read go to *unread.
 shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread);
+
+// What a viewer must show of a design in the kit's notation (what fusedec
+// prints), knowing nothing of the device but its output enable pin oe_pin: a
+// literal names a pin's level, or the register of a pin whose lines are ":="
+// ones. Like jedutil, it leaves out pins never driven ("cs = false") and
+// terms without a literal; "cs = ~OE" is jedutil's "OE", no cs line "vcc";
+// and with no term in its first sum, an XOR register's second sum is shown as
+// its only one.
+shown_equations design_shown(const design& plan, int oe_pin);
 
 // A JEDEC file of the fuses: jedutil reads the fuse count and the L lines
 // and needs neither checksum, so the transmission checksum is left 0000.

@@ -69,9 +69,6 @@ example_files() {
             echo "$design.$extension"
         done
     done
-    for design in decoder_pal16l8 stepper_pal16r8 glue_pal20l8 dram_pal22v10; do
-        echo "$design.txt"
-    done
 }
 
 failures=0
