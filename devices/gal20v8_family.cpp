@@ -14,13 +14,13 @@
 // The GAL20V8 stands for a file of 2706 fuses; the PALCE20V8 reads the same.
 const std::vector<device>& gal20v8_family()
 {
-    static const std::vector<device> parts = gal_v8_parts(
+    static const std::vector<device> parts = replaced_by("GAL20V8", gal_v8_parts(
         {40, 22,
          {"IIIIIIIIIIIPIIBBBOOBBBIP", {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13}},
          {"IIIIIIIIIIIPIIOBBBBBBOIP", {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
          {"CIIIIIIIIIIPEIBBBBBBBBIP", {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
          config(CELL_COMBINATIONAL, ENABLE_NEVER, FEEDBACK_NONE),
          2560, 2568, 2632, 2640, 2704, 2705},
-        {"GAL20V8", "PALCE20V8"});
+        {"GAL20V8", "PALCE20V8"}));
     return parts;
 }

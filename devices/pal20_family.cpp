@@ -14,7 +14,7 @@
 
 const std::vector<device>& pal20_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const std::vector<device> parts = replaced_by("GAL20V8", pal_parts(
         {64, 40, 22, 8,
          {"IIIIIIIIIIIPIIOBBBBBBOIP", {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
          {"CIIIIIIIIIIPEIBBBBBBBBIP", {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
@@ -24,6 +24,6 @@ const std::vector<device>& pal20_family()
             {"PAL20R4", 4, false, false},
             {"PAL20R6", 6, false, false},
             {"PAL20R8", 8, false, false},
-        });
+        }));
     return parts;
 }

@@ -22,7 +22,7 @@ static cell_config xor_register()
 
 const std::vector<device>& pal20x_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const std::vector<device> parts = replaced_by("GAL20V8", pal_parts(
         {40, 40, 23, 4,
          {"IIIIIIIIIIIPIOBBBBBBBBOP", {2, 1, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 13}},
          {"CIIIIIIIIIIPEBBBBBBBBBBP", {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
@@ -32,6 +32,6 @@ const std::vector<device>& pal20x_family()
             {"PAL20X4", 4, false, false},
             {"PAL20X8", 8, false, false},
             {"PAL20X10", 10, false, false},
-        });
+        }));
     return parts;
 }

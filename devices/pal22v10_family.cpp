@@ -17,6 +17,11 @@
 // logic reads pin 4 as the array input it is on every 22V10, whatever that
 // fuse says, so no literal of a file is ever lost. Each part reads the
 // others' files, ignoring the trailing fuses it does not have.
+//
+// The GAL22V10 takes the place of each of them with -g: a PAL22V10's or
+// PALCE22V10's file gets the GAL's UES of 0, a GAL22V10's keeps its UES, and
+// an ATF22V10's keeps its UES and loses the power-down fuse, which the logic
+// does not read and a GAL22V10 has not.
 #include "devices/device_build.h"
 
 namespace {
@@ -74,11 +79,11 @@ device pal22v10_layout(const char* name, bool signature, bool power_down, bool d
 // 5893 the ATF22V10.
 const std::vector<device>& pal22v10_family()
 {
-    static const std::vector<device> parts = {
+    static const std::vector<device> parts = replaced_by("GAL22V10", {
         pal22v10_layout("PAL22V10", false, false, true),
         pal22v10_layout("PALCE22V10", false, false, false),
         pal22v10_layout("GAL22V10", true, false, true),
         pal22v10_layout("ATF22V10", true, true, true),
-    };
+    });
     return parts;
 }

@@ -51,7 +51,7 @@ const std::vector<device>& small_pal24_family()
             {19, 18},
             {8, 8},
         };
-        return std::vector<device>{
+        return replaced_by("GAL20V8", {
             small_pal("PAL12L10", size_12, FIXED_LOW, true),
             small_pal("PAL14L8", size_14, FIXED_LOW, true),
             small_pal("PAL16L6", size_16, FIXED_LOW, true),
@@ -61,7 +61,7 @@ const std::vector<device>& small_pal24_family()
             small_pal("PAL14H8", size_14, FIXED_HIGH, false),
             small_pal("PAL16H6", size_16, FIXED_HIGH, false),
             small_pal("PAL18H4", size_18, FIXED_HIGH, false),
-        };
+        });
     }();
     return parts;
 }

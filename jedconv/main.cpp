@@ -34,7 +34,6 @@ static const char HELP[] =
     "Exit status: 0 done, or the same logic; 1 failed, or they differ; 2 a wrong\n"
     "command line or device, or a file that --compare cannot read.\n"
     "Manual page: jedconv(1), read with: man jedconv\n"
-    "\n"
     "Devices by the GAL that -g writes for them (* the default for a fuse count):\n";
 
 // The group of a device in the help: what -g writes for it.

@@ -367,6 +367,42 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
     return true;
 }
 
+// Whether any mode of dev reads fuse as a setting: a mode selection, a
+// cell's configuration or polarity, a row-disable fuse.
+bool is_setting(const device& dev, int fuse)
+{
+    if (dev.row_disable_first >= 0 && fuse >= dev.row_disable_first && fuse < dev.row_disable_first + dev.rows)
+        return true;
+    for (const device_mode& mode : dev.modes) {
+        for (const fuse_setting& select : mode.selects)
+            if (select.fuse == fuse)
+                return true;
+        for (const output_cell& cell : mode.cells)
+            if (cell.config_fuse == fuse || cell.polarity_fuse == fuse)
+                return true;
+    }
+    return false;
+}
+
+// The fields past the array that no mode reads as a setting (a UES, an
+// ATF22V10's power-down fuse) are the user's, not the logic's: where the
+// source has the same field, it is carried over as it stands; else it stays 0.
+void carry_data_fields(const device& source, const std::vector<uint8_t>& source_fuses, const device& target,
+                       std::vector<uint8_t>* fuses)
+{
+    for (const fuse_field& field : target.fields) {
+        bool data = true;
+        for (int fuse = field.first; fuse < field.first + field.count && data; ++fuse)
+            data = !is_setting(target, fuse);
+        if (!data)
+            continue;
+        for (const fuse_field& own : source.fields)
+            if (own.name == field.name && own.count == field.count && !is_setting(source, own.first))
+                std::copy(source_fuses.begin() + own.first, source_fuses.begin() + own.first + own.count,
+                          fuses->begin() + field.first);
+    }
+}
+
 }  // namespace
 
 std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
@@ -375,26 +411,34 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
     if (source.dev->pin_count != target.pin_count)
         return "a " + source.dev->name + " has " + std::to_string(source.dev->pin_count) + " pins, and a " +
                target.name + " " + std::to_string(target.pin_count);
-    // What no mode of the target has is said of the target itself.
+    // What no mode of the target has is said of the target itself: first a
+    // kind of cell it lacks (an XOR register), which rules out the source's
+    // every design, then a pin it cannot drive.
     std::vector<driven_pin> pins = driven_pins(source);
-    for (size_t p = 1; p < pins.size(); ++p) {
-        if (!pins[p].can_drive)
-            continue;
-        bool has_cell = false;
-        bool has_kind = false;
-        for (const device_mode& mode : target.modes)
-            for (const output_cell& cell : mode.cells)
-                if (cell.pin == static_cast<int>(p)) {
-                    has_cell = true;
+    for (bool kinds : {true, false})
+        for (size_t p = 1; p < pins.size(); ++p) {
+            if (!pins[p].can_drive)
+                continue;
+            bool has_cell = false;
+            bool has_kind = false;
+            for (const device_mode& mode : target.modes)
+                for (const output_cell& cell : mode.cells)
+                    if (cell.pin == static_cast<int>(p)) {
+                        has_cell = true;
+                        for (int value : settings_of(cell))
+                            has_kind = has_kind || cell.configs[value].kind == pins[p].cell->kind;
+                    }
+            std::string pin = "pin " + std::to_string(p);
+            bool kind_anywhere = false;
+            for (const device_mode& mode : target.modes)
+                for (const output_cell& cell : mode.cells)
                     for (int value : settings_of(cell))
-                        has_kind = has_kind || cell.configs[value].kind == pins[p].cell->kind;
-                }
-        std::string pin = "pin " + std::to_string(p);
-        if (!has_cell)
-            return pin + " is driven, and a " + target.name + " has no cell on it";
-        if (!has_kind)
-            return pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be";
-    }
+                        kind_anywhere = kind_anywhere || cell.configs[value].kind == pins[p].cell->kind;
+            if (kinds && (!kind_anywhere || (has_cell && !has_kind)))
+                return pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be";
+            if (!kinds && !has_cell)
+                return pin + " is driven, and a " + target.name + " has no cell on it";
+        }
     std::vector<const device_mode*> modes;
     for (const device_mode& mode : target.modes)
         modes.push_back(&mode);
@@ -404,8 +448,10 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
     bool any = false;
     for (const device_mode* mode : modes) {
         failure failed{FIT_CELLS, ""};
-        if (attempt(source, source_fuses, target, *mode, fuses, &failed))
+        if (attempt(source, source_fuses, target, *mode, fuses, &failed)) {
+            carry_data_fields(*source.dev, source_fuses, target, fuses);
             return "";
+        }
         if (!any || failed.stage > best.stage)
             best = failed;
         any = true;

@@ -10,9 +10,10 @@
 // source's cells do, whose array reads every variable the source's live rows
 // read, and whose cells hold the source's rows. A row keeps its place in its
 // cell where the rows fit, so a PAL16L8's array is carried over fuse for fuse;
-// where they do not, the rows that are never true are left out. The fuses a
-// programmer leaves alone (a signature, a UES) are 0, every row is in use
-// (its row-disable fuse 1) and rows no source row fills are never true.
+// where they do not, the rows that are never true are left out. The fields
+// no mode reads as a setting (a UES, a power-down fuse) are the source's
+// where it has the same field, else 0; every row is in use (its row-disable
+// fuse 1) and rows no source row fills are never true.
 #pragma once
 
 #include <cstdint>

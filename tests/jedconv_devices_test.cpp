@@ -276,8 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 18 reads pin 19, which the array of a "
                      "PAL16L8 does not read; --device=GAL16V8 reads it into the GAL16V8's own map\n",
                      1},
-        refusal_case{"device_without_replacement", {"--device=PAL20L8", "-g", "in.x", "out.x"},
-                     std::string(2560, '\1'), "jedconv: in.x: the kit has no replacement for the PAL20L8\n", 1},
+        refusal_case{"xor_registers", {"--device=PAL20X8", "-g", "in.x", "out.x"}, std::string(1600, '\1'),
+                     "jedconv: in.x: a GAL20V8 cannot take the place of this PAL20X8: pin 15 is an XOR register, "
+                     "which no GAL20V8 cell can be\n",
+                     1},
+        refusal_case{"outputs_beyond_the_gal", {"--device=PAL12L10", "-g", "in.x", "out.x"}, std::string(480, '\1'),
+                     "jedconv: in.x: a GAL20V8 cannot take the place of this PAL12L10: pin 14 is driven, and a "
+                     "GAL20V8 has no cell on it\n",
+                     1},
         refusal_case{"compared_file_unreadable", {"--compare", "in.x", "other.jed"}, "d*QF2048*F0*C1234*",
                      "jedconv: in.x: line 1: fuse checksum is 1234, the fuses sum to 0000\n", 2},
         refusal_case{"compared_file_missing", {"--compare", "other.jed", "none.jed"}, "",
