@@ -1,7 +1,8 @@
 // jedconv -g against a peer, MAME's jedutil, run as a program: for every
 // device jedutil knows, in every mode of a GAL, random designs go to the
-// device's JEDEC file and through jedconv -g to a GAL16V8 file; what jedutil
-// -view shows of the GAL16V8 must implement the same logic as what it shows
+// device's JEDEC file and through jedconv -g to its replacement's file (a
+// GAL16V8, GAL20V8 or GAL22V10); what jedutil -view shows of the GAL must
+// implement the same logic as what it shows
 // of the source, pin by pin and state by state: the same pins driven in the
 // same states, the same levels while driven, the same registers taking the
 // same levels. Truth tables are compared, not text: the GAL's columns, rows
@@ -40,9 +41,12 @@ std::vector<uint8_t> viewable_design(const device& dev, const device_mode& mode,
     }
     device_logic configured;
     read_device_logic(dev, fuses, &configured);
+    auto left_out = PIN_LEFT_OUT.find(dev.name);
     std::vector<std::string> names;
-    for (size_t i = 0; i < 6; ++i) {
+    while (names.size() < 6) {
         const variable& v = configured.inputs[random() % configured.inputs.size()].var;
+        if (left_out != PIN_LEFT_OUT.end() && v.kind == VARIABLE_PIN && v.pin == left_out->second)
+            continue;
         names.push_back(v.kind == VARIABLE_PIN ? std::to_string(v.pin) : "r" + std::to_string(v.pin));
     }
     for (const cell_logic& cell : configured.cells) {
@@ -141,9 +145,9 @@ void add_variables(const view_function& f, std::set<std::string>* names)
 
 // "" when the two views do the same on every pin in every state, else the
 // first pin and state where they do not.
-std::string logic_difference(const shown_equations& a, const shown_equations& b)
+std::string logic_difference(const shown_equations& a, const shown_equations& b, int pins)
 {
-    for (int pin = 1; pin <= 20; ++pin) {
+    for (int pin = 1; pin <= pins; ++pin) {
         view_pin x = pin_of(a, pin);
         view_pin y = pin_of(b, pin);
         if (!x.shown && !y.shown)
@@ -201,15 +205,16 @@ TEST_P(ReplacementWithJedutil, ShowsTheLogicOfTheSource)
             ASSERT_EQ(0, to_gal.status) << to_gal.errors;
 
             run_result source_view = run_program(jedutil, {"-view", "source.jed", dev.name}, dir.path());
-            run_result gal_view = run_program(jedutil, {"-view", "gal.jed", "GAL16V8"}, dir.path());
+            run_result gal_view = run_program(jedutil, {"-view", "gal.jed", dev.replacement}, dir.path());
             ASSERT_EQ(0, source_view.status) << source_view.output << source_view.errors;
             ASSERT_EQ(0, gal_view.status) << gal_view.output << gal_view.errors;
             std::string unread;
             shown_equations source = jedutil_equations(source_view.output, {}, &unread);
             shown_equations gal = jedutil_equations(gal_view.output, {}, &unread);
             EXPECT_EQ("", unread) << "lines of jedutil's views not read";
-            EXPECT_EQ("", logic_difference(source, gal))
-                << dev.name << " design " << design << "\n" << shown_text(source) << "GAL16V8:\n" << shown_text(gal);
+            EXPECT_EQ("", logic_difference(source, gal, dev.pin_count))
+                << dev.name << " design " << design << "\n" << shown_text(source) << dev.replacement << ":\n"
+                << shown_text(gal);
         }
     }
 }
@@ -225,7 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
                       device_case{"PAL14P4", ""}, device_case{"PAL16P2", ""}, device_case{"PAL16C1", ""},
                       device_case{"GAL16V8", "simple"}, device_case{"GAL16V8", "complex"},
                       device_case{"GAL16V8", "registered"}, device_case{"PALCE16V8", "simple"},
-                      device_case{"PALCE16V8", "complex"}, device_case{"PALCE16V8", "registered"}),
+                      device_case{"PALCE16V8", "complex"}, device_case{"PALCE16V8", "registered"},
+                      // The 24-pin parts a GAL20V8 can replace: those whose
+                      // outputs all sit on its cells' pins.
+                      device_case{"PAL20L8", ""}, device_case{"PAL20R4", ""}, device_case{"PAL20R6", ""},
+                      device_case{"PAL20R8", ""}, device_case{"PAL14L8", ""}, device_case{"PAL16L6", ""},
+                      device_case{"PAL18L4", ""}, device_case{"PAL20L2", ""}, device_case{"PAL14H8", ""},
+                      device_case{"PAL16H6", ""}, device_case{"PAL18H4", ""}, device_case{"GAL20V8", "simple"},
+                      device_case{"GAL20V8", "complex"}, device_case{"GAL20V8", "registered"},
+                      device_case{"PALCE20V8", "simple"}, device_case{"PALCE20V8", "complex"},
+                      device_case{"PALCE20V8", "registered"}, device_case{"PAL22V10", ""},
+                      device_case{"PALCE22V10", ""}, device_case{"GAL22V10", ""}, device_case{"ATF22V10", ""}),
     [](const ::testing::TestParamInfo<device_case>& info) {
         return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
     });
