@@ -1,8 +1,9 @@
 // Benchmarks of jedconv's replacement with its proof, and of --compare,
-// against the plain conversion of the same file, on the largest designs of
-// the 20-pin family: every one of the 64 rows live with eight literals over
-// all sixteen array inputs, as a PAL16R4 (registers and enable terms) and as
-// a GAL16V8 in registered mode. Each is timed in memory (the conversion
+// against the plain conversion of the same file, on the largest designs:
+// every row live with eight literals, over all the array's inputs, as a
+// PAL16R4 (registers and enable terms), a GAL16V8 in registered mode (64
+// rows over 16 inputs) and a PAL22V10 (132 rows over 22 inputs, its reset
+// and preset rows too, half its cells registered). Each is timed in memory (the conversion
 // alone) and as a whole run of the program, which is what a user waits for.
 // The goal: -g with its proof, and --compare, within 1.5 times the plain
 // conversion.
@@ -28,12 +29,19 @@ extern char** environ;
 namespace {
 
 // Every row of the design live: eight distinct array inputs a row, each in a
-// random form; every cell's config fuse at the source's first setting that is
-// not reserved (a GAL16V8's registered cells), the others random.
+// random form. A device of one mode (a PAL16R4, a PAL22V10) has its cells'
+// config fuses in turns (a 22V10's cells registered and combinatorial) and
+// its polarity fuses random; a GAL16V8's cells stay at its mode's first
+// setting (registered).
 std::vector<uint8_t> largest_design(const device& dev, const std::string& mode_name)
 {
     std::mt19937 random(2026);
     std::vector<uint8_t> fuses = mode_fuses(dev, mode_name);
+    if (dev.modes.size() == 1) {
+        std::mt19937 cells(7);
+        for (size_t i = 0; i < dev.modes[0].cells.size(); ++i)
+            set_cell(dev, &fuses, dev.modes[0].cells[i].pin, static_cast<int>(i % 2), static_cast<int>(cells() % 2));
+    }
     device_logic logic;
     read_device_logic(dev, fuses, &logic);
     for (int row = 0; row < dev.rows; ++row) {
@@ -125,7 +133,7 @@ void in_memory_compare(benchmark::State& state, const char* device, const char* 
         std::vector<std::string> warnings;
         conv_error error;
         read_device_file(f.source_text, f.dev, &a, &warning, &warnings, &error);
-        read_device_file(gal_text, &named_device("GAL16V8"), &b, &warning, &warnings, &error);
+        read_device_file(gal_text, &named_device(f.dev->replacement), &b, &warning, &warnings, &error);
         logic_difference d = first_difference(a.logic, b.logic);
         if (d.kind != NO_DIFFERENCE)
             state.SkipWithError("the replacement differs");
@@ -189,3 +197,9 @@ BENCHMARK_CAPTURE(run_compare, PAL16R4, "PAL16R4", "")->UseRealTime();
 BENCHMARK_CAPTURE(run_convert, GAL16V8, "GAL16V8", "registered")->UseRealTime();
 BENCHMARK_CAPTURE(run_replace, GAL16V8, "GAL16V8", "registered")->UseRealTime();
 BENCHMARK_CAPTURE(run_compare, GAL16V8, "GAL16V8", "registered")->UseRealTime();
+BENCHMARK_CAPTURE(in_memory_convert, PAL22V10, "PAL22V10", "");
+BENCHMARK_CAPTURE(in_memory_replace, PAL22V10, "PAL22V10", "");
+BENCHMARK_CAPTURE(in_memory_compare, PAL22V10, "PAL22V10", "");
+BENCHMARK_CAPTURE(run_convert, PAL22V10, "PAL22V10", "")->UseRealTime();
+BENCHMARK_CAPTURE(run_replace, PAL22V10, "PAL22V10", "")->UseRealTime();
+BENCHMARK_CAPTURE(run_compare, PAL22V10, "PAL22V10", "")->UseRealTime();

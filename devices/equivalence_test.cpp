@@ -93,6 +93,20 @@ std::vector<cell_design> counter(const std::string& pin_15_row = "2 ~r14")
     };
 }
 
+// A 22V10 design whose pin 17 holds while all 22 array inputs are 1 (pin
+// 13 at the given literal) and pin 23 on other rows; every cell
+// combinatorial (S1 1), so each I/O pin is read back from its pin.
+std::vector<cell_design> wide_22v10(const std::string& pin_13 = "13")
+{
+    std::string all;
+    for (int pin : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+        all += std::to_string(pin) + " ";
+    std::vector<cell_design> cells = {{17, 1, 1, "true", {all + pin_13}}, {23, 1, 0, "~2", {"1 ~13 22", "~14"}}};
+    for (int pin : {14, 15, 16, 18, 19, 20, 21, 22})
+        cells.push_back({pin, 1, 0, "false", {}});
+    return cells;
+}
+
 struct compare_case {
     const char* what;
     side first, second;
@@ -133,7 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"PAL16RP6", "", {{18, 0, 1, "", {"2 r17"}}, {17, 0, 0, "", {"~r18"}}, {19, 0, 1, "3", {"4"}}}},
                      {"GAL16V8", "registered",
                       {{18, 0, 1, "", {"2 r17"}}, {17, 0, 0, "", {"~r18"}}, {19, 1, 1, "3", {"4"}}, {12, 1, 0, "false", {}}}},
-                     "same"}));
+                     "same"},
+        compare_case{"a PAL20R4 and a GAL20V8 in registered mode",
+                     {"PAL20R4", "", {{17, 0, 0, "", {"2 r18", "~r20 14"}}, {22, 1, 0, "~23", {"r17 ~11"}}}},
+                     {"GAL20V8", "registered",
+                      {{17, 0, 0, "", {"2 r18", "~r20 14"}}, {22, 1, 0, "~23", {"r17 ~11"}}, {18, 0, 0, "", {}},
+                       {19, 0, 0, "", {}}, {20, 0, 0, "", {}}, {15, 1, 0, "false", {}}, {16, 1, 0, "false", {}},
+                       {21, 1, 0, "false", {}}}},
+                     "same"},
+        compare_case{"a PAL22V10 and a GAL22V10, a row over all 22 array inputs", {"PAL22V10", "", wide_22v10()},
+                     {"GAL22V10", "", wide_22v10()}, "same"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OneFuseApart, FirstDifference,
@@ -159,7 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                           cells[0].polarity = 1;
                           return cells;
                       }()},
-                     "pin 19 shows 1 in the PAL16L8 and 0 in the GAL16V8 when pins 1=0 2=0 5=0 13=0 14=0"}));
+                     "pin 19 shows 1 in the PAL16L8 and 0 in the GAL16V8 when pins 1=0 2=0 5=0 13=0 14=0"},
+        // Two states of the 2^22 differ: found exactly, not by a sample.
+        compare_case{"a literal of a row over all 22 array inputs complemented", {"PAL22V10", "", wide_22v10()},
+                     {"GAL22V10", "", wide_22v10("~13")},
+                     "pin 17 shows 0 in the PAL22V10 and 1 in the GAL22V10 when pins 1=1 2=1 3=1 4=1 5=1 6=1 7=1 8=1 "
+                     "9=1 10=1 11=1 13=0 14=1 15=1 16=1 17=1 18=1 19=1 20=1 21=1 22=1 23=1"}));
 
 // A device of four pins made up for the registers' shared reset and preset,
 // which no 20-pin device has: row 0 resets, row 1 presets, rows 2 and 3 are

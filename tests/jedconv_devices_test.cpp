@@ -53,8 +53,29 @@ run_result run_shell(const std::string& line, const std::string& dir)
 struct device_case {
     std::string device;
     std::string mode;      // of the design, "" for a device of one mode
-    std::string gal_mode;  // the mode of the GAL16V8 that -g writes; "" where it depends on the design
+    std::string gal_mode;  // the mode of the GAL that -g writes; "" where it depends on the design
 };
+
+// The mode whose selects the fuses (JEDEC values) hold.
+std::string mode_in_effect(const device& dev, const std::vector<uint8_t>& fuses)
+{
+    for (const device_mode& mode : dev.modes) {
+        bool holds = true;
+        for (const fuse_setting& select : mode.selects)
+            holds = holds && fuses[static_cast<size_t>(select.fuse)] == select.value;
+        if (holds)
+            return mode.name;
+    }
+    return "reserved";
+}
+
+const fuse_field* field_named(const device& dev, const std::string& name)
+{
+    for (const fuse_field& field : dev.fields)
+        if (field.name == name)
+            return &field;
+    return nullptr;
+}
 
 class JedconvEveryDevice : public ::testing::TestWithParam<device_case> {
 protected:
@@ -81,7 +102,8 @@ TEST_P(JedconvEveryDevice, MapGoesToItsJedecFileAndBack)
         run_result to_jedec = run_program(JEDCONV, {"--device=" + dev.name, "map.bin", "out.jed"}, dir.path());
         ASSERT_EQ(0, to_jedec.status) << to_jedec.errors;
         EXPECT_EQ("", to_jedec.output + to_jedec.errors);
-        EXPECT_EQ(0u, dir.read("out.jed").find("\x02Written by jedconv for a " + dev.name + "*\nQP20*\nQF" +
+        EXPECT_EQ(0u, dir.read("out.jed").find("\x02Written by jedconv for a " + dev.name + "*\nQP" +
+                                               std::to_string(dev.pin_count) + "*\nQF" +
                                                std::to_string(dev.fuse_count) + "*\nF0*\nL0000 "));
         // The name in any letter case, and the option after -g.
         run_result to_map = run_program(JEDCONV, {"-g", "--device=" + lower(dev.name), "out.jed", "gal.jed"}, dir.path());
@@ -96,29 +118,42 @@ TEST_P(JedconvEveryDevice, MapGoesToItsJedecFileAndBack)
 TEST_P(JedconvEveryDevice, ReplacementIsInItsModeAndComparesEqual)
 {
     const device& dev = named_device(GetParam().device);
+    const device& target = named_device(dev.replacement);
     for (const std::string& map : designs()) {
         scratch_dir dir;
         dir.write("map.bin", map);
         run_result to_gal = run_program(JEDCONV, {"--device=" + dev.name, "-g", "map.bin", "gal.jed"}, dir.path());
         ASSERT_EQ(0, to_gal.status) << to_gal.errors;
         EXPECT_EQ("", to_gal.output + to_gal.errors);
-        EXPECT_EQ(0u, dir.read("gal.jed").find("\x02Written by jedconv for a GAL16V8*\nQP20*\nQF2194*\n"));
+        EXPECT_EQ(0u, dir.read("gal.jed").find("\x02Written by jedconv for a " + target.name + "*\nQP" +
+                                               std::to_string(target.pin_count) + "*\nQF" +
+                                               std::to_string(target.fuse_count) + "*\n"));
 
         run_result same = run_program(JEDCONV, {"--compare", "--device=" + dev.name, "map.bin", "gal.jed"}, dir.path());
         EXPECT_EQ("map.bin and gal.jed implement the same logic\n", same.output);
         EXPECT_EQ("", same.errors);
         EXPECT_EQ(0, same.status);
 
-        ASSERT_EQ(0, run_program(JEDCONV, {"--device=GAL16V8", "gal.jed", "gal.bin"}, dir.path()).status);
+        ASSERT_EQ(0, run_program(JEDCONV, {"--device=" + target.name, "gal.jed", "gal.bin"}, dir.path()).status);
         std::string gal = dir.read("gal.bin");
-        ASSERT_EQ(2194u, gal.size());
-        int syn = gal[2192] == 0, ac0 = gal[2193] == 0;  // a map byte 0 is a fuse 1
-        std::string mode = syn && !ac0 ? "simple" : syn && ac0 ? "complex" : !syn && ac0 ? "registered" : "reserved";
+        ASSERT_EQ(static_cast<size_t>(target.fuse_count), gal.size());
+        std::vector<uint8_t> fuses(gal.size());
+        for (size_t i = 0; i < gal.size(); ++i)
+            fuses[i] = gal[i] == 0;  // a map byte 0 is a fuse 1
         if (!GetParam().gal_mode.empty()) {
-            EXPECT_EQ(GetParam().gal_mode, mode);
+            EXPECT_EQ(GetParam().gal_mode, mode_in_effect(target, fuses));
         }
-        EXPECT_EQ(std::string(64, '\1'), gal.substr(2056, 64)) << "the signature is 0";
-        EXPECT_EQ(std::string(64, '\0'), gal.substr(2128, 64)) << "every PTD is 1";
+        // The UES is the source's where it has one, else 0.
+        const fuse_field* signature = field_named(target, "signature");
+        const fuse_field* own = field_named(dev, "signature");
+        ASSERT_NE(nullptr, signature);
+        EXPECT_EQ(own ? map.substr(static_cast<size_t>(own->first), 64) : std::string(64, '\1'),
+                  gal.substr(static_cast<size_t>(signature->first), 64));
+        if (target.row_disable_first >= 0) {
+            EXPECT_EQ(std::string(static_cast<size_t>(target.rows), '\0'),
+                      gal.substr(static_cast<size_t>(target.row_disable_first), static_cast<size_t>(target.rows)))
+                << "every PTD is 1";
+        }
     }
 }
 
@@ -137,7 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                       device_case{"PAL16C1", "", "simple"}, device_case{"GAL16V8", "simple", "simple"},
                       device_case{"GAL16V8", "complex", ""}, device_case{"GAL16V8", "registered", ""},
                       device_case{"PALCE16V8", "simple", "simple"}, device_case{"PALCE16V8", "complex", ""},
-                      device_case{"PALCE16V8", "registered", ""}),
+                      device_case{"PALCE16V8", "registered", ""}, device_case{"PAL20L8", "", "complex"},
+                      device_case{"PAL20R4", "", "registered"}, device_case{"PAL20R6", "", "registered"},
+                      device_case{"PAL20R8", "", "registered"}, device_case{"PAL14L8", "", "simple"},
+                      device_case{"PAL16L6", "", "simple"}, device_case{"PAL18L4", "", "simple"},
+                      device_case{"PAL20L2", "", "simple"}, device_case{"PAL14H8", "", "simple"},
+                      device_case{"PAL16H6", "", "simple"}, device_case{"PAL18H4", "", "simple"},
+                      device_case{"GAL20V8", "simple", "simple"}, device_case{"GAL20V8", "complex", ""},
+                      device_case{"GAL20V8", "registered", ""}, device_case{"PALCE20V8", "registered", ""},
+                      device_case{"PAL22V10", "", ""}, device_case{"PALCE22V10", "", ""},
+                      device_case{"GAL22V10", "", ""}, device_case{"ATF22V10", "", ""}),
     [](const ::testing::TestParamInfo<device_case>& info) {
         return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
     });
@@ -359,6 +403,35 @@ TEST(JedconvWarnings, FileOfAnotherSizeTheDeviceReads)
     run_result odd = run_program(JEDCONV, {"--device=GAL22V10", "odd.jed", "odd.bin"}, dir.path());
     EXPECT_EQ("jedconv: odd.jed: line 1: fuse count 5000 is not the GAL22V10's 5892\n", odd.errors);
     EXPECT_EQ(1, odd.status);
+}
+
+// The UES of a GAL is the user's: -g from a part with one keeps it, from a
+// part without one writes it 0.
+TEST(JedconvReplacement, KeepsTheSourcesSignature)
+{
+    const std::string ues = "1010010111110000000000000000000000000000000000000000000000000011";
+    struct signature_case {
+        const char* device;
+        std::string file;
+        const char* line;  // the signature's line in the replacement
+    };
+    const signature_case cases[] = {
+        {"GAL22V10", "d*QF5892*F0*L5828 " + ues + "*", "L5828 "},
+        {"ATF22V10", "d*QF5893*F0*L5828 " + ues + "1*", "L5828 "},
+        {"GAL16V8", "d*QF2194*F0*L2056 " + ues + "*L2192 10*", "L2056 "},
+        {"GAL20V8", "d*QF2706*F0*L2568 " + ues + "*L2704 10*", "L2568 "},
+    };
+    for (const signature_case& c : cases) {
+        scratch_dir dir;
+        dir.write("in.jed", c.file);
+        run_result run = run_program(JEDCONV, {"--device=" + std::string(c.device), "-g", "in.jed", "out.jed"}, dir.path());
+        EXPECT_EQ(0, run.status) << c.device << ": " << run.errors;
+        EXPECT_NE(std::string::npos, dir.read("out.jed").find("\n" + std::string(c.line) + ues + "*\n")) << c.device;
+    }
+    scratch_dir dir;
+    dir.write("in.jed", "d*QF5828*F0*");
+    ASSERT_EQ(0, run_program(JEDCONV, {"--device=PAL22V10", "-g", "in.jed", "out.jed"}, dir.path()).status);
+    EXPECT_NE(std::string::npos, dir.read("out.jed").find("\nL5828 " + std::string(64, '0') + "*\n"));
 }
 
 TEST(JedconvWarnings, GalFileWithItsDeviceNamedGivesItsOwnMap)
