@@ -69,3 +69,23 @@ std::vector<const device*> other_readings(const device& chosen, size_t count)
             others.push_back(one);
     return others;
 }
+
+std::string foreign_fuses_warning(const device& dev, const std::vector<uint8_t>& fuses)
+{
+    size_t own = static_cast<size_t>(dev.fuse_count);
+    std::string fields;
+    bool set = false;
+    for (size_t fuse = own; fuse < fuses.size(); ++fuse) {
+        if (fuses[fuse] == 0)
+            continue;
+        set = true;
+        for (const fuse_field& field : dev.foreign_fields)
+            if (fuse >= static_cast<size_t>(field.first) && fuse < static_cast<size_t>(field.first + field.count) &&
+                fields.find(field.name) == std::string::npos)
+                fields += (fields.empty() ? "" : ", ") + field.name;
+    }
+    if (!set)
+        return "";
+    return "fuses past the " + dev.name + "'s " + std::to_string(own) + " are set" +
+           (fields.empty() ? "" : " (" + fields + ")") + ", which a " + dev.name + " has not: they are left out";
+}

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "devices/device.h"
@@ -27,3 +29,10 @@ const device* device_for_count(size_t count);
 // The devices that read count fuses with logic other than chosen's, in the
 // order of the device list: the choices a file of that count leaves open.
 std::vector<const device*> other_readings(const device& chosen, size_t count);
+
+// Of a file of another size that dev reads, whose fuses (JEDEC values) run
+// past dev's own: "" when none of those is set, else the warning that names
+// the fields of other parts they fall in, as
+// "fuses past the GAL22V10's 5892 are set (power-down), which a GAL22V10 has
+// not: they are left out".
+std::string foreign_fuses_warning(const device& dev, const std::vector<uint8_t>& fuses);

@@ -56,21 +56,9 @@ int read_jedec_file(const std::string& input, const device* named, device_file* 
     // A file of another size that the device reads: the fuses it lacks are
     // 0, and those past its own (fields of another part) are not its.
     size_t own = static_cast<size_t>(out->dev->fuse_count);
-    std::string fields;
-    bool set = false;
-    for (size_t fuse = own; fuse < out->fuses.size(); ++fuse) {
-        if (out->fuses[fuse] == 0)
-            continue;
-        set = true;
-        for (const fuse_field& field : out->dev->foreign_fields)
-            if (fuse >= static_cast<size_t>(field.first) && fuse < static_cast<size_t>(field.first + field.count) &&
-                fields.find(field.name) == std::string::npos)
-                fields += (fields.empty() ? "" : ", ") + field.name;
-    }
-    if (set)
-        warnings->push_back("fuses past the " + out->dev->name + "'s " + std::to_string(own) + " are set" +
-                            (fields.empty() ? "" : " (" + fields + ")") + ", which a " + out->dev->name +
-                            " has not: they are left out");
+    std::string foreign = foreign_fuses_warning(*out->dev, out->fuses);
+    if (!foreign.empty())
+        warnings->push_back(foreign);
     out->fuses.resize(own, 0);
     return 0;
 }

@@ -334,6 +334,40 @@ INSTANTIATE_TEST_SUITE_P(
                 "dump.bin: byte " + std::to_string(l8_map().find('\1')) + " is 2, not 0 or 1")),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A 22V10 file with fuses set past the named part's own (the ATF22V10's
+// power-down fuse, a UES read as a PAL22V10): a warning names the field,
+// and the equations are those of the same file without it.
+TEST(fusedec_device_foreign_fuses, WarnAndDecodeAsWithout)
+{
+    struct foreign_case {
+        const char* device;
+        std::string file, without;
+        std::string field;
+        int own;
+    };
+    const foreign_case cases[] = {
+        {"GAL22V10", "d*QF5893*F0*L5892 1*", "d*QF5893*F0*", "power-down", 5892},
+        {"PAL22V10", "d*QF5892*F0*L5830 1*", "d*QF5892*F0*", "signature", 5828},
+        {"PAL22V10", "d*QF5893*F0*L5830 1*L5892 1*", "d*QF5893*F0*", "signature, power-down", 5828},
+    };
+    for (const foreign_case& c : cases) {
+        scratch_dir dir;
+        dir.write("with.jed", c.file);
+        dir.write("without.jed", c.without);
+        std::string device = "--device=" + std::string(c.device);
+        run_result with = run_program(FUSEDEC, {device, "with.jed", "with.txt"}, dir.path());
+        run_result without = run_program(FUSEDEC, {device, "without.jed", "without.txt"}, dir.path());
+        EXPECT_EQ(warning_line("(0)", "with.jed: fuses past the " + std::string(c.device) + "'s " +
+                                          std::to_string(c.own) + " are set (" + c.field + "), which a " +
+                                          c.device + " has not: they are left out"),
+                  with.output);
+        EXPECT_EQ("", without.output);
+        EXPECT_EQ(0, with.status);
+        EXPECT_EQ(dir.read("without.txt"), dir.read("with.txt"));
+        EXPECT_NE("", dir.read("with.txt"));
+    }
+}
+
 // A device named with nothing to decode lists the devices too; a header is
 // read first, and its pins checked against the device.
 TEST(FusedecDeviceList, ADeviceAloneListsTheDevices)

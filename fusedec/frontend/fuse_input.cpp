@@ -50,6 +50,16 @@ static std::string count_fits(size_t count, const std::string& digits)
     return "fuse count " + digits + " is not the " + fuse_device->name + "'s " + word_list(counts, "or");
 }
 
+// A file of a longer part (an ATF22V10's power-down fuse read as a
+// GAL22V10) whose fuses past the device's own are set: they mean nothing to
+// the device, and the user is told they are passed over.
+static void warn_of_foreign_fuses(const char* name)
+{
+    std::string warning = foreign_fuses_warning(*fuse_device, device_fuses);
+    if (!warning.empty())
+        report_msg(SEV_WARNING, "%s: %s", name, warning.c_str());
+}
+
 void read_jedec_input(const char* name, const std::string& text)
 {
     jedec_fuses read;
@@ -64,6 +74,7 @@ void read_jedec_input(const char* name, const std::string& text)
                        fuse_device->name.c_str(), word_list(names_of(others), "or").c_str());
     }
     device_fuses = read.fuses;
+    warn_of_foreign_fuses(name);
 }
 
 void read_device_map(const char* name, int32_t length, const std::string& bytes)
@@ -86,4 +97,5 @@ void read_device_map(const char* name, int32_t length, const std::string& bytes)
             report_msg(SEV_FATAL, "%s: byte %d is %u, not 0 or 1", name, i, byte);
         device_fuses[static_cast<size_t>(i)] = static_cast<uint8_t>(byte ^ 1);
     }
+    warn_of_foreign_fuses(name);
 }
