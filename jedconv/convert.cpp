@@ -64,7 +64,8 @@ int read_jedec_file(const std::string& input, const device* named, device_file* 
 }
 
 // The file of the device that takes source's place, once the proof holds.
-int write_replacement_file(const device_file& source, std::string* output, conv_error* error)
+int write_replacement_file(const device_file& source, std::string* output, std::vector<std::string>* warnings,
+                           conv_error* error)
 {
     const device* target = find_device(source.dev->replacement);
     if (!target)
@@ -76,6 +77,11 @@ int write_replacement_file(const device_file& source, std::string* output, conv_
     std::string text = write_jedec(target->name, fuses, device_lines(*target), target->pin_count);
     if (prove_replacement(source, *target, text, error) != 0)
         return 1;
+    // The user's fuses that the target has no room for are said, not lost in silence.
+    for (const fuse_field& field : data_fields_left_out(*source.dev, source.fuses, *target))
+        warnings->push_back("the " + source.dev->name + "'s " + field.name +
+                            (field.count == 1 ? " fuse is set" : " fuses are set") + ", which a " + target->name +
+                            " has not: " + (field.count == 1 ? "it is" : "they are") + " left out");
     *output = std::move(text);
     return 0;
 }
@@ -164,7 +170,7 @@ int convert(const std::string& input, const device* named, bool to_gal, std::str
         if (to_gal && !source.other_readings.empty())
             return fail(error, shared_count_refusal(source.file_count, *source.dev, source.other_readings));
         if (to_gal)
-            return write_replacement_file(source, output, error);
+            return write_replacement_file(source, output, warnings, error);
         *output = write_jedec(source.dev->name, source.fuses, device_lines(*source.dev), source.dev->pin_count);
         return 0;
     }

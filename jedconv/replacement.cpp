@@ -384,6 +384,16 @@ bool is_setting(const device& dev, int fuse)
     return false;
 }
 
+// Whether no mode of dev reads a fuse of field as a setting: the field is
+// data (a UES, a power-down fuse), not logic.
+bool is_data_field(const device& dev, const fuse_field& field)
+{
+    for (int fuse = field.first; fuse < field.first + field.count; ++fuse)
+        if (is_setting(dev, fuse))
+            return false;
+    return true;
+}
+
 // The fields past the array that no mode reads as a setting (a UES, an
 // ATF22V10's power-down fuse) are the user's, not the logic's: where the
 // source has the same field, it is carried over as it stands; else it stays 0.
@@ -391,13 +401,10 @@ void carry_data_fields(const device& source, const std::vector<uint8_t>& source_
                        std::vector<uint8_t>* fuses)
 {
     for (const fuse_field& field : target.fields) {
-        bool data = true;
-        for (int fuse = field.first; fuse < field.first + field.count && data; ++fuse)
-            data = !is_setting(target, fuse);
-        if (!data)
+        if (!is_data_field(target, field))
             continue;
         for (const fuse_field& own : source.fields)
-            if (own.name == field.name && own.count == field.count && !is_setting(source, own.first))
+            if (own.name == field.name && own.count == field.count && is_data_field(source, own))
                 std::copy(source_fuses.begin() + own.first, source_fuses.begin() + own.first + own.count,
                           fuses->begin() + field.first);
     }
@@ -458,4 +465,22 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
     }
     fuses->clear();
     return best.why;
+}
+
+std::vector<fuse_field> data_fields_left_out(const device& source, const std::vector<uint8_t>& source_fuses,
+                                             const device& target)
+{
+    std::vector<fuse_field> fields;
+    for (const fuse_field& own : source.fields) {
+        if (!is_data_field(source, own))
+            continue;
+        bool kept = std::any_of(target.fields.begin(), target.fields.end(), [&](const fuse_field& field) {
+            return field.name == own.name && field.count == own.count && is_data_field(target, field);
+        });
+        bool set = std::any_of(source_fuses.begin() + own.first, source_fuses.begin() + own.first + own.count,
+                               [](uint8_t fuse) { return fuse != 0; });
+        if (!kept && set)
+            fields.push_back(own);
+    }
+    return fields;
 }

@@ -28,3 +28,9 @@
 // 8 in simple mode".
 std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
                               const device& target, std::vector<uint8_t>* fuses);
+
+// The fields of source that no mode reads as a setting (a UES, a power-down
+// fuse), have a fuse set in source_fuses and that target has not: what a
+// replacement by target leaves out. In the order of source's fields.
+std::vector<fuse_field> data_fields_left_out(const device& source, const std::vector<uint8_t>& source_fuses,
+                                             const device& target);

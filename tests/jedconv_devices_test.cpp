@@ -432,6 +432,19 @@ TEST(JedconvReplacement, KeepsTheSourcesSignature)
     dir.write("in.jed", "d*QF5828*F0*");
     ASSERT_EQ(0, run_program(JEDCONV, {"--device=PAL22V10", "-g", "in.jed", "out.jed"}, dir.path()).status);
     EXPECT_NE(std::string::npos, dir.read("out.jed").find("\nL5828 " + std::string(64, '0') + "*\n"));
+
+    // The ATF22V10's power-down fuse has no place in a GAL22V10: said when
+    // set, as the file is still written.
+    for (bool set : {true, false}) {
+        dir.write("atf.jed", std::string("d*QF5893*F0*L5892 ") + (set ? "1" : "0") + "*");
+        run_result run = run_program(JEDCONV, {"--device=ATF22V10", "-g", "atf.jed", "gal.jed"}, dir.path());
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ(set ? "jedconv: atf.jed: warning: the ATF22V10's power-down fuse is set, which a GAL22V10 has "
+                        "not: it is left out\n"
+                      : "",
+                  run.errors);
+        EXPECT_EQ(0u, dir.read("gal.jed").find("\x02Written by jedconv for a GAL22V10*\nQP24*\nQF5892*\n"));
+    }
 }
 
 TEST(JedconvWarnings, GalFileWithItsDeviceNamedGivesItsOwnMap)
