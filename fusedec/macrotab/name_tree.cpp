@@ -12,7 +12,7 @@
 #include "fusedec/preproc/text_helpers.h"
 
 name_tree::name_tree(bool keys_in_own_records)
-    : slots(&no_slots), mask(0), keys_in_records(keys_in_own_records)
+    : slots(&no_slots), slot_count(1), keys_in_records(keys_in_own_records)
 {
 }
 
@@ -39,7 +39,7 @@ tree_node::~tree_node()
 }
 
 // Eight bytes of the key a step, each folded into the state and multiplied;
-// the end mixes the high bits down, since a slot is picked by the low ones.
+// the end mixes the high bits down, since a slot is picked by the low 32.
 static uint64_t hash_of(const char* key)
 {
     constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15u;
@@ -57,11 +57,23 @@ static uint64_t hash_of(const char* key)
     return state ^ (state >> 29);
 }
 
+// The slot a slot's hash picks: the hash as a fraction of 2^32, times the
+// number of slots.
+static size_t picked_slot(uint32_t hash, size_t slot_count)
+{
+    return static_cast<size_t>((static_cast<uint64_t>(hash) * slot_count) >> 32);
+}
+
+static size_t next_slot(size_t i, size_t slot_count)
+{
+    return i + 1 == slot_count ? 0 : i + 1;
+}
+
 // The slot of the node with the key, or the empty slot that ends its probe.
 static table_slot* probe(const name_tree* table, const char* key, uint64_t hash)
 {
     const uint32_t low = static_cast<uint32_t>(hash);
-    for (size_t i = hash & table->mask;; i = (i + 1) & table->mask) {
+    for (size_t i = picked_slot(low, table->slot_count);; i = next_slot(i, table->slot_count)) {
         table_slot* slot = &table->slots[i];
         if (!slot->node || (slot->hash == low && slot->node->compare(key) == 0))
             return slot;
@@ -78,7 +90,7 @@ static void free_slots(name_tree* table)
     if (table->slots != &table->no_slots)
         std::free(table->slots);
     table->slots = &table->no_slots;
-    table->mask = 0;
+    table->slot_count = 1;
 }
 
 // Drops the entries of removed nodes and makes the slots anew.
@@ -90,17 +102,15 @@ static void remake_slots(name_tree* table)
         if (entries.items[i].node)
             entries.items[kept++] = entries.items[i];
     entries.count = kept;
-    size_t size = 64;
-    while (size < 4 * kept)
-        size *= 2;
+    const size_t size = std::max<size_t>(64, 2 * kept);
     free_slots(table);
     table->slots = check_mem(static_cast<table_slot*>(std::calloc(size, sizeof(table_slot))));
-    table->mask = size - 1;
+    table->slot_count = size;
     for (size_t number = 0; number < kept; ++number) {
         const table_entry& entry = entries.items[number];
-        size_t i = entry.hash & table->mask;
+        size_t i = picked_slot(static_cast<uint32_t>(entry.hash), size);
         while (table->slots[i].node)
-            i = (i + 1) & table->mask;
+            i = next_slot(i, size);
         table->slots[i] = table_slot{entry.node, static_cast<uint32_t>(entry.hash), static_cast<uint32_t>(number)};
     }
 }
@@ -122,7 +132,7 @@ uint16_t insert(tree_node* node, bool replace)
         delete old;
         return 1;
     }
-    if (2 * (table->entries.count + 1) > table->mask + 1) {
+    if (4 * (table->entries.count + 1) > 3 * table->slot_count) {
         remake_slots(table);
         slot = probe(table, node->key, hash);
     }
@@ -133,15 +143,21 @@ uint16_t insert(tree_node* node, bool replace)
     return 0;
 }
 
+// How many slots forward from `from` to `to`, around the ring.
+static size_t distance(size_t from, size_t to, size_t slot_count)
+{
+    return to >= from ? to - from : to + slot_count - from;
+}
+
 // Empties the slot at gap, moving back into it each later slot of the probe
 // run whose picked slot does not lie after the gap (the distances forward
 // around the ring tell), so every node stays reachable from its picked slot.
 static void close_gap(name_tree* table, size_t gap)
 {
-    const size_t mask = table->mask;
-    for (size_t i = (gap + 1) & mask; table->slots[i].node; i = (i + 1) & mask) {
-        const size_t picked = table->slots[i].hash & mask;
-        if (((i - picked) & mask) >= ((i - gap) & mask)) {
+    const size_t count = table->slot_count;
+    for (size_t i = next_slot(gap, count); table->slots[i].node; i = next_slot(i, count)) {
+        const size_t picked = picked_slot(table->slots[i].hash, count);
+        if (distance(picked, i, count) >= distance(gap, i, count)) {
             table->slots[gap] = table->slots[i];
             gap = i;
         }

@@ -13,13 +13,17 @@
 //   their number. A removed node's entry holds null until the slots are made
 //   anew, which drops such entries. (Numbers and slots' hashes are 32 bits:
 //   far more nodes than memory holds.)
-// - A node lies in the slot its hash picks (hash & mask) or in one after it,
+// - A node lies in the slot its hash picks (the slot's hash, scaled to the
+//   number of slots) or in one after it,
 //   and every slot from there to it (wrapping around) is full: a lookup
 //   probes from the picked slot up to the first empty one. A removal moves
 //   later nodes back into the gap it leaves, so there is no tombstone.
-// - The entries, removed ones included, are at most half as many as the
-//   slots, so every probe ends; made anew, the slots are at least four times
-//   as many as the nodes, so many inserts come before the next time.
+// - The entries, removed ones included, are at most three quarters of the
+//   slots, so every probe ends; made anew, the slots are twice as many as the
+//   nodes (64 at least), so a third as many inserts come before the next time.
+//   Their number is any, not a power of two: the table then grows by half,
+//   and its slots, whose misses a lookup waits for, fill half to three
+//   quarters of their memory instead of a quarter to a half.
 // - A node's mark is null while it is in its owner's table, UNLINKED while it
 //   is in none (before its first insert, after an insert that found its key
 //   taken, after it was replaced or removed, and while the table is cleared).
@@ -49,8 +53,8 @@ struct table_slot {
 
 struct name_tree {
     grow_buffer<table_entry> entries;  // in the order the nodes came in
-    table_slot* slots;                 // mask + 1 of them, a power of two
-    size_t mask;
+    table_slot* slots;                 // slot_count of them
+    size_t slot_count;
     size_t count = 0;  // nodes held
     // The nodes' keys lie in their records' own memory and go with them.
     const bool keys_in_records;
