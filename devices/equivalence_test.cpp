@@ -46,15 +46,6 @@ std::vector<uint8_t> fuses_of(const side& s)
     return fuses;
 }
 
-device_logic logic_of(const device& dev, const std::vector<uint8_t>& fuses)
-{
-    device_logic logic;
-    std::string error = read_device_logic(dev, fuses, &logic);
-    if (!error.empty())
-        throw std::runtime_error(error);
-    return logic;
-}
-
 std::string compared(const side& a, const side& b)
 {
     device_logic first = logic_of(named_device(a.device), fuses_of(a));

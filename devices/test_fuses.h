@@ -130,12 +130,21 @@ inline void put_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, co
     throw std::runtime_error("no cell on pin " + std::to_string(pin));
 }
 
-// A random design of a device in one mode: rows of up to three literals
-// (or never or always true) over what the array reads, random polarity
-// fuses, and each cell's config fuse at random among its settings that are
-// not reserved. Cells of more than eight rows keep eight live rows at most,
-// so that a GAL16V8 cell can hold them.
-inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& mode, std::mt19937& random)
+// The logic fuses read as a device's design; throws what the reader says
+// when they are no design of it.
+inline device_logic logic_of(const device& dev, const std::vector<uint8_t>& fuses)
+{
+    device_logic logic;
+    std::string error = read_device_logic(dev, fuses, &logic);
+    if (!error.empty())
+        throw std::runtime_error(error);
+    return logic;
+}
+
+// The fuses of a device in one mode with each cell's config fuse at random
+// among its settings that are not reserved, and random polarity fuses; the
+// array is left as the mode's fuses have it.
+inline std::vector<uint8_t> randomly_configured(const device& dev, const device_mode& mode, std::mt19937& random)
 {
     std::vector<uint8_t> fuses = mode_fuses(dev, mode.name);
     for (const output_cell& cell : mode.cells) {
@@ -145,6 +154,17 @@ inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& m
                 settings.push_back(value);
         set_cell(dev, &fuses, cell.pin, settings[random() % settings.size()], static_cast<int>(random() % 2));
     }
+    return fuses;
+}
+
+// A random design of a device in one mode: rows of up to three literals
+// (or never or always true) over what the array reads, random polarity
+// fuses, and each cell's config fuse at random among its settings that are
+// not reserved. Cells of more than eight rows keep eight live rows at most,
+// so that a GAL16V8 cell can hold them.
+inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& mode, std::mt19937& random)
+{
+    std::vector<uint8_t> fuses = randomly_configured(dev, mode, random);
     device_logic configured;
     std::string error = read_device_logic(dev, fuses, &configured);
     if (!error.empty())

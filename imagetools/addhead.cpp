@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 // The largest data an image can describe: 255 sectors, since sects is 8 bits.
 constexpr unsigned MAX_DATA = 255 * SECTOR_SIZE;

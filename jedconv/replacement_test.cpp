@@ -10,18 +10,10 @@
 #include <random>
 
 #include "devices/equivalence.h"
+#include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 
 namespace {
-
-device_logic logic_of(const device& dev, const std::vector<uint8_t>& fuses)
-{
-    device_logic logic;
-    std::string error = read_device_logic(dev, fuses, &logic);
-    if (!error.empty())
-        throw std::runtime_error(error);
-    return logic;
-}
 
 std::vector<uint8_t> slice(const std::vector<uint8_t>& fuses, size_t first, size_t count)
 {
@@ -46,12 +38,6 @@ TEST(Replacement, Pal16l8IsTheSameArrayInComplexMode)
     EXPECT_EQ(1, gal[2192]) << "SYN";
     EXPECT_EQ(1, gal[2193]) << "AC0";
 }
-
-struct device_case {
-    std::string device;
-    std::string mode;      // of the source, "" for a device of one mode
-    std::string expected;  // the mode of the GAL16V8 written, or "any" for a GAL of simple, complex or registered
-};
 
 class ReplacementOfEveryDevice : public ::testing::TestWithParam<device_case> {};
 
@@ -79,8 +65,8 @@ TEST_P(ReplacementOfEveryDevice, IsInTheModeItsCellsNeedAndDoesTheSame)
         ASSERT_EQ("", why) << c.device << " round " << round;
         logic_difference d = first_difference(logic, logic_of(target, written));
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << c.device << " round " << round << ": " << difference_text(d, "source", "GAL");
-        if (c.expected != "any") {
-            EXPECT_EQ(c.expected, mode_of(target, written)) << c.device << " round " << round;
+        if (!c.gal_mode.empty()) {
+            EXPECT_EQ(c.gal_mode, mode_of(target, written)) << c.device << " round " << round;
         }
         // What a programmer expects of the fuses no design sets.
         EXPECT_EQ(std::vector<uint8_t>(64, 0), slice(written, 2056, 64)) << "signature";
@@ -90,19 +76,7 @@ TEST_P(ReplacementOfEveryDevice, IsInTheModeItsCellsNeedAndDoesTheSame)
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ReplacementOfEveryDevice,
-    ::testing::Values(device_case{"PAL16L8", "", "complex"}, device_case{"PAL16R4", "", "registered"},
-                      device_case{"PAL16R6", "", "registered"}, device_case{"PAL16R8", "", "registered"},
-                      device_case{"PAL16P8", "", "complex"}, device_case{"PAL16RP4", "", "registered"},
-                      device_case{"PAL16RP6", "", "registered"}, device_case{"PAL16RP8", "", "registered"},
-                      device_case{"PAL10L8", "", "simple"}, device_case{"PAL12L6", "", "simple"},
-                      device_case{"PAL14L4", "", "simple"}, device_case{"PAL16L2", "", "simple"},
-                      device_case{"PAL10H8", "", "simple"}, device_case{"PAL12H6", "", "simple"},
-                      device_case{"PAL14H4", "", "simple"}, device_case{"PAL16H2", "", "simple"},
-                      device_case{"PAL10P8", "", "simple"}, device_case{"PAL12P6", "", "simple"},
-                      device_case{"PAL14P4", "", "simple"}, device_case{"PAL16P2", "", "simple"},
-                      device_case{"PAL16C1", "", "simple"}, device_case{"GAL16V8", "simple", "simple"},
-                      device_case{"GAL16V8", "complex", "any"}, device_case{"GAL16V8", "registered", "any"},
-                      device_case{"PALCE16V8", "simple", "simple"}, device_case{"PALCE16V8", "registered", "any"}),
+    ::testing::ValuesIn(gal16v8_cases()),
     [](const ::testing::TestParamInfo<device_case>& info) {
         return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
     });

@@ -4,10 +4,10 @@
 // first difference of two files and ends with the status that tells equal
 // from different from unreadable; and every refusal says why, ends with its
 // status and leaves an existing output as it was.
+#include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 #include "tests/program_runner.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -33,28 +33,11 @@ std::string lower(std::string text)
     return text;
 }
 
-std::set<std::string> entries(const std::string& dir)
-{
-    std::set<std::string> names;
-    DIR* listing = opendir(dir.c_str());
-    while (dirent* entry = listing ? readdir(listing) : nullptr)
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-            names.insert(entry->d_name);
-    if (listing)
-        closedir(listing);
-    return names;
-}
-
+// Runs a shell command line in dir, with "$0" the path of jedconv.
 run_result run_shell(const std::string& line, const std::string& dir)
 {
-    return run_program("/bin/sh", {"-c", line, JEDCONV}, dir);
+    return ::run_shell(line, dir, JEDCONV);
 }
-
-struct device_case {
-    std::string device;
-    std::string mode;      // of the design, "" for a device of one mode
-    std::string gal_mode;  // the mode of the GAL that -g writes; "" where it depends on the design
-};
 
 // The mode whose selects the fuses (JEDEC values) hold.
 std::string mode_in_effect(const device& dev, const std::vector<uint8_t>& fuses)
@@ -159,29 +142,7 @@ TEST_P(JedconvEveryDevice, ReplacementIsInItsModeAndComparesEqual)
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, JedconvEveryDevice,
-    ::testing::Values(device_case{"PAL16L8", "", "complex"}, device_case{"PAL16R4", "", "registered"},
-                      device_case{"PAL16R6", "", "registered"}, device_case{"PAL16R8", "", "registered"},
-                      device_case{"PAL16P8", "", "complex"}, device_case{"PAL16RP4", "", "registered"},
-                      device_case{"PAL16RP6", "", "registered"}, device_case{"PAL16RP8", "", "registered"},
-                      device_case{"PAL10L8", "", "simple"}, device_case{"PAL12L6", "", "simple"},
-                      device_case{"PAL14L4", "", "simple"}, device_case{"PAL16L2", "", "simple"},
-                      device_case{"PAL10H8", "", "simple"}, device_case{"PAL12H6", "", "simple"},
-                      device_case{"PAL14H4", "", "simple"}, device_case{"PAL16H2", "", "simple"},
-                      device_case{"PAL10P8", "", "simple"}, device_case{"PAL12P6", "", "simple"},
-                      device_case{"PAL14P4", "", "simple"}, device_case{"PAL16P2", "", "simple"},
-                      device_case{"PAL16C1", "", "simple"}, device_case{"GAL16V8", "simple", "simple"},
-                      device_case{"GAL16V8", "complex", ""}, device_case{"GAL16V8", "registered", ""},
-                      device_case{"PALCE16V8", "simple", "simple"}, device_case{"PALCE16V8", "complex", ""},
-                      device_case{"PALCE16V8", "registered", ""}, device_case{"PAL20L8", "", "complex"},
-                      device_case{"PAL20R4", "", "registered"}, device_case{"PAL20R6", "", "registered"},
-                      device_case{"PAL20R8", "", "registered"}, device_case{"PAL14L8", "", "simple"},
-                      device_case{"PAL16L6", "", "simple"}, device_case{"PAL18L4", "", "simple"},
-                      device_case{"PAL20L2", "", "simple"}, device_case{"PAL14H8", "", "simple"},
-                      device_case{"PAL16H6", "", "simple"}, device_case{"PAL18H4", "", "simple"},
-                      device_case{"GAL20V8", "simple", "simple"}, device_case{"GAL20V8", "complex", ""},
-                      device_case{"GAL20V8", "registered", ""}, device_case{"PALCE20V8", "registered", ""},
-                      device_case{"PAL22V10", "", ""}, device_case{"PALCE22V10", "", ""},
-                      device_case{"GAL22V10", "", ""}, device_case{"ATF22V10", "", ""}),
+    ::testing::ValuesIn(every_device_case()),
     [](const ::testing::TestParamInfo<device_case>& info) {
         return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
     });

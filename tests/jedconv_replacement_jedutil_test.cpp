@@ -31,14 +31,7 @@ const std::string JEDCONV = JEDCONV_PATH;
 // leaves such rows out of its view, which then shows other logic.
 std::vector<uint8_t> viewable_design(const device& dev, const device_mode& mode, std::mt19937& random)
 {
-    std::vector<uint8_t> fuses = mode_fuses(dev, mode.name);
-    for (const output_cell& cell : mode.cells) {
-        std::vector<int> settings;
-        for (int value = 0; value <= (cell.config_fuse >= 0 ? 1 : 0); ++value)
-            if (!cell.configs[value].reserved)
-                settings.push_back(value);
-        set_cell(dev, &fuses, cell.pin, settings[random() % settings.size()], static_cast<int>(random() % 2));
-    }
+    std::vector<uint8_t> fuses = randomly_configured(dev, mode, random);
     device_logic configured;
     read_device_logic(dev, fuses, &configured);
     auto left_out = PIN_LEFT_OUT.find(dev.name);

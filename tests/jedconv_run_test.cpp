@@ -7,7 +7,6 @@
 #include "tests/jedconv_designs.h"
 #include "tests/program_runner.h"
 
-#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -21,23 +20,10 @@ const std::string JEDCONV = JEDCONV_PATH;
 const std::string USAGE = "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
                           "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>\n";
 
-// The names in a directory, but . and ..
-std::set<std::string> entries(const std::string& dir)
-{
-    std::set<std::string> names;
-    DIR* listing = opendir(dir.c_str());
-    while (dirent* entry = listing ? readdir(listing) : nullptr)
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-            names.insert(entry->d_name);
-    if (listing)
-        closedir(listing);
-    return names;
-}
-
 // Runs a shell command line in dir, with "$0" the path of jedconv.
 run_result run_shell(const std::string& line, const std::string& dir)
 {
-    return run_program("/bin/sh", {"-c", line, JEDCONV}, dir);
+    return ::run_shell(line, dir, JEDCONV);
 }
 
 class JedconvRoundTrip : public ::testing::TestWithParam<test_design> {};

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <algorithm>
@@ -277,4 +278,21 @@ void small_disk::fill_leaving(const std::string& filler, size_t free_bytes) cons
             break;
     }
     close(fd);
+}
+
+std::set<std::string> entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    DIR* listing = opendir(dir.c_str());
+    while (dirent* entry = listing ? readdir(listing) : nullptr)
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.insert(entry->d_name);
+    if (listing)
+        closedir(listing);
+    return names;
+}
+
+run_result run_shell(const std::string& line, const std::string& dir, const std::string& program)
+{
+    return run_program("/bin/sh", {"-c", line, program}, dir);
 }

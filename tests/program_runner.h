@@ -2,6 +2,7 @@
 // what it prints on standard output and its exit status.
 #pragma once
 
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -46,6 +47,13 @@ std::string data_of(size_t size);
 // Every entry under dir, sorted: directories end in "/", symbolic links show
 // where they point. Hidden files are listed too.
 std::vector<std::string> list_files(const std::string& dir);
+
+// The names in directory dir, but . and ..; none when it cannot be read.
+std::set<std::string> entries(const std::string& dir);
+
+// Runs a shell command line in dir with "$0" the path of program, for the
+// redirections and pipes a user types around it.
+run_result run_shell(const std::string& line, const std::string& dir, const std::string& program);
 
 // The permission bits (and set-id and sticky bits) of the file at path, links
 // followed; 0 when there is none.

@@ -90,24 +90,23 @@ stage() {
     fi || fail "cmake --install into $prefix"
 }
 
-# Runs an installed program with the given arguments in an empty directory
-# and compares its whole standard output and its status with what is
-# expected.
-check_run() {
-    expected_line=$1 expected_status=$2 program=$3
-    shift 3
+# Runs program with the given arguments in an empty directory, standard
+# output to $scratch/out, standard error to $scratch/err; sets status.
+run_in_empty_dir() {
+    program=$1
+    shift
     run_dir=$scratch/run
     rm -rf "$run_dir"
     mkdir "$run_dir"
     (cd "$run_dir" && "$program" "$@" </dev/null >"$scratch/out" 2>"$scratch/err")
     status=$?
-    printf '%s\n' "$expected_line" >"$scratch/expected"
-    if ! cmp -s "$scratch/out" "$scratch/expected"; then
-        fail "$program $* printed, in bytes:"
-        od -c "$scratch/out"
-        echo "expected:"
-        od -c "$scratch/expected"
-    fi
+}
+
+# After run_in_empty_dir: the status is the expected one, nothing went to
+# standard error and no file was left in the directory.
+check_quiet_end() {
+    expected_status=$1 program=$2
+    shift 2
     [ "$status" -eq "$expected_status" ] ||
         fail "$program $* ended with status $status, expected $expected_status"
     [ -s "$scratch/err" ] && {
@@ -118,16 +117,29 @@ check_run() {
         fail "$program $* left files in its working directory: $(ls -A "$run_dir")"
 }
 
+# Runs an installed program with the given arguments in an empty directory
+# and compares its whole standard output and its status with what is
+# expected.
+check_run() {
+    expected_line=$1 expected_status=$2 program=$3
+    shift 3
+    run_in_empty_dir "$program" "$@"
+    printf '%s\n' "$expected_line" >"$scratch/expected"
+    if ! cmp -s "$scratch/out" "$scratch/expected"; then
+        fail "$program $* printed, in bytes:"
+        od -c "$scratch/out"
+        echo "expected:"
+        od -c "$scratch/expected"
+    fi
+    check_quiet_end "$expected_status" "$program" "$@"
+}
+
 # As check_run, but the output need only begin with the expected lines and
 # go on after them.
 check_run_start() {
     expected_lines=$1 expected_status=$2 program=$3
     shift 3
-    run_dir=$scratch/run
-    rm -rf "$run_dir"
-    mkdir "$run_dir"
-    (cd "$run_dir" && "$program" "$@" </dev/null >"$scratch/out" 2>"$scratch/err")
-    status=$?
+    run_in_empty_dir "$program" "$@"
     printf '%s\n' "$expected_lines" >"$scratch/expected"
     head -n "$(wc -l <"$scratch/expected")" "$scratch/out" >"$scratch/start"
     if ! cmp -s "$scratch/start" "$scratch/expected" || cmp -s "$scratch/out" "$scratch/expected"; then
@@ -136,14 +148,7 @@ check_run_start() {
         echo "expected it to begin with, and go on after:"
         od -c "$scratch/expected"
     fi
-    [ "$status" -eq "$expected_status" ] ||
-        fail "$program $* ended with status $status, expected $expected_status"
-    [ -s "$scratch/err" ] && {
-        fail "$program $* wrote on standard error:"
-        cat "$scratch/err"
-    }
-    [ -z "$(ls -A "$run_dir")" ] ||
-        fail "$program $* left files in its working directory: $(ls -A "$run_dir")"
+    check_quiet_end "$expected_status" "$program" "$@"
 }
 
 # Runs an installed program with no arguments in an empty directory and
