@@ -3,11 +3,15 @@
 // up a map.
 #include "jedconv/fuse_map_form.h"
 
+#include "jedec/jedec_read.h"
+
 input_kind kind_of_input(const std::string& bytes)
 {
+    if (looks_like_jedec_text(bytes))
+        return INPUT_JEDEC;
     if (bytes.find('\0') != std::string::npos || bytes.find('\1') != std::string::npos)
         return INPUT_FUSE_MAP;
-    return bytes.find('*') != std::string::npos ? INPUT_JEDEC : INPUT_UNKNOWN;
+    return INPUT_UNKNOWN;
 }
 
 int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error)

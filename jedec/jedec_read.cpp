@@ -309,6 +309,12 @@ jedec_count_check jedec_expect_count(size_t count, const std::string& device)
     };
 }
 
+bool looks_like_jedec_text(const std::string& bytes)
+{
+    return bytes.find('\0') == std::string::npos && bytes.find('\1') == std::string::npos &&
+           bytes.find('*') != std::string::npos;
+}
+
 int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error, const jedec_count_check& check)
 {
     size_t begin = 0;

@@ -21,6 +21,11 @@ constexpr char JEDEC_ETX = '\x03';
 // list that any file can make the reader hold.
 constexpr size_t JEDEC_MAX_FUSES = 100000;
 
+// Whether bytes read as the text of a JEDEC file rather than a fuse map: at
+// least one '*' and no byte 0 or 1, which JEDEC text never holds and a map
+// is made of. Both programs tell their inputs apart by it.
+bool looks_like_jedec_text(const std::string& bytes);
+
 // The fuses a JEDEC file defines.
 struct jedec_fuses {
     size_t count = 0;            // the QF field's fuse count

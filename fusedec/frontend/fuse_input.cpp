@@ -23,7 +23,7 @@ input_bytes read_input_bytes(FILE* input, size_t map_bytes)
         got.bytes.append(chunk, n);
     }
     bool whole = std::feof(input) && !std::ferror(input);
-    if (!binary && whole && got.bytes.find('*') != std::string::npos)
+    if (whole && looks_like_jedec_text(got.bytes))
         got.kind = INPUT_JEDEC;
     return got;
 }
