@@ -1,6 +1,8 @@
-// --help and --version of every program, end to end: each is an option only
-// as the whole first word, and a word that merely looks like one keeps the
-// meaning it has always had (for fusedec, a header name).
+// The options of every program, end to end. For addhead and striphead,
+// --help and --version are options only as the whole first word, and a word
+// that merely looks like one names a file. fusedec's options come first, in
+// any order, and a word that begins with "--" and is none of them is refused
+// before anything is read or written.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,8 @@ std::string help_text(const std::string& program)
     return text.str();
 }
 
+const std::string FUSEDEC_USAGE = "Usage: fusedec [-<header>] <input> [<output>]\n";
+
 // A map whose only product is input 1 alone, and a header that names input 1.
 const std::string INPUT_1_MAP = build_fuse_map("1 = 1\n");
 const std::string CLK_HEADER = "#define CLK 1\n";
@@ -82,12 +86,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Words after the option are not looked at: no map is read.
         option_case{"fusedec_version_before_a_map", FUSEDEC_PATH, {"--version", "map.bin", "eq.txt"},
                     {{"map.bin", INPUT_1_MAP}}, "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
-        // Any other first word that begins with "-" names a header.
+        // A word with one "-" names a header; one that begins with "--" is an
+        // option or refused, wherever among the options it stands, and a header
+        // whose name begins with "-" is named with a path.
         option_case{"fusedec_single_dash_help_is_a_header", FUSEDEC_PATH, {"-help", "map.bin"},
                     {{"help", CLK_HEADER}, {"map.bin", INPUT_1_MAP}}, input_1_equations("help"), 0},
-        option_case{"fusedec_longer_word_is_a_header", FUSEDEC_PATH, {"--helpx", "map.bin"},
-                    {{"-helpx", CLK_HEADER}, {"map.bin", INPUT_1_MAP}}, input_1_equations("-helpx"), 0},
-        // Only the first word can be an option: after a header it is the map.
+        option_case{"fusedec_longer_word_is_refused", FUSEDEC_PATH, {"--helpx", "map.bin"},
+                    {{"-helpx", CLK_HEADER}, {"map.bin", INPUT_1_MAP}},
+                    "**Fatal** (0): Unknown option --helpx\n\a" + FUSEDEC_USAGE, 1},
+        option_case{"fusedec_misspelt_device_is_refused", FUSEDEC_PATH, {"--devcie=PAL16R4", "map.bin", "eq.txt"},
+                    {{"map.bin", INPUT_1_MAP}}, "**Fatal** (0): Unknown option --devcie=PAL16R4\n\a" + FUSEDEC_USAGE,
+                    1},
+        option_case{"fusedec_unknown_after_device_is_refused", FUSEDEC_PATH,
+                    {"--device=PAL16L8", "--verbose", "-pins.h", "map.bin", "eq.txt"},
+                    {{"pins.h", "#error not to be read\n"}, {"map.bin", INPUT_1_MAP}},
+                    "**Fatal** (0): Unknown option --verbose\n\a" + FUSEDEC_USAGE, 1},
+        option_case{"fusedec_device_without_a_value", FUSEDEC_PATH, {"--device", "PAL16L8", "map.bin"},
+                    {{"map.bin", INPUT_1_MAP}},
+                    "**Fatal** (0): Option --device needs a value: --device=<name>\n\a" + FUSEDEC_USAGE, 1},
+        option_case{"fusedec_help_with_a_value", FUSEDEC_PATH, {"--help=all"}, {},
+                    "**Fatal** (0): Option --help takes no value\n\a" + FUSEDEC_USAGE, 1},
+        option_case{"fusedec_version_after_device", FUSEDEC_PATH, {"--device=PAL16R4", "--version", "map.bin"},
+                    {{"map.bin", INPUT_1_MAP}}, "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
+        option_case{"fusedec_dash_header_named_by_a_path", FUSEDEC_PATH, {"-./-helpx", "map.bin"},
+                    {{"-helpx", CLK_HEADER}, {"map.bin", INPUT_1_MAP}}, input_1_equations("./-helpx"), 0},
+        // Only the first word left can be the header: after it the map.
         option_case{"fusedec_help_after_a_header_is_the_map", FUSEDEC_PATH, {"-pins.h", "--help"},
                     {{"pins.h", CLK_HEADER}},
                     "**Fatal** pins.h(2): Can't open input file --help\n\a", 1},

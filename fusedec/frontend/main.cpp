@@ -1,14 +1,17 @@
 // fusedec: prints the equations of a programmable logic array's fuse map,
 // naming the pins from a C header when one is given.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 #include "fusedec/frontend/device_pins.h"
+#include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/equations.h"
 #include "fusedec/frontend/fuse_device.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/input_files.h"
+#include "fusedec/frontend/options.h"
 #include "fusedec/frontend/signal_names.h"
 #include "safe_output/safe_output.h"
 
@@ -46,6 +49,13 @@ static int print_help()
     return 0;
 }
 
+// A refused option: the fatal message names it, and the usage line follows
+// as the run ends, on the exit path the fatal message takes.
+static void print_usage_at_exit()
+{
+    print_usage();
+}
+
 int main(int argc, char** argv)
 {
     // A write past the file-size limit fails and is reported like any other.
@@ -54,18 +64,25 @@ int main(int argc, char** argv)
     int count = argc - 1;
     if (count == 0)
         return print_usage();
-    // The options are whole first words; any other word that begins with
-    // "-", "-help" and "--helpx" among them, names a header as it always did.
-    if (std::strcmp(args[0], "--help") == 0)
+    // The options come first; a word among them that is no option is refused
+    // before anything is read or written.
+    fusedec_options options;
+    std::string problem;
+    int taken = read_options(count, args, &options, &problem);
+    if (taken < 0) {
+        std::atexit(print_usage_at_exit);
+        report_msg(SEV_FATAL, "%s", problem.c_str());
+    }
+    if (options.help)
         return print_help();
-    if (std::strcmp(args[0], "--version") == 0) {
+    if (options.version) {
         std::printf("fusedec (fusekit) %s\n", FUSEKIT_VERSION);
         return 0;
     }
-    if (std::strncmp(args[0], "--device=", 9) == 0) {
-        name_fuse_device(args[0] + 9);
-        ++args;
-        --count;
+    args += taken;
+    count -= taken;
+    if (options.device) {
+        name_fuse_device(options.device);
         if (count == 0)
             return print_help();
     }
