@@ -5,6 +5,8 @@
 // A --device names the device of the file right after it.
 #pragma once
 
+#include <string>
+
 // The usage line, two lines of text without the last line end.
 extern const char* const USAGE_TEXT;
 
@@ -28,6 +30,9 @@ struct command {
     named_file input;             // the input; with --compare the first file
     named_file second;            // with --compare the second file
     const char* output = nullptr;  // the output of a conversion
+    // With ACTION_USAGE, what is wrong, as "unknown option '--devcie=X'";
+    // "" for a command line of no words.
+    std::string problem;
 };
 
 // Reads argv (argc words, the program's name first).

@@ -90,20 +90,60 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Others, ReadCommandLine,
     ::testing::Values(other({"--help"}, ACTION_HELP), other({"--help", "a", "b"}, ACTION_HELP),
-                      other({"--version"}, ACTION_VERSION), other({}, ACTION_USAGE), other({"in.jed"}, ACTION_USAGE),
-                      other({"-g", "in.bin"}, ACTION_USAGE), other({"a", "b", "c"}, ACTION_USAGE),
-                      other({"a", "-g", "b"}, ACTION_USAGE), other({"a", "b", "-g"}, ACTION_USAGE),
-                      other({"a", "--device=PAL16L8", "b"}, ACTION_USAGE), other({"-g", "-g", "a", "b"}, ACTION_USAGE),
-                      other({"--device=A", "--device=B", "a", "b"}, ACTION_USAGE),
-                      other({"--device", "PAL16L8", "a", "b"}, ACTION_USAGE),
-                      other({"--device", "a", "b"}, ACTION_USAGE), other({"-x", "a", "b"}, ACTION_USAGE),
-                      other({"a", "--help"}, ACTION_USAGE), other({"-help"}, ACTION_USAGE),
-                      other({"--versions"}, ACTION_USAGE), other({"--compare"}, ACTION_USAGE),
-                      other({"--compare", "a.jed"}, ACTION_USAGE), other({"--compare", "a", "b", "c"}, ACTION_USAGE),
-                      other({"--compare", "-g", "a", "b"}, ACTION_USAGE),
-                      other({"--compare", "a", "b", "--device=PAL16L8"}, ACTION_USAGE),
-                      other({"--compare", "--device=A", "--device=B", "a", "b"}, ACTION_USAGE),
-                      other({"--compare", "-", "-"}, ACTION_USAGE), other({"a", "--compare", "b"}, ACTION_USAGE),
-                      other({"-g", "--compare", "a", "b"}, ACTION_USAGE)));
+                      other({"--version"}, ACTION_VERSION), other({}, ACTION_USAGE)));
+
+// A wrong command line, and what its message says is wrong.
+struct wrong_case {
+    std::vector<std::string> words;
+    std::string problem;
+};
+
+class WrongCommandLine : public ::testing::TestWithParam<wrong_case> {};
+
+TEST_P(WrongCommandLine, SaysWhatIsWrong)
+{
+    const wrong_case& c = GetParam();
+    std::vector<std::string> words = {"jedconv"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    command parsed = read_command_line(static_cast<int>(words.size()), argv.data());
+    std::string shown = ::testing::PrintToString(c.words);
+    EXPECT_EQ(ACTION_USAGE, parsed.action) << shown;
+    EXPECT_EQ(c.problem, parsed.problem) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, WrongCommandLine,
+    ::testing::Values(
+        wrong_case{{"in.jed"}, "no <output> named after 'in.jed'"},
+        wrong_case{{"-g", "in.bin"}, "no <output> named after 'in.bin'"},
+        wrong_case{{"-g"}, "no <input> and <output> named"},
+        wrong_case{{"a", "b", "c"}, "'c' is one word too many"},
+        wrong_case{{"a", "-g", "b"}, "'-g' stands after <input>: the options come first"},
+        wrong_case{{"a", "b", "-g"}, "'-g' stands after <input>: the options come first"},
+        wrong_case{{"a", "--device=PAL16L8", "b"}, "'--device=PAL16L8' stands after <input>: the options come first"},
+        wrong_case{{"-g", "-g", "a", "b"}, "'-g' given twice"},
+        wrong_case{{"--device=A", "--device=B", "a", "b"}, "two --device options: a conversion has one input"},
+        wrong_case{{"--device", "PAL16L8", "a", "b"}, "'--device' needs a name: --device=NAME"},
+        wrong_case{{"--devcie=PAL16R4", "a", "b"}, "unknown option '--devcie=PAL16R4'"},
+        wrong_case{{"-x", "a", "b"}, "unknown option '-x'"},
+        wrong_case{{"a", "b", "-x"}, "unknown option '-x'"},
+        wrong_case{{"-help"}, "unknown option '-help'"},
+        wrong_case{{"--versions"}, "unknown option '--versions'"},
+        wrong_case{{"a", "--help"}, "'--help' must be the first word"},
+        wrong_case{{"-g", "--compare", "a", "b"}, "'--compare' must be the first word"},
+        wrong_case{{"a", "--compare", "b"}, "'--compare' must be the first word"},
+        wrong_case{{"--compare"}, "no <a> named"},
+        wrong_case{{"--compare", "a.jed"}, "no <b> named"},
+        wrong_case{{"--compare", "--device=PAL16R4"}, "no <a> named"},
+        wrong_case{{"--compare", "a", "b", "c"}, "'c' is one word too many"},
+        wrong_case{{"--compare", "-g", "a", "b"}, "'-g' does not go with --compare"},
+        wrong_case{{"--compare", "a", "b", "--device=PAL16L8"}, "'--device=PAL16L8' is one word too many"},
+        wrong_case{{"--compare", "--device=A", "--device=B", "a", "b"}, "two --device options before <a>"},
+        wrong_case{{"--compare", "a", "--bogus", "b"}, "unknown option '--bogus'"},
+        wrong_case{{"--compare", "-", "-"}, "standard input ('-') can be read once only"}));
 
 }  // namespace

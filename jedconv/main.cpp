@@ -147,6 +147,8 @@ int main(int argc, char** argv)
         std::printf("jedconv (fusekit) %s\n", FUSEKIT_VERSION);
         return 0;
     case ACTION_USAGE:
+        if (!run.problem.empty())
+            std::fprintf(stderr, "jedconv: %s\n", run.problem.c_str());
         std::fprintf(stderr, "%s\n", USAGE_TEXT);
         return 2;
     case ACTION_CONVERT:

@@ -297,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: none.jed: cannot open: No such file or directory\n",
                      2},
         refusal_case{"compare_from_standard_input_twice", {"--compare", "-", "-"}, "",
+                     "jedconv: standard input ('-') can be read once only\n"
                      "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
                      "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>\n",
                      2}),

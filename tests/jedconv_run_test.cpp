@@ -330,10 +330,13 @@ TEST_P(JedconvCommandLine, PrintsAndEndsAsItShould)
 INSTANTIATE_TEST_SUITE_P(
     Lines, JedconvCommandLine,
     ::testing::Values(command_line_case{{}, "", USAGE, 2},
-                      command_line_case{{"map.bin"}, "", USAGE, 2},
-                      command_line_case{{"-g", "map.bin"}, "", USAGE, 2},
-                      command_line_case{{"map.bin", "a.jed", "b.jed"}, "", USAGE, 2},
-                      command_line_case{{"-x", "map.bin", "a.jed"}, "", USAGE, 2},
+                      // The word that is wrong, or what is missing, then the usage.
+                      command_line_case{{"map.bin"}, "", "jedconv: no <output> named after 'map.bin'\n" + USAGE, 2},
+                      command_line_case{{"map.bin", "a.jed", "b.jed"}, "",
+                                        "jedconv: 'b.jed' is one word too many\n" + USAGE, 2},
+                      command_line_case{{"-x", "map.bin", "a.jed"}, "", "jedconv: unknown option '-x'\n" + USAGE, 2},
+                      command_line_case{{"--compare", "-g", "map.bin", "map.bin"}, "",
+                                        "jedconv: '-g' does not go with --compare\n" + USAGE, 2},
                       command_line_case{{"--help"}, help_text(), "", 0},
                       command_line_case{{"--help", "map.bin", "a.jed"}, help_text(), "", 0},
                       command_line_case{{"--version"}, "jedconv (fusekit) " FUSEKIT_VERSION "\n", "", 0}));
