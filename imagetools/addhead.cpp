@@ -6,6 +6,7 @@
 #include "imagetools/tr_header.h"
 #include "safe_output/safe_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,7 +140,8 @@ int main(int argc, char** argv)
 
     std::string output = output_name(input);
     if (safe_output_start(&image, output.c_str()) != 0) {
-        std::printf("Unable to create output file %s\n", output.c_str());
+        // The system's reason follows on a line of its own.
+        std::printf("Unable to create output file %s\n%s: %s\n", output.c_str(), output.c_str(), std::strerror(errno));
         std::free(buf);
         return 1;
     }

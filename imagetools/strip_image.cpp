@@ -8,6 +8,7 @@
 #include "imagetools/tr_header.h"
 #include "safe_output/safe_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,8 @@ int striphead_main(int argc, char** argv)
     // leaves an existing file as it was.
     safe_output out;
     if (safe_output_start(&out, argv[2]) != 0) {
-        std::printf("Unable to create output file %s\n", argv[2]);
+        // The system's reason follows on a line of its own.
+        std::printf("Unable to create output file %s\n%s: %s\n", argv[2], argv[2], std::strerror(errno));
         std::free(buf);
         return 1;
     }

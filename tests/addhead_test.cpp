@@ -196,20 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
                          input_of(dir, 300);
                          std::filesystem::create_directory(dir.file("PROG.$"));
                      },
-                     {"prog.bin"}, "Unable to create output file PROG.$\n", 1, {"PROG.$/", "prog.bin"}},
+                     {"prog.bin"}, "Unable to create output file PROG.$\nPROG.$: Is a directory\n", 1,
+                     {"PROG.$/", "prog.bin"}},
         failure_case{"the image's name leads into a missing directory",
                      [](const scratch_dir& dir) {
                          input_of(dir, 300);
                          std::filesystem::create_symlink("missing/PROG.$", dir.file("PROG.$"));
                      },
-                     {"prog.bin"}, "Unable to create output file PROG.$\n", 1,
+                     {"prog.bin"}, "Unable to create output file PROG.$\nPROG.$: No such file or directory\n", 1,
                      {"PROG.$ -> missing/PROG.$", "prog.bin"}},
         failure_case{"the path tried is printed with its directory part",
                      [](const scratch_dir& dir) {
                          std::filesystem::create_directories(dir.file("src/PROG.$"));
                          dir.write("src/prog.bin", data_of(300));
                      },
-                     {"src/prog.bin"}, "Unable to create output file src/PROG.$\n", 1,
+                     {"src/prog.bin"}, "Unable to create output file src/PROG.$\nsrc/PROG.$: Is a directory\n", 1,
                      {"src/", "src/PROG.$/", "src/prog.bin"}},
         failure_case{"a full device fails the header and then the data",
                      [](const scratch_dir& dir) {

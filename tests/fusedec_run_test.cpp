@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{"map_is_an_empty_device", {"/dev/null", "eq.txt"}, {},
                  fatal_line("(0)", "File /dev/null too short"), 1, "", "", "eq.txt"},
         run_case{"output_cannot_be_created", {"map.bin", "nodir/eq.txt"}, {{"map.bin", ONES}},
-                 fatal_line("(0)", "Can't create output file nodir/eq.txt"), 1},
+                 error_line("(0)", "nodir/eq.txt: No such file or directory") +
+                     fatal_line("(0)", "Can't create output file nodir/eq.txt"),
+                 1},
         // A later word that begins with "-" is a file name, not a header.
         run_case{"dash_input_without_header", {"-", "-map.bin"}, {{"-map.bin", ONES}},
                  error_line("(0)", "Unable to open input file ") +

@@ -182,15 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"a length of 0 has no buffer", input(header_bytes(0, 1, 0) + data_of(256)),
                      {"in.$", "out.bin"}, "No memory\n", 1},
         failure_case{"an output in a missing directory", input(good_header(3) + "abc"),
-                     {"in.$", "missing/out.bin"}, "Unable to create output file missing/out.bin\n", 1},
+                     {"in.$", "missing/out.bin"}, "Unable to create output file missing/out.bin\nmissing/out.bin: No such file or directory\n", 1},
         failure_case{"an output that is a directory",
                      [](const scratch_dir& dir) {
                          dir.write("in.$", good_header(3) + "abc");
                          std::filesystem::create_directory(dir.file("out.bin"));
                      },
-                     {"in.$", "out.bin"}, "Unable to create output file out.bin\n", 1},
+                     {"in.$", "out.bin"}, "Unable to create output file out.bin\nout.bin: Is a directory\n", 1},
         failure_case{"an output through a link into a missing directory", output_link("missing/out.bin"),
-                     {"in.$", "out.bin"}, "Unable to create output file out.bin\n", 1},
+                     {"in.$", "out.bin"}, "Unable to create output file out.bin\nout.bin: No such file or directory\n",
+                     1},
         failure_case{"an output on a full device", output_link("/dev/full"), {"in.$", "out.bin"},
                      "Error writing file\n", 1}));
 

@@ -4,7 +4,9 @@
 // term is always false.
 #include "fusedec/frontend/equations.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "fusedec/floor/compiler.h"
 #include "fusedec/frontend/device_equations.h"
@@ -112,8 +114,11 @@ void write_equations(const char* output_name, const char* header_name)
 {
     out_stream = stdout;
     if (output_name) {
-        if (safe_output_start(&out_file, output_name) != 0)
+        if (safe_output_start(&out_file, output_name) != 0) {
+            // The system's reason comes first, since the fatal message ends the run.
+            report_msg(SEV_ERROR, "%s: %s", output_name, std::strerror(errno));
             report_msg(SEV_FATAL, "Can't create output file %s", output_name);
+        }
         out_stream = nullptr;
     }
     if (header_name)
