@@ -332,6 +332,20 @@ generated_header macro_chain(size_t count)
     return finish(std::move(text), count);
 }
 
+generated_header short_macro_chain(size_t count, name_order order)
+{
+    std::string text;
+    for (size_t i : define_order(count, order)) {
+        if (i + 1 < count)
+            append(&text, "#define C%zu C%zu\n", i, i + 1);
+        else
+            append(&text, "#define C%zu 1\n", i);
+    }
+    if (count > 0)
+        text += "C0\n";
+    return finish(std::move(text), count);
+}
+
 std::vector<std::pair<std::string, std::string>> include_chain(size_t defines_per_file, size_t* macros)
 {
     constexpr int FILES = 17;

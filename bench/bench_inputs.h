@@ -81,6 +81,11 @@ generated_header continued_definitions(size_t count);
 // order; then a line that expands the first one.
 generated_header macro_chain(size_t count);
 
+// The same chain with short names, C0 naming C1 and so on, defined in the
+// given order of their indexes (ascending is the chain's own order, the way
+// people write one by hand); then the line "C0".
+generated_header short_macro_chain(size_t count, name_order order);
+
 // The files of an include chain: "chain0.h" includes "chain1.h" and so on,
 // 17 files (the top-level header and 16 nested ones), each with
 // defines_per_file definitions. First of each pair: the file name.

@@ -36,7 +36,8 @@ repetitions=${2:-11}
 shift $(( $# < 2 ? $# : 2 ))
 kinds=("$@")
 if [[ ${#kinds[@]} -eq 0 ]]; then
-    kinds=(random ascending descending blocks interleaved chain ifdefs uses)
+    kinds=(random ascending descending blocks interleaved chain short-chain short-chain-descending
+           short-chain-random ifdefs uses)
 fi
 fusedec=$build_dir/bin/fusedec
 make_header=$build_dir/bin/make_bench_header

@@ -5,6 +5,7 @@
 #include "fusedec/macrotab/name_tree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,8 +76,11 @@ static table_slot* probe(const name_tree* table, const char* key, uint64_t hash)
     const uint32_t low = static_cast<uint32_t>(hash);
     for (size_t i = picked_slot(low, table->slot_count);; i = next_slot(i, table->slot_count)) {
         table_slot* slot = &table->slots[i];
-        if (!slot->node || (slot->hash == low && slot->node->compare(key) == 0))
+        if (!slot->node || (slot->hash == low && slot->node->compare(key) == 0)) {
+            // A node in a slot is in the table, and its entry names it.
+            assert(!slot->node || (slot->node->mark == nullptr && table->entries.items[slot->entry].node == slot->node));
             return slot;
+        }
     }
 }
 
@@ -102,9 +106,12 @@ static void remake_slots(name_tree* table)
         if (entries.items[i].node)
             entries.items[kept++] = entries.items[i];
     entries.count = kept;
+    // The old array is resized rather than freed and allocated anew: its
+    // pages are already in memory, and a large one moves without a copy.
     const size_t size = std::max<size_t>(64, 2 * kept);
-    free_slots(table);
-    table->slots = check_mem(static_cast<table_slot*>(std::calloc(size, sizeof(table_slot))));
+    table_slot* old = table->slots == &table->no_slots ? nullptr : table->slots;
+    table->slots = check_mem(static_cast<table_slot*>(std::realloc(old, size * sizeof(table_slot))));
+    std::memset(table->slots, 0, size * sizeof(table_slot));
     table->slot_count = size;
     for (size_t number = 0; number < kept; ++number) {
         const table_entry& entry = entries.items[number];
@@ -140,6 +147,8 @@ uint16_t insert(tree_node* node, bool replace)
     table->entries.push(table_entry{node, hash});
     node->mark = nullptr;
     ++table->count;
+    // Every probe ends: the entries are at most three quarters of the slots.
+    assert(4 * table->entries.count <= 3 * table->slot_count && table->count <= table->entries.count);
     return 0;
 }
 
@@ -207,6 +216,73 @@ bool walks_before(const walk_entry& a, const walk_entry& b)
     return b.node->compare(a.node->key) < 0;
 }
 
+// Byte depth (0 to 15) of the entry's 16-byte head.
+unsigned head_byte(const walk_entry& entry, int depth)
+{
+    const uint64_t word = depth < 8 ? entry.high : entry.low;
+    return static_cast<unsigned>(word >> (56 - 8 * (depth % 8))) & 0xFF;
+}
+
+void insertion_sort(walk_entry* first, size_t count)
+{
+    for (size_t i = 1; i < count; ++i) {
+        const walk_entry item = first[i];
+        size_t j = i;
+        for (; j > 0 && walks_before(item, first[j - 1]); --j)
+            first[j] = first[j - 1];
+        first[j] = item;
+    }
+}
+
+// Sorts the entries, whose heads agree in their first depth bytes, in place:
+// a radix sort on the heads' bytes from the first (each bucket of a byte put
+// in its place by swaps, then sorted on the next byte), small buckets and
+// equal heads by comparison. Its time depends on the names alone, not on the
+// order they were defined in, which a comparison sort's choice of pivots may
+// (a chain of names defined in the order they count in is such a case). The
+// recursion is 16 deep at most.
+void sort_by_head(walk_entry* first, size_t count, int depth)
+{
+    constexpr size_t SMALL = 32;
+    constexpr int HEAD_BYTES = 16;
+    while (count > SMALL && depth < HEAD_BYTES) {
+        size_t ends[256] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++ends[head_byte(first[i], depth)];
+        if (ends[head_byte(first[0], depth)] == count) {
+            ++depth;  // one bucket: every head has this byte
+            continue;
+        }
+        size_t next[256];
+        size_t start = 0;
+        for (int b = 0; b < 256; ++b) {
+            next[b] = start;
+            start += ends[b];
+            ends[b] = start;
+        }
+        for (int b = 0; b < 256; ++b) {
+            while (next[b] < ends[b]) {
+                const unsigned to = head_byte(first[next[b]], depth);
+                if (to == static_cast<unsigned>(b))
+                    ++next[b];
+                else
+                    std::swap(first[next[b]], first[next[to]++]);
+            }
+        }
+        size_t begin = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (ends[b] - begin > 1)
+                sort_by_head(first + begin, ends[b] - begin, depth + 1);
+            begin = ends[b];
+        }
+        return;
+    }
+    if (count > SMALL)
+        std::sort(first, first + count, walks_before);  // heads equal: whole keys decide
+    else
+        insertion_sort(first, count);
+}
+
 }  // namespace
 
 int16_t walk(name_tree* table, visit_fn visit)
@@ -220,7 +296,7 @@ int16_t walk(name_tree* table, visit_fn visit)
             order.push(walk_entry{big_endian(head), big_endian(head + 8), node});
         }
     }
-    std::sort(order.items, order.items + order.count, walks_before);
+    sort_by_head(order.items, order.count, 0);
     // The records lie in the order of definition, not of the walk: a record
     // some visits ahead is asked for, so it is there when its visit comes.
     constexpr size_t AHEAD = 8;

@@ -351,4 +351,29 @@ TEST_F(NameTreeTest, LargeTablesInEveryOrderWalkInOrderAndDestroyEveryNode)
     }
 }
 
+
+std::vector<std::string> visited_keys;
+int16_t record_key_visit(tree_node* node)
+{
+    visited_keys.push_back(node->key);
+    return 0;
+}
+
+// Short names that count up, defined in the order they count (C0, C1, ...):
+// in byte order their runs by length interleave, an order that the walk's
+// sort must put right without help from the order of definition.
+TEST_F(NameTreeTest, CountingNamesInTheirOwnOrderWalkInByteOrder)
+{
+    names keys;
+    for (int i = 0; i < LARGE; ++i)
+        keys.push_back("C" + std::to_string(i));
+    name_tree table;
+    for (const std::string& key : keys)
+        insert(new logged_node(&table, key), false);
+    std::sort(keys.begin(), keys.end());
+    visited_keys.clear();
+    EXPECT_EQ(walk(&table, record_key_visit), 0);
+    EXPECT_EQ(visited_keys, keys);
+}
+
 }  // namespace
