@@ -2,6 +2,8 @@
 // shared fuse count.
 #include "jedconv/device_option.h"
 
+#include "devices/device_marking.h"
+
 // "A, B and C"
 static std::string listed(const std::vector<std::string>& names)
 {
@@ -14,14 +16,33 @@ static std::string listed(const std::vector<std::string>& names)
     return text;
 }
 
-const device* device_named(const std::string& name, std::string* error)
+static std::vector<std::string> names_of(const std::vector<const device*>& devices)
 {
-    if (const device* found = find_device(name))
-        return found;
+    std::vector<std::string> names;
+    for (const device* one : devices)
+        names.push_back(one->name);
+    return names;
+}
+
+const device* device_named(const std::string& name, std::string* note, std::string* error)
+{
+    marking_match match = match_marking(name);
+    note->clear();
+    if (match.dev && !match.exact)
+        *note = "device '" + name + "' read as " + match.dev->name;
+    if (match.dev)
+        return match.dev;
     std::string known;
     for (const device* one : all_devices())
         known += (known.empty() ? "" : ", ") + one->name;
-    *error = "unknown device '" + name + "'; the known devices are " + known;
+    std::string near;
+    if (!match.nearest.empty()) {
+        std::vector<std::string> names = names_of(match.nearest);
+        std::string last = names.back();
+        names.pop_back();
+        near = " (did you mean " + (names.empty() ? last : listed(names) + " or " + last) + "?)";
+    }
+    *error = "unknown device '" + name + "'" + near + "; the known devices are " + known;
     return nullptr;
 }
 

@@ -9,9 +9,14 @@
 
 #include "devices/device.h"
 
-// The device named name, letter case ignored; null with *error
-//   "unknown device 'PAL99'; the known devices are PAL16L8, PAL16R4, ..."
-const device* device_named(const std::string& name, std::string* error);
+// The device named name, letter case ignored, or by a chip's marking, with
+// *note saying which device a marking is read as ("" for a name):
+//   "device 'TIBPAL16R4-25CN' read as PAL16R4"
+// null with *error
+//   "unknown device 'PAL16R5' (did you mean PAL16R4, PAL16R6 or PAL16R8?);
+//    the known devices are PAL16L8, PAL16R4, ..."
+// where a name comes near, else without the parenthesis.
+const device* device_named(const std::string& name, std::string* note, std::string* error);
 
 // The warning for a file of count fuses read as taken, which the others
 // would read as other logic:

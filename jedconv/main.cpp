@@ -23,7 +23,7 @@ constexpr int COMPARE_FAILED = 2;
 static const char HELP[] =
     "Converts JEDEC fuse files to fuse maps and back, and writes GAL replacements.\n"
     "\n"
-    "  --device=NAME  the device of the file after it: one below, in any letter case\n"
+    "  --device=NAME  the device of the file after it: one below, or as on the chip\n"
     "  -g             write the replacement GAL's JEDEC file, proven to do the same\n"
     "  <input>        a JEDEC file or a fuse map (a byte a fuse); - standard input\n"
     "  <output>       the other form, or with -g the GAL's file; - standard output\n"
@@ -70,8 +70,11 @@ static bool resolve_device(const char* name, const device** dev)
     *dev = nullptr;
     if (!name)
         return true;
+    std::string note;
     std::string error;
-    *dev = device_named(name, &error);
+    *dev = device_named(name, &note, &error);
+    if (!note.empty())
+        std::fprintf(stderr, "jedconv: %s\n", note.c_str());
     if (!*dev)
         std::fprintf(stderr, "jedconv: %s\n", error.c_str());
     return *dev != nullptr;

@@ -266,6 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "~14 = false\n\n~13 = false\n\n~12 = false\n\n"},
         run_case{"map_of_a_device_named", {"--device=PAL16L8", "dump.bin", "eq.txt"}, {{"dump.bin", l8_map()}}, "",
                  0, L8_TEXT},
+        // A chip's marking names its device, and the run says which.
+        run_case{"device_named_by_its_marking", {"--device=PAL16L8A-2CN", "dump.jed", "eq.txt"},
+                 {{"dump.jed", l8_jedec()}}, warning_line("(0)", "Device PAL16L8A-2CN read as PAL16L8"), 0, L8_TEXT},
         run_case{"map_longer_than_the_device", {"--device=PAL16L8", "dump.bin", "eq.txt"},
                  {{"dump.bin", l8_map() + std::string(146, '\1')}},
                  warning_line("(0)", "File dump.bin too long. Extra data ignored."), 0, L8_TEXT},
@@ -301,8 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
                  0, "#include \"pins.h\"\n\nY2 cs = 2\n~Y2 = A\n\n" + L8_TEXT.substr(L8_TEXT.find("18 cs"))},
 
         // Bad input: one fatal message, no output.
-        refused("unknown_device", {"--device=PAL16L9", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
-                "Unknown device PAL16L9: the devices are " + device_list()),
+        refused("unknown_device", {"--device=PAL99", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
+                "Unknown device PAL99: the devices are " + device_list()),
+        refused("unknown_device_near_known_ones", {"--device=PAL16L9", "dump.jed", "eq.txt"},
+                {{"dump.jed", l8_jedec()}},
+                "Unknown device PAL16L9 (did you mean PAL16L8, PAL16L2 or PAL16L6?): the devices are " + device_list()),
+        refused("unknown_marking_near_a_device", {"--device=TIBPAL16L9-25CN", "dump.jed", "eq.txt"},
+                {{"dump.jed", l8_jedec()}},
+                "Unknown device TIBPAL16L9-25CN (did you mean PAL16L8, PAL16L2 or PAL16L6?): the devices are " +
+                    device_list()),
         refused("empty_device_name", {"--device=", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
                 "Unknown device : the devices are " + device_list()),
         refused("count_of_another_device", {"--device=PAL16R4", "gal.jed", "eq.txt"}, {{"gal.jed", gal_jedec()}},

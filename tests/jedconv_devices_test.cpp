@@ -262,6 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         refusal_case{"unknown_device", {"--device=PAL99", "in.x", "out.x"}, std::string(2048, '\0'),
                      "jedconv: unknown device 'PAL99'; the known devices are " + known_devices() + "\n", 2},
+        refusal_case{"unknown_device_near_known_ones", {"--device=GAL16V9B-25LP", "in.x", "out.x"},
+                     std::string(2048, '\0'),
+                     "jedconv: unknown device 'GAL16V9B-25LP' (did you mean GAL16V8?); the known devices are " +
+                         known_devices() + "\n",
+                     2},
         refusal_case{"unknown_device_compared", {"--compare", "in.x", "--device=", "other.jed"},
                      std::string(2048, '\0'), "jedconv: unknown device ''; the known devices are " + known_devices() + "\n",
                      2},
@@ -323,6 +328,11 @@ TEST(JedconvWarnings, NameTheDeviceTakenWhereTheChoiceMatters)
     run_result named = run_program(JEDCONV, {"-g", "--device=PAL16L8", "dump.jed", "gal.jed"}, dir.path());
     EXPECT_EQ("", named.errors);
     EXPECT_EQ(0, named.status);
+    // The chip's marking names the same device, and the run says so.
+    run_result marked = run_program(JEDCONV, {"-g", "--device=TIBPAL16L8-25CN", "dump.jed", "marked.jed"}, dir.path());
+    EXPECT_EQ("jedconv: device 'TIBPAL16L8-25CN' read as PAL16L8\n", marked.errors);
+    EXPECT_EQ(0, marked.status);
+    EXPECT_EQ(dir.read("gal.jed"), dir.read("marked.jed"));
     // A 2048-byte map is the PAL16L8's, as it always was, with -g too.
     ASSERT_EQ(0, run_program(JEDCONV, {"dump.jed", "dump.bin"}, dir.path()).status);
     run_result from_map = run_program(JEDCONV, {"-g", "dump.bin", "gal2.jed"}, dir.path());

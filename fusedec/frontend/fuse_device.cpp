@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "devices/device_marking.h"
 #include "devices/device_name_lines.h"
 #include "fusedec/frontend/diagnostics.h"
 
@@ -38,9 +39,16 @@ std::string device_names()
 
 void name_fuse_device(const char* name)
 {
-    fuse_device = find_device(name);
-    if (!fuse_device)
+    marking_match match = match_marking(name);
+    fuse_device = match.dev;
+    if (!fuse_device && match.nearest.empty())
         report_msg(SEV_FATAL, "Unknown device %s: the devices are %s", name, device_names().c_str());
+    if (!fuse_device)
+        report_msg(SEV_FATAL, "Unknown device %s (did you mean %s?): the devices are %s", name,
+                   word_list(names_of(match.nearest), "or").c_str(), device_names().c_str());
+    // A chip's marking names its device: the user sees which one was taken.
+    if (!match.exact)
+        report_msg(SEV_WARNING, "Device %s read as %s", name, fuse_device->name.c_str());
     fuse_device_named = true;
 }
 

@@ -21,8 +21,10 @@ extern bool fuse_device_named;
 extern std::vector<uint8_t> device_fuses;
 extern device_logic fuse_logic;
 
-// Makes the device of that name (any letter case) the one in effect; an
-// unknown name ends the run with a message that lists the known ones.
+// Makes the device of that name (any letter case), or the one a chip's
+// marking names (TIBPAL16R4-25CN), the one in effect, with a warning that
+// says which device a marking is read as; an unknown name ends the run with
+// a message that offers the nearest names and lists the known ones.
 void name_fuse_device(const char* name);
 
 // "A, B and C" (or "or" for last_joint): words joined for a message.

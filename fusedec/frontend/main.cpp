@@ -25,7 +25,7 @@ static int print_usage()
 static const char HELP[] =
     "Prints the logic of a PAL's or GAL's fuses as equations with named pins.\n"
     "\n"
-    "  --device=<name>  the device the fuses are from, one of those listed below\n"
+    "  --device=<name>  the device the fuses are from: one below, or as on the chip\n"
     "  -<header>        a C header whose macros name pins, as #define CLK 1 does\n"
     "  <input>          a JEDEC file, or a fuse map of one byte per fuse\n"
     "  <output>         the file for the equations; standard output without it\n"
