@@ -1,0 +1,50 @@
+// Two-level minimization: the smallest sum of products found for a function
+// given as a cover or as a truth table, with don't-cares, or for its
+// complement, proven equal to the function before it is handed back.
+//
+// Where the function depends on few variables (exact_variables), the sum is
+// the exact minimum: fewest products, and of those the fewest literals, from
+// the function's prime implicants and a branch-and-bound cover. Beyond, and
+// where the exact search runs out of its budget, the heuristic's cover is
+// kept: an irredundant sum of primes, seldom more than a product or two
+// above the minimum. Either way the terms are checked against the function
+// (on the table, or by cube algebra on covers) and handed back only when
+// they match it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "minimize/function_table.h"
+#include "minimize/sop_cube.h"
+
+struct minimize_options {
+    // Minimize the complement: 1 where the function is 0, the don't-cares
+    // kept. For an output whose cell inverts the sum.
+    bool complement = false;
+    // The exact minimum is sought where the function depends on at most this
+    // many variables (at most exact_variables_limit).
+    int exact_variables = 10;
+    // The exact search's bound on its steps (about 20 ns each); past it the
+    // best cover found so far is kept and `minimum` is not claimed.
+    uint64_t exact_budget = 50'000'000;
+};
+
+// The most variables the exact search takes.
+constexpr int exact_variables_limit = 12;
+
+struct minimized {
+    bool proven = false;   // the terms equal the function outside its don't-cares, checked
+    bool minimum = false;  // no sum has fewer products, nor as few with fewer literals
+    sop_cover terms;       // the sum, in sop_cube_before order; empty unless proven
+    std::string failure;   // when not proven, why, as a message's text
+};
+
+// A table of at most table_max_variables variables; terms name variables
+// below f.variables.
+minimized minimize_table(const function_table& f, const minimize_options& options = {});
+
+// The function 1 on `on` and free on `dc`; the two covers together may name
+// any variables from 0 to 63, at most table_max_variables of them, and the
+// terms name only those.
+minimized minimize_cover(const sop_cover& on, const sop_cover& dc, const minimize_options& options = {});

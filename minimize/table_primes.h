@@ -1,0 +1,11 @@
+// The prime implicants of a table of few variables: the cubes within the
+// upper plane that no larger such cube contains, and that cover at least one
+// state that must be covered.
+#pragma once
+
+#include "minimize/table_heuristic.h"
+
+// The primes of p over its variables 0 to used - 1 (p depends on no other;
+// used <= p.variables and used <= 14). Every prime is a cube over those
+// variables.
+sop_cover table_primes(const table_problem& p, int used);
