@@ -167,7 +167,11 @@ int start_replacing(safe_output* out, const std::string& path, const struct stat
     } else if (create_temporary(out, SYSTEM_TEMPORARY_DIRECTORY, name, 0600) != 0) {
         return -1;
     }
-    out->target_fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // Read access too, where the file allows it, lets the system reserve
+    // room on a file system that can only do so by reading and writing.
+    out->target_fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (out->target_fd < 0 && errno == EACCES)
+        out->target_fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (out->target_fd < 0) {
         const int saved_errno = errno;
         safe_output_abandon(out);
@@ -185,16 +189,42 @@ int noted(safe_output* out, int result)
     return result;
 }
 
-// Copies the temporary file's bytes over the target from its start and cuts
-// the target to their length. 0, or the errno of the step that failed.
-int copy_over_target(const safe_output* out)
+// Reserves the room for size bytes in the target before any of its bytes
+// change, so that a full disk or the file-size limit stops the copy while the
+// target is still whole. 0 when the room is there, or when the file system
+// cannot reserve it (the copy then goes on as it can); else the errno, with
+// the target's length as it was.
+int reserve_target(const safe_output* out, off_t size)
 {
-    struct stat made;
-    if (fstat(out->fd, &made) != 0 || lseek(out->target_fd, 0, SEEK_SET) < 0)
+    struct stat before;
+    if (size == 0 || fstat(out->target_fd, &before) != 0)
+        return 0;
+    int error;
+    do
+        error = posix_fallocate(out->target_fd, 0, size);
+    while (error == EINTR);
+    if (error == 0 || error == EOPNOTSUPP || error == EINVAL || error == EBADF)
+        return 0;
+    // A reservation cut short may have lengthened the file; the error that
+    // stopped it is the one reported.
+    struct stat after;
+    if (fstat(out->target_fd, &after) == 0 && after.st_size != before.st_size) {
+        const int ignored = ftruncate(out->target_fd, before.st_size);
+        (void)ignored;
+    }
+    return error;
+}
+
+// Copies the temporary file's bytes, size of them, over the target from its
+// start and cuts the target to their length. 0, or the errno of the step
+// that failed.
+int copy_over_target(const safe_output* out, off_t size)
+{
+    if (lseek(out->target_fd, 0, SEEK_SET) < 0)
         return errno;
     static char chunk[65536];
     off_t at = 0;
-    while (at < made.st_size) {
+    while (at < size) {
         ssize_t got = pread(out->fd, chunk, sizeof chunk, at);
         if (got < 0 && errno == EINTR)
             continue;
@@ -204,21 +234,30 @@ int copy_over_target(const safe_output* out)
             return errno;
         at += got;
     }
-    return ftruncate(out->target_fd, made.st_size) == 0 ? 0 : errno;
+    return ftruncate(out->target_fd, size) == 0 ? 0 : errno;
 }
 
 // The commit of a copied output, error the errno of a failure so far or 0.
 // A copy that fails keeps its temporary file, since the target may already
-// be part written; in every other case the temporary file goes.
+// be part written; in every other case (a failed reservation among them,
+// which leaves the target whole) the temporary file goes.
 int commit_by_copy(safe_output* out, int error)
 {
+    struct stat made;
+    if (!error && fstat(out->fd, &made) != 0)
+        error = errno;
     if (!error) {
         const signals_held held;
-        error = copy_over_target(out);
+        error = reserve_target(out, made.st_size);
+        bool copied = false;
+        if (!error) {
+            error = copy_over_target(out, made.st_size);
+            copied = true;
+        }
         if (close(out->target_fd) != 0 && !error)
             error = errno;
         out->target_fd = -1;
-        if (error) {
+        if (error && copied) {
             out->kept = pending_path(out->pending);
             forget_pending(out->pending);
             out->pending = -1;

@@ -21,9 +21,11 @@
 // the whole output goes to a temporary file first, beside the target or,
 // when the directory refuses it, in the system's temporary directory, and
 // only at the commit is it copied into the target in place, with the signals
-// that end the program held off. If that copy fails, the target may be left
-// part written: the temporary file is then kept, whole, and its name given
-// in kept.
+// that end the program held off. The room the copy needs is reserved in the
+// target first (posix_fallocate), so that a full disk or the file-size limit
+// fails the commit while the target is still as it was. Should the copy fail
+// after that (an I/O error), the target may be left part written: the
+// temporary file is then kept, whole, and its name given in kept.
 //
 // Single-threaded use. At most SAFE_OUTPUT_MAX_PENDING temporary files are
 // pending at once.

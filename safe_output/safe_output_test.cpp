@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -611,47 +612,112 @@ std::string shared_case_name(const ::testing::TestParamInfo<shared_case>& info)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SafeOutputSharedTargets, ::testing::ValuesIn(shared_cases()), shared_case_name);
 
-// A copy over the target that fails halfway (here the file-size limit is
-// lowered after the whole output has gone to the temporary file) may leave
-// the target part written: the temporary file stays, whole, and kept names it.
-TEST(SafeOutput, FailedCopyKeepsTheWholeOutputAndNamesIt)
+// A copy over the target that the file-size limit would cut short (the
+// limit is lowered after the whole output has gone to the temporary file):
+// the room is reserved before a byte of the target changes, so the commit
+// fails with the target as it was, and no temporary file is kept.
+TEST(SafeOutput, CopyPastTheFileSizeLimitLeavesTheTargetAsItWas)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, to make a file of another user and run as a user";
     scratch dir;
     chmod(dir.file("").c_str(), 0755);
-    dir.write("theirs", "old", 0666);
-    const std::string output(300, 'n');
-    int ends[2];
-    ASSERT_EQ(0, pipe(ends));
+    dir.write("theirs", "old contents", 0666);
     const int status = run_as_user(false, [&] {
         safe_output_ignore_file_size_signal();
         safe_output out;
-        if (safe_output_start(&out, dir.file("theirs").c_str()) != 0 || write_text(&out, output) != 0)
+        if (safe_output_start(&out, dir.file("theirs").c_str()) != 0 || write_text(&out, std::string(300, 'n')) != 0)
             return 1;
         const file_size_limit limit(100);
-        if (safe_output_commit(&out) != -1 || errno != EFBIG || out.kept.empty())
+        if (safe_output_commit(&out) != -1 || errno != EFBIG)
             return 2;
-        return write(ends[1], out.kept.data(), out.kept.size()) == static_cast<ssize_t>(out.kept.size()) ? 0 : 3;
+        return out.kept.empty() ? 0 : 3;
     });
-    close(ends[1]);
-    char got[4096] = {};
-    const ssize_t length = read(ends[0], got, sizeof got - 1);
-    close(ends[0]);
-    ASSERT_EQ(0, status);
-    ASSERT_GT(length, 0);
-    const std::string kept(got, static_cast<size_t>(length));
-    EXPECT_EQ(0u, kept.rfind("/tmp/.theirs.", 0)) << kept << " lies where the system keeps temporary files";
-    std::ifstream in(kept, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(output, text.str());
-    struct stat info;
-    ASSERT_EQ(0, stat(kept.c_str(), &info));
-    EXPECT_EQ(USER, info.st_uid);
-    EXPECT_EQ(0600u, info.st_mode & 07777);
-    unlink(kept.c_str());
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("old contents", dir.read("theirs"));
     EXPECT_EQ(names{"theirs"}, dir.names());
+    EXPECT_EQ(names{}, temporary_names(".theirs."));
+}
+
+// A small file system of its own, mounted while it lives.
+class small_file_system {
+public:
+    small_file_system(const std::string& path, const char* size) : path_(path)
+    {
+        mkdir(path.c_str(), 0755);
+        mounted_ = mount("fusekit-test", path.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~small_file_system()
+    {
+        if (mounted_)
+            umount2(path_.c_str(), MNT_DETACH);
+    }
+    small_file_system(const small_file_system&) = delete;
+    small_file_system& operator=(const small_file_system&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// Writes a file at path until the file system is full.
+void fill_up(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    close(fd);
+}
+
+// Another user's file in a folder closed to the user, on a full disk: the
+// output goes to the system's temporary directory, and the copy over the
+// target finds no room. The target keeps every byte, where a copy without
+// the reservation would have written over its first block before failing.
+TEST(SafeOutput, FullDiskLeavesAnInPlaceTargetAsItWas)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to mount a small file system and run as a user";
+    scratch dir;
+    chmod(dir.file("").c_str(), 0755);
+    const small_file_system disk(dir.file("disk"), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    mkdir(dir.file("disk/shared").c_str(), 0755);
+    const std::string target = dir.file("disk/shared/theirs");
+    dir.write("disk/shared/theirs", "old contents", 0666);
+    fill_up(dir.file("disk/filler"));
+    struct stat before;
+    ASSERT_EQ(0, stat(target.c_str(), &before));
+    const std::string output(40000, 'n');
+    const int status = run_as_user(false, [&] {
+        safe_output out;
+        if (safe_output_start(&out, target.c_str()) != 0 || write_text(&out, output) != 0)
+            return 1;
+        if (safe_output_commit(&out) != -1 || errno != ENOSPC)
+            return 2;
+        return out.kept.empty() ? 0 : 3;
+    });
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("old contents", dir.read("disk/shared/theirs"));
+    struct stat after;
+    ASSERT_EQ(0, stat(target.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_size, after.st_size);
+    EXPECT_EQ(names{"theirs"}, dir.names("disk/shared"));
+    EXPECT_EQ(names{}, temporary_names(".theirs."));
+    // With room made, the same output goes in place.
+    unlink(dir.file("disk/filler").c_str());
+    const int again = run_as_user(false, [&] {
+        safe_output out;
+        return safe_output_start(&out, target.c_str()) == 0 && write_text(&out, output) == 0 &&
+                       safe_output_commit(&out) == 0
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(0, again);
+    EXPECT_EQ(output, dir.read("disk/shared/theirs"));
 }
 
 TEST(SafeOutput, SameFileByDeviceAndInode)

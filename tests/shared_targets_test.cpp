@@ -4,8 +4,7 @@
 // file of a group the user is in. Each program puts its output in place only
 // when all of it is written, so the file stays the same file, keeps its
 // owner, group and mode, and is left as it was by a write past the file-size
-// limit; and when the copy over it fails (a full disk), the message names
-// the file that holds the whole output.
+// limit or a full disk.
 #include <cstring>
 #include <dirent.h>
 #include <functional>
@@ -254,9 +253,11 @@ class SharedTargetOnAFullDisk : public ::testing::TestWithParam<program_case> {}
 
 // Another user's empty file, in a folder closed to the user, on a disk with
 // no room left: the output goes to the system's temporary directory, whole,
-// and the copy over the file fails. The message names the temporary file,
-// which holds the whole output.
-TEST_P(SharedTargetOnAFullDisk, KeepsTheWholeOutputAndNamesIt)
+// and the room for the copy over the file is looked for before a byte of it
+// changes. None is found, so the run fails with the file as it was, and no
+// temporary file is left. (A file that holds a block already has room for
+// outputs as small as these.)
+TEST_P(SharedTargetOnAFullDisk, LeavesTheFileAsItWas)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, to mount a small disk and run the program as a user";
@@ -266,7 +267,6 @@ TEST_P(SharedTargetOnAFullDisk, KeepsTheWholeOutputAndNamesIt)
         GTEST_SKIP() << "cannot mount a small tmpfs here";
     const std::string folder = disk.dir().path();
     const std::string token = token_of(disk.dir());
-    const std::string expected = complete_output(p, token);
     p.inputs(folder, token);
     const std::string target = p.target(token);
     write_file(folder + "/" + target, "");
@@ -275,21 +275,16 @@ TEST_P(SharedTargetOnAFullDisk, KeepsTheWholeOutputAndNamesIt)
     const std::vector<std::string> before = names_in(folder);
 
     run_result run = run_program_as(run_user{USER, USER_GROUP, {}, -1}, p.program, p.args(token), folder);
-    const std::string& printed = p.on_stderr ? run.errors : run.output;
-    const size_t at = printed.find("kept in ");
-    ASSERT_NE(std::string::npos, at) << printed;
-    const std::string kept = printed.substr(at + 8, printed.find_first_of("\n\a", at) - at - 8);
-    const std::string message = p.message(target, "No space left on device", kept);
+    // Every write went to the temporary file: the commit is what fails, and
+    // addhead reports a failed close of its image by its status alone.
+    const std::string message =
+        std::string(p.name) == "addhead" ? "" : p.message(target, "No space left on device", "");
     EXPECT_EQ(p.on_stderr ? "" : message, run.output);
     EXPECT_EQ(p.on_stderr ? message : "", run.errors);
     EXPECT_EQ(p.failure_status, run.status);
-    EXPECT_EQ("/tmp/." + target + ".", kept.substr(0, kept.size() - 6));
-    EXPECT_EQ(expected, read_file(kept));
-    struct stat info;
-    EXPECT_EQ(0, stat(kept.c_str(), &info));
-    EXPECT_EQ(USER, info.st_uid);
-    unlink(kept.c_str());
+    EXPECT_EQ("", read_file(folder + "/" + target));
     EXPECT_EQ(before, names_in(folder));
+    EXPECT_EQ(std::vector<std::string>{}, names_in("/tmp", "." + target + "."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SharedTargetOnAFullDisk, ::testing::ValuesIn(PROGRAMS),
