@@ -118,7 +118,7 @@ TEST(DeviceMarking, ReadsFamiliesTheListGainsLater)
 TEST(DeviceMarking, OffersTheNearestNamesForOneThatMarksNone)
 {
     const struct {
-        const char* marking;
+        std::string marking;
         std::vector<std::string> nearest;
     } cases[] = {
         {"PAL16R5", {"PAL16R4", "PAL16R6", "PAL16R8"}},
@@ -131,7 +131,7 @@ TEST(DeviceMarking, OffersTheNearestNamesForOneThatMarksNone)
         {"PAL16V8", {"PAL16L8", "PAL16R8", "PAL16P8", "GAL16V8"}},
         {"XYZZY", {}},
         {"", {}},
-        {std::string(5000, 'P').c_str(), {}},
+        {std::string(5000, 'P'), {}},
     };
     for (const auto& c : cases) {
         marking_match match = match_marking(c.marking);
