@@ -30,14 +30,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const in_scratch_dir cwd;
-    if (size < FUSE_MAP_SIZE)
+    const size_t map_size = static_cast<size_t>(map_device().fuse_count);
+    if (size < map_size)
         return 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.find('\0') == std::string::npos && bytes.find('\1') == std::string::npos &&
         bytes.find('*') != std::string::npos)
         return 0;
     free_signal_names();
-    std::string names(reinterpret_cast<const char*>(data) + FUSE_MAP_SIZE, size - FUSE_MAP_SIZE);
+    std::string names(reinterpret_cast<const char*>(data) + map_size, size - map_size);
     size_t start = 0;
     while (start < names.size()) {
         size_t end = names.find('\n', start);

@@ -1,12 +1,16 @@
-// The equation writer. A term with no fuse is always true, one with every
-// fuse always false; the enable term of an output is shown only when it is a
-// real product, or when it is the output's only word because every product
-// term is always false.
+// The equation writer. A bare map's logic is written in the array's
+// numbering: each output's enable term, then the terms of its sum, the
+// inputs by their numbers. A term with no fuse is always true, one with
+// every fuse always false; the enable term of an output is shown only when
+// it is a real product, or when it is the output's only word because every
+// product term is always false.
 #include "fusedec/frontend/equations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <vector>
 
 #include "fusedec/floor/compiler.h"
 #include "fusedec/frontend/device_equations.h"
@@ -41,43 +45,50 @@ void out_printf(const char* format, ...)
         report_write_error();
 }
 
-void print_term(const unsigned char* term)
+void print_term(int row)
 {
-    for (int k = 0; k < INPUT_COUNT; ++k) {
-        if (term[2 * k])
-            out_printf(" %s", in_name(k));
-        if (term[2 * k + 1])
-            out_printf(" ~%s", in_name(k));
-    }
+    for (const array_literal& one : term_literals(row))
+        out_printf(one.complemented ? " ~%s" : " %s", in_name(one.input));
     out_printf("\n");
 }
 
-static bool products_all_false(const unsigned char* block)
+// An output's terms in their order: its cell's enable term, then the terms
+// of its sum.
+static std::vector<int> output_terms(const cell_logic& cell)
 {
-    for (int t = 1; t < TERMS_PER_OUTPUT; ++t)
-        if (fuse_count(block + t * TERM_FUSES) != TERM_FUSES)
-            return false;
-    return true;
+    std::vector<int> rows = {cell.enable_row};
+    rows.insert(rows.end(), cell.sum_rows.begin(), cell.sum_rows.end());
+    return rows;
+}
+
+static bool always_false(int row)
+{
+    return fuse_count(term_fuses(row)) == map_device().columns;
+}
+
+static bool products_all_false(const cell_logic& cell)
+{
+    return std::all_of(cell.sum_rows.begin(), cell.sum_rows.end(), always_false);
 }
 
 static void write_output(int i)
 {
-    const unsigned char* block = fuse_map + i * TERMS_PER_OUTPUT * TERM_FUSES;
+    const cell_logic& cell = fuse_map_logic.true_columns.cells[static_cast<size_t>(i)];
+    const std::vector<int> rows = output_terms(cell);
     bool printed = false;
-    for (int t = 0; t < TERMS_PER_OUTPUT; ++t) {
-        const unsigned char* term = block + t * TERM_FUSES;
-        uint16_t count = fuse_count(term);
+    for (size_t t = 0; t < rows.size(); ++t) {
+        uint16_t count = fuse_count(term_fuses(rows[t]));
         const char* suffix = t == 0 ? " cs" : "";
-        if (count == 0 || count == TERM_FUSES) {
+        if (count == 0 || count == map_device().columns) {
             // A constant enable says something only when no product is live.
-            bool shown = t == 0 ? products_all_false(block) : count == 0;
+            bool shown = t == 0 ? products_all_false(cell) : count == 0;
             if (shown) {
                 out_printf("%s%s = %s\n", out_name(i), suffix, count == 0 ? "true" : "false");
                 printed = true;
             }
         } else {
             out_printf("%s%s =", out_name(i), suffix);
-            print_term(term);
+            print_term(rows[t]);
             printed = true;
         }
     }
@@ -126,7 +137,7 @@ void write_equations(const char* output_name, const char* header_name)
     if (fuse_device)
         write_device_equations(fuse_logic);
     else
-        for (int i = 0; i < OUTPUT_COUNT; ++i)
+        for (int i = 0; i < array_output_count(); ++i)
             write_output(i);
     close_output();
 }

@@ -18,9 +18,9 @@ void out_printf(const char* format, ...) PRINTF_LIKE(1, 2);
 
 // Creates the named output (standard output when null), writes the include
 // line when a header was named (header_name not null), the equations of all
-// eight outputs (or of the device in effect), and closes the output. A named output replaces its file only
-// when every write succeeded.
+// eight outputs of the fuse map (or of the device in effect), and closes the
+// output. A named output replaces its file only when every write succeeded.
 void write_equations(const char* output_name, const char* header_name);
 
-// Writes the literals of one term (its 32 fuse bytes), then the line end.
-void print_term(const unsigned char* term);
+// Writes the literals of the fuse map's row (term) row, then the line end.
+void print_term(int row);

@@ -2,12 +2,13 @@
 // make the two fuse tests disagree.
 #include "fusedec/frontend/equations.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "fusedec/frontend/fuse_map.h"
+#include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/signal_names.h"
 
 namespace {
@@ -46,13 +47,23 @@ std::string term(std::initializer_list<std::pair<int, unsigned char>> set)
 
 class term_test : public ::testing::TestWithParam<term_case> {};
 
+// A map of zero bytes with one term set, read by the decoder.
+void decode_map_with_term(int row, const std::string& fuses)
+{
+    fuse_map.assign(static_cast<size_t>(map_device().fuse_count), 0);
+    std::copy(fuses.begin(), fuses.end(), fuse_map.begin() + row * 32);
+    decode_fuse_map();
+}
+
 TEST_P(term_test, CountsLowBitsAndPrintsNonzeroBytes)
 {
     const term_case& c = GetParam();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(c.fuses.data());
-    EXPECT_EQ(fuse_count(bytes), c.count);
+    // A row inside the map, neither an output's first nor its last term.
+    const int row = 3 * 8 + 5;
+    decode_map_with_term(row, c.fuses);
+    EXPECT_EQ(fuse_count(term_fuses(row)), c.count);
     captured_output output;
-    print_term(bytes);
+    print_term(row);
     EXPECT_EQ(output.take(), c.printed);
 }
 
@@ -86,24 +97,24 @@ protected:
 
 TEST_F(named_signals, StoredNamesReplaceNumbersAndOthersStayNumbered)
 {
-    in_names[0] = strdup("A");
-    in_names[15] = strdup("CLK");
-    out_names[7] = strdup("Q8");
+    pin_callback("A", "1", 0);
+    pin_callback("CLK", "16", 0);
+    pin_callback("Q8", ">8", 0);
     EXPECT_STREQ(in_name(0), "A");
     EXPECT_STREQ(in_name(1), "2");
     EXPECT_STREQ(in_name(15), "CLK");
     EXPECT_STREQ(out_name(0), "1");
     EXPECT_STREQ(out_name(7), "Q8");
 
+    decode_map_with_term(0, term({{0, 1}, {3, 1}, {31, 1}}));
     captured_output output;
-    print_term(reinterpret_cast<const unsigned char*>(term({{0, 1}, {3, 1}, {31, 1}}).data()));
+    print_term(0);
     EXPECT_EQ(output.take(), " A ~2 ~CLK\n");
 }
 
 TEST_F(named_signals, FreeingEmptiesTheTables)
 {
-    in_names[3] = strdup("D");
-    out_names[0] = strdup("Y");
+    pin_callback("D", "4>1", 0);
     free_signal_names();
     EXPECT_STREQ(in_name(3), "4");
     EXPECT_STREQ(out_name(0), "1");

@@ -1,6 +1,6 @@
-// The device whose fuses a run decodes. Without one, fusedec reads the
-// array of 16 inputs and 8 outputs that a 2048-byte map holds and numbers
-// its signals as the array does; with one (named by --device=NAME, or
+// The device whose fuses a run decodes. Without one, fusedec reads a
+// 2048-byte map as the array of a PAL16L8 (fuse_map.h) and numbers its 16
+// inputs and 8 outputs as the array does; with one (named by --device=NAME, or
 // chosen for a JEDEC file by its fuse count), the equations name the
 // device's pins and show everything its cells do.
 #pragma once

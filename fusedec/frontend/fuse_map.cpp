@@ -1,11 +1,11 @@
-// Loading the fuse map and classifying its product terms. The input may
+// Loading the fuse map and reading it as the PAL16L8's logic. The input may
 // also be a JEDEC file, or with a device in effect a map of its fuses: both
 // go to the device's reader.
 #include "fusedec/frontend/fuse_map.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "fusedec/floor/platform.h"
 #include "fusedec/frontend/diagnostics.h"
@@ -13,7 +13,14 @@
 #include "fusedec/frontend/fuse_input.h"
 #include "fusedec/frontend/input_files.h"
 
-unsigned char fuse_map[FUSE_MAP_SIZE];
+std::vector<unsigned char> fuse_map;
+map_logic fuse_map_logic;
+
+const device& map_device()
+{
+    static const device& pal16l8 = *find_device("PAL16L8");
+    return pal16l8;
+}
 
 void read_fuse_map(const char* name)
 {
@@ -24,7 +31,7 @@ void read_fuse_map(const char* name)
     int32_t length = file_length(input);
     // The bytes are read before the length is judged: a JEDEC file is never
     // too short or too long. A map is judged by the length the file gives.
-    size_t map_bytes = FUSE_MAP_SIZE;
+    size_t map_bytes = static_cast<size_t>(map_device().fuse_count);
     if (fuse_device) {
         map_bytes = static_cast<size_t>(fuse_device->fuse_count);
         for (int count : fuse_device->other_fuse_counts)
@@ -40,19 +47,81 @@ void read_fuse_map(const char* name)
         decode_device_fuses(name);
         return;
     }
-    if (length < FUSE_MAP_SIZE)
+    const int map_size = map_device().fuse_count;
+    if (length < map_size)
         report_msg(SEV_FATAL, "File %s too short", name);
-    if (length > FUSE_MAP_SIZE)
+    if (length > map_size)
         report_msg(SEV_WARNING, "File %s too long. Extra data ignored.", name);
-    if (got.bytes.size() < FUSE_MAP_SIZE)
+    if (got.bytes.size() < map_bytes)
         report_msg(SEV_FATAL, "Can't read input file!!!");
-    std::memcpy(fuse_map, got.bytes.data(), FUSE_MAP_SIZE);
+    fuse_map.assign(got.bytes.begin(), got.bytes.begin() + map_size);
+    decode_fuse_map();
+}
+
+// The map's fuses as JEDEC values (0 intact) with only the columns of one
+// polarity kept: the others are blown, so no term holds an input twice.
+static std::vector<uint8_t> columns_of_polarity(const device& dev, int polarity)
+{
+    std::vector<uint8_t> fuses(fuse_map.size());
+    for (size_t fuse = 0; fuse < fuse_map.size(); ++fuse) {
+        bool kept = static_cast<int>(fuse % static_cast<size_t>(dev.columns)) % 2 == polarity;
+        fuses[fuse] = kept && fuse_map[fuse] != 0 ? 0 : 1;
+    }
+    return fuses;
+}
+
+// The decoder cannot refuse the map: it is as long as the device, which has
+// one mode and no setting to reserve. Its message is passed on all the same.
+static void decode_polarity(int polarity, device_logic* logic)
+{
+    const device& dev = map_device();
+    std::string error = read_device_logic(dev, columns_of_polarity(dev, polarity), logic);
+    if (!error.empty())
+        report_msg(SEV_FATAL, "%s", error.c_str());
+}
+
+void decode_fuse_map()
+{
+    decode_polarity(0, &fuse_map_logic.true_columns);
+    decode_polarity(1, &fuse_map_logic.complemented_columns);
 }
 
 uint16_t fuse_count(const unsigned char* term)
 {
     uint16_t count = 0;
-    for (int fuse = 0; fuse < TERM_FUSES; ++fuse)
+    for (int fuse = 0; fuse < map_device().columns; ++fuse)
         count += term[fuse] & 1;
     return count;
+}
+
+const unsigned char* term_fuses(int row)
+{
+    return fuse_map.data() + row * map_device().columns;
+}
+
+// Marks the column of each literal of the row that one reading holds: the
+// literal's variable tells the input that reads it, and its form, against
+// what that input reads, the column.
+static void mark_columns(const device_logic& logic, int row, std::vector<bool>* columns)
+{
+    for (const literal& one : logic.rows[static_cast<size_t>(row)].literals) {
+        for (size_t input = 0; input < logic.inputs.size(); ++input) {
+            if (logic.inputs[input].var != one.var)
+                continue;
+            bool complement_column = one.complemented != logic.inputs[input].inverted;
+            (*columns)[2 * input + (complement_column ? 1 : 0)] = true;
+        }
+    }
+}
+
+std::vector<array_literal> term_literals(int row)
+{
+    std::vector<bool> columns(static_cast<size_t>(map_device().columns), false);
+    mark_columns(fuse_map_logic.true_columns, row, &columns);
+    mark_columns(fuse_map_logic.complemented_columns, row, &columns);
+    std::vector<array_literal> literals;
+    for (size_t column = 0; column < columns.size(); ++column)
+        if (columns[column])
+            literals.push_back({static_cast<int>(column / 2), column % 2 == 1});
+    return literals;
 }

@@ -15,10 +15,13 @@
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/source_reader.h"
 
-// Stores a copy of the name unless the pin already has one; a copy that
-// cannot be made leaves the pin numbered, without a message.
-static void name_pin(char*& entry, const char* name)
+// Stores a copy of the name for the signal numbered number (from 1) unless
+// it already has one; a copy that cannot be made leaves it numbered, without
+// a message.
+static void name_pin(std::vector<char*>* names, int count, int number, const char* name)
 {
+    names->resize(static_cast<size_t>(count), nullptr);
+    char*& entry = (*names)[static_cast<size_t>(number - 1)];
     if (!entry)
         entry = strdup(name);
 }
@@ -29,12 +32,14 @@ int16_t pin_callback(const char* name, const char* body, int16_t kind)
         return 0;
     const char* end;
     uint16_t input = static_cast<uint16_t>(str_to_long(body, &end, 10));
-    if (input > INPUT_COUNT || (*end != '\0' && *end != '>'))
+    const int inputs = array_input_count();
+    const int outputs = array_output_count();
+    if (input > inputs || (*end != '\0' && *end != '>'))
         return 0;
     uint16_t output = 0;
     if (*end == '>') {
         output = static_cast<uint16_t>(str_to_long(end + 1, &end, 10));
-        if (*end != '\0' || output > OUTPUT_COUNT)
+        if (*end != '\0' || output > outputs)
             return 0;
     }
     // An empty name (from "#define +3") would print as nothing: it names no
@@ -43,9 +48,9 @@ int16_t pin_callback(const char* name, const char* body, int16_t kind)
     if (name[0] == '\0')
         return 0;
     if (input != 0)
-        name_pin(in_names[input - 1], name);
+        name_pin(&in_names, inputs, input, name);
     if (output != 0)
-        name_pin(out_names[output - 1], name);
+        name_pin(&out_names, outputs, output, name);
     return 0;
 }
 

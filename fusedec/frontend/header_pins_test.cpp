@@ -29,16 +29,10 @@ TEST_P(pin_body, NamesExactlyThePinsItsBodyGives)
 {
     const body_case& c = GetParam();
     pin_callback("SIG", c.body, c.kind);
-    for (int k = 0; k < INPUT_COUNT; ++k)
-        EXPECT_EQ(in_names[k] != nullptr, k + 1 == c.input) << "input " << k + 1;
-    for (int i = 0; i < OUTPUT_COUNT; ++i)
-        EXPECT_EQ(out_names[i] != nullptr, i + 1 == c.output) << "output " << i + 1;
-    if (c.input) {
-        EXPECT_STREQ(in_names[c.input - 1], "SIG");
-    }
-    if (c.output) {
-        EXPECT_STREQ(out_names[c.output - 1], "SIG");
-    }
+    for (int k = 0; k < 16; ++k)
+        EXPECT_STREQ(in_name(k), k + 1 == c.input ? "SIG" : std::to_string(k + 1).c_str()) << "input " << k + 1;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_STREQ(out_name(i), i + 1 == c.output ? "SIG" : std::to_string(i + 1).c_str()) << "output " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,8 +76,8 @@ TEST(pin_names, FirstMacroToNameAPinKeepsIt)
 TEST(pin_names, EmptyNameNamesNoPin)
 {
     pin_callback("", "3>2", 0);
-    EXPECT_EQ(in_names[2], nullptr);
-    EXPECT_EQ(out_names[1], nullptr);
+    EXPECT_STREQ(in_name(2), "3");
+    EXPECT_STREQ(out_name(1), "2");
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
-// The names the equations give to the array's 16 inputs and 8 outputs: a name
-// from the header when one was stored, else the 1-based pin number.
+// The names the equations of a bare map give to the array's inputs and
+// outputs: a name from the header when one was stored, else the number in
+// the array's numbering. Input k + 1 is the array input that the map's
+// device reads at its column pair k, output i + 1 the device's cell i in the
+// order of their rows: on the PAL16L8, inputs 1 to 16 and outputs 1 to 8.
 #pragma once
 
-constexpr int INPUT_COUNT = 16;
-constexpr int OUTPUT_COUNT = 8;
+#include <vector>
 
-// The program-wide name tables.
+// How many inputs and outputs the numbering has.
+int array_input_count();
+int array_output_count();
+
+// The program-wide name tables: empty until a name is stored, then one entry
+// for every input (every output).
 // Entry k names input k + 1 (a heap copy owned by the table), or is null.
-extern char* in_names[INPUT_COUNT];
+extern std::vector<char*>& in_names;
 // Entry i names output i + 1 (a heap copy owned by the table), or is null.
-extern char* out_names[OUTPUT_COUNT];
+extern std::vector<char*>& out_names;
 
-// The name of input k (0 to 15). A number is written into a buffer that the
+// The name of input k (from 0). A number is written into a buffer that the
 // next call overwrites, so print the name before asking for another.
 const char* in_name(int k);
 
-// The name of output i (0 to 7), with the same rule for numbers.
+// The name of output i (from 0), with the same rule for numbers.
 const char* out_name(int i);
 
 // Frees every stored name and empties both tables.
