@@ -147,6 +147,10 @@ struct device {
     // The device `jedconv -g` writes to take this one's place in its socket,
     // by name ("GAL16V8"), or "" when the kit has none for it.
     std::string replacement;
+    // Whether the data sheet resets every register at power-up (Q 0), as the
+    // GALs and the 22V10s do; the bipolar PALs' registers start in no state
+    // their data sheets give.
+    bool power_up_reset = false;
 };
 
 // Every device the kit knows, in the order the documentation lists them.

@@ -65,6 +65,7 @@ device gal_v8_part(const gal_v8_layout& layout, const char* name)
     part.rows = 64;
     part.columns = layout.columns;
     part.row_disable_first = layout.ptd_first;
+    part.power_up_reset = true;
     part.fields = {{"XOR", layout.xor_first, 8}, {"signature", layout.signature_first, 64},
                    {"AC1", layout.ac1_first, 8}, {"PTD", layout.ptd_first, 64},
                    {"SYN", layout.syn, 1},       {"AC0", layout.ac0, 1}};

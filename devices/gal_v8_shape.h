@@ -14,7 +14,7 @@
 //   registered (SYN 0, AC0 1): as a PAL16R8 or PAL20R8 where AC1 is 0, a
 //     registered cell clocked by pin 1 and enabled by the output-enable pin
 //     low; where AC1 is 1, a combinatorial cell with an enable term, read
-//     back from its pin.
+//     back from its pin. Every register is reset (Q 0) at power-up.
 // SYN 0 with AC0 0 is reserved. XOR 0 makes a cell active low, 1 active high;
 // the cells' fuses go from the top pin's cell down. A PTD fuse 0 removes its
 // row from the sums. In every mode a cell's pin is read back where the mode's

@@ -9,7 +9,7 @@
 // /Q, S1 1 a combinatorial output read back from its pin; S0 0 makes the
 // output active low, S0 1 active high. Pin 1 is the clock and also an input
 // of the array, which reads the eleven input pins and the ten I/O pins,
-// interleaved.
+// interleaved. Every register is reset (Q 0) at power-up.
 //
 // The PAL22V10 and PALCE22V10 end there, at 5828 fuses; the GAL22V10 adds a
 // UES (signature) of 64 fuses, and the ATF22V10 both the UES and a
@@ -44,6 +44,7 @@ device pal22v10_layout(const char* name, bool signature, bool power_down, bool d
     part.reset_row = 0;
     part.preset_row = ARRAY_ROWS - 1;
     part.default_for_count = default_for_count;
+    part.power_up_reset = true;
 
     part.fields = {{"S0/S1", CELL_FUSES_FIRST, 20}};
     (signature ? part.fields : part.foreign_fields).push_back({"signature", SIGNATURE_FIRST, 64});

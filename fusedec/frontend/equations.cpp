@@ -18,6 +18,7 @@
 #include "fusedec/frontend/fuse_device.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/signal_names.h"
+#include "fusedec/frontend/verilog_output.h"
 #include "safe_output/safe_output.h"
 
 FILE* out_stream;
@@ -131,6 +132,12 @@ void write_equations(const char* output_name, const char* header_name)
             report_msg(SEV_FATAL, "Can't create output file %s", output_name);
         }
         out_stream = nullptr;
+    }
+    if (!verilog_text.empty()) {
+        // A Verilog module stands alone: the header's #include stays out.
+        out_printf("%s", verilog_text.c_str());
+        close_output();
+        return;
     }
     if (header_name)
         out_printf("#include \"%s\"\n\n", header_name);

@@ -13,6 +13,7 @@
 #include "fusedec/frontend/input_files.h"
 #include "fusedec/frontend/options.h"
 #include "fusedec/frontend/signal_names.h"
+#include "fusedec/frontend/verilog_output.h"
 #include "safe_output/safe_output.h"
 
 static int print_usage()
@@ -26,6 +27,7 @@ static const char HELP[] =
     "Prints the logic of a PAL's or GAL's fuses as equations with named pins.\n"
     "\n"
     "  --device=<name>  the device the fuses are from: one below, or as on the chip\n"
+    "  --verilog, --verilog-inout  a Verilog module instead, with -inout inout ports\n"
     "  -<header>        a C header whose macros name pins, as #define CLK 1 does\n"
     "  <input>          a JEDEC file, or a fuse map of one byte per fuse\n"
     "  <output>         the file for the equations; standard output without it\n"
@@ -33,7 +35,6 @@ static const char HELP[] =
     "  --version        print the version and end\n"
     "Without --device, a JEDEC file is read as the device marked * for its fuse\n"
     "count, and a map of 2048 bytes as an array of 16 inputs and 8 outputs.\n"
-    "\n"
     "Exit status: 1 after a fatal message or a failed write of equations, else 0.\n"
     "Manual page: fusedec(1), read with: man fusedec\n"
     "\n";
@@ -43,7 +44,7 @@ static const char HELP[] =
 static int print_help()
 {
     print_usage();
-    std::printf("       fusedec --device=<name> [-<header>] <input> [<output>]\n");
+    std::printf("       fusedec --device=<name> [--verilog] [-<header>] <input> [<output>]\n");
     std::fputs(HELP, stdout);
     print_device_list();
     return 0;
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
         take_pin_names();
     const char* output_name = count > 1 ? args[1] : nullptr;
     refuse_output_over_input(output_name);
+    if (options.verilog)
+        make_verilog_module(args[0], output_name, options.verilog_inout);
     write_equations(output_name, header_name);
     free_signal_names();
     free_pin_names();

@@ -16,6 +16,9 @@ const option_row OPTIONS[] = {
     {"--device", "<name>", false, [](fusedec_options* options, const char* value) { options->device = value; }},
     {"--help", nullptr, true, [](fusedec_options* options, const char*) { options->help = true; }},
     {"--version", nullptr, true, [](fusedec_options* options, const char*) { options->version = true; }},
+    {"--verilog", nullptr, false, [](fusedec_options* options, const char*) { options->verilog = true; }},
+    {"--verilog-inout", nullptr, false,
+     [](fusedec_options* options, const char*) { options->verilog = options->verilog_inout = true; }},
 };
 
 bool is_option_word(const char* word)

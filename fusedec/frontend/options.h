@@ -9,6 +9,8 @@ struct fusedec_options {
     const char* device = nullptr;  // the NAME of --device=NAME, the last one given
     bool help = false;             // --help
     bool version = false;          // --version
+    bool verilog = false;          // --verilog, or --verilog-inout
+    bool verilog_inout = false;    // --verilog-inout
 };
 
 // Reads the options at the front of words (count of them). Returns how many

@@ -42,7 +42,7 @@ usage_of() {
 help_forms_of() {
     case $1 in
         fusedec) printf '%s\n%s\n' "$(usage_of fusedec)" \
-            '       fusedec --device=<name> [-<header>] <input> [<output>]' ;;
+            '       fusedec --device=<name> [--verilog] [-<header>] <input> [<output>]' ;;
         *) usage_of "$1" ;;
     esac
 }

@@ -1,0 +1,397 @@
+// fusedec --verilog against a peer, Verilator, run as a program: for random
+// designs of every mode of every device, and for the shipped examples, the
+// module that fusedec writes of a JEDEC file must pass verilator --lint-only
+// -Wall without a word (its inout form too), and, built with Verilator, must
+// do what the kit's model of the same fuses does (devices/device_logic.h),
+// output by output and enable by enable, over random inputs with clock
+// edges. Every module is built into one harness, one Verilator run for the
+// lot: the test works out every cycle's expected outputs from the model and
+// writes them into a data file that the harness compares against. Skipped
+// where Verilator is not installed.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devices/device_logic.h"
+#include "jedec/jedec_read.h"
+#include "tests/jedutil_view.h"
+#include "tests/program_runner.h"
+#include "tests/verilator_peer.h"
+
+namespace {
+
+const std::string FUSEDEC = FUSEDEC_PATH;
+
+const int DESIGNS_PER_MODE = 3;
+// Each step sets new inputs with the clock low, then raises the clock.
+const int STEPS = 40;
+
+enum port_role { ROLE_INPUT, ROLE_OUTPUT, ROLE_ENABLE, ROLE_READ_BACK, ROLE_INOUT };
+
+struct module_port {
+    std::string name;
+    int pin;
+    port_role role;
+};
+
+// The ports of a module as its port list declares them, one a line:
+// "    output wire Q1_oe,  // pin 17: 1 while driven".
+std::vector<module_port> ports_of(const std::string& text)
+{
+    std::vector<module_port> ports;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        port_role role;
+        if (line.compare(0, 16, "    input  wire ") == 0)
+            role = ROLE_INPUT;
+        else if (line.compare(0, 16, "    output wire ") == 0)
+            role = ROLE_OUTPUT;
+        else if (line.compare(0, 16, "    inout  wire ") == 0)
+            role = ROLE_INOUT;
+        else
+            continue;
+        size_t end = line.find_first_of(", ", 16);
+        size_t pin_at = line.find("// pin ");
+        if (end == std::string::npos || pin_at == std::string::npos)
+            continue;
+        module_port port{line.substr(16, end - 16), std::stoi(line.substr(pin_at + 7)), role};
+        if (line.find(": 1 while driven") != std::string::npos)
+            port.role = ROLE_ENABLE;
+        if (line.find(": the level on the pin") != std::string::npos)
+            port.role = ROLE_READ_BACK;
+        ports.push_back(port);
+    }
+    return ports;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One design: its fuses, the logic the kit reads of them, and its module.
+struct sim_design {
+    std::string label;   // "GAL16V8 registered, design 2", for messages
+    const device* dev;
+    std::vector<uint8_t> fuses;
+    std::string header;  // a pin header in the scratch directory, or ""
+    std::string module;  // the module's name, and its file's without ".v"
+    device_logic logic;
+    std::vector<module_port> ports;
+    int in_base = 0, out_base = 0;  // its first bits of the harness's vectors
+};
+
+bool can_drive(const device_logic& logic, const cell_logic& cell)
+{
+    return cell.enable != ENABLE_NEVER &&
+           !(cell.enable == ENABLE_TERM && logic.rows[static_cast<size_t>(cell.enable_row)].kind == PRODUCT_FALSE);
+}
+
+bool is_register(const cell_logic& cell)
+{
+    return cell.kind != CELL_COMBINATIONAL;
+}
+
+// Names for every pin that clash with the module's own names, with each
+// other once made legal, and with Verilog's keywords.
+std::string awkward_header(const device& dev, const std::string& module)
+{
+    const std::vector<std::string> names = {"reg", "ar", "sp", module, "Q", "Q_oe", "Q_in", "Q_reg", "pin5",
+                                            "logic", "input", "always", "X", "X_oe", "X_in", "ar_2", "wire",
+                                            "Q_2", "module", "endmodule", "posedge", "sp_2", "pin1", "assign"};
+    std::string header;
+    for (int pin = 1; pin <= dev.pin_count; ++pin)
+        if (dev.modes[0].pins[static_cast<size_t>(pin - 1)] != PIN_POWER)
+            header += "#define " + names[static_cast<size_t>(pin - 1) % names.size()] + " " + std::to_string(pin) + "\n";
+    return header;
+}
+
+// The model's run of one design: for every cycle (two a step, the clock
+// low then high), the bits of its input ports and of its outputs and
+// enables, in the order of its ports.
+void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>* in_lines,
+               std::vector<std::string>* want_lines)
+{
+    const device_logic& logic = d.logic;
+    const uint64_t ALL = ~uint64_t{0};
+    state_set states;
+    auto reset_registers = [&] {
+        for (const cell_logic& cell : logic.cells)
+            if (is_register(cell))
+                states.registers[cell.pin] = level_after_reset(cell) ? ALL : 0;
+    };
+    // Power-up: every register at Q 0, as after a reset.
+    reset_registers();
+    auto record = [&](size_t cycle) {
+        std::string& in = (*in_lines)[cycle];
+        std::string& want = (*want_lines)[cycle];
+        for (const module_port& port : d.ports) {
+            bool complemented = false;
+            const cell_logic* cell = cell_driving(logic, port.pin, &complemented);
+            switch (port.role) {
+            case ROLE_INPUT:
+            case ROLE_READ_BACK: in += (states.pins[port.pin] & 1) ? '1' : '0'; break;
+            case ROLE_OUTPUT:
+                want += ((output_value(logic, *cell, states) ^ (complemented ? ALL : 0)) & 1) ? '1' : '0';
+                break;
+            case ROLE_ENABLE: want += (enable_value(logic, *cell, states) & 1) ? '1' : '0'; break;
+            case ROLE_INOUT: break;
+            }
+        }
+    };
+    for (int step = 0; step < STEPS; ++step) {
+        // Every pin takes a new level, those without a port too: what the
+        // module does not read must not matter.
+        for (int pin = 1; pin <= d.dev->pin_count; ++pin)
+            states.pins[pin] = (rng() & 1) ? ALL : 0;
+        if (logic.clock_pin)
+            states.pins[logic.clock_pin] = 0;
+        if (reset_value(logic, states) & 1)
+            reset_registers();
+        record(2 * static_cast<size_t>(step));
+
+        // The rising edge: each register takes what it sees with the clock
+        // low, unless the reset holds as the clock rises or once the
+        // registers have changed.
+        std::map<int, uint64_t> next;
+        for (const cell_logic& cell : logic.cells)
+            if (is_register(cell))
+                next[cell.pin] = next_state(logic, cell, states);
+        if (logic.clock_pin)
+            states.pins[logic.clock_pin] = ALL;
+        if (reset_value(logic, states) & 1) {
+            reset_registers();
+        } else {
+            for (const auto& [pin, level] : next)
+                states.registers[pin] = level;
+            if (reset_value(logic, states) & 1)
+                reset_registers();
+        }
+        record(2 * static_cast<size_t>(step) + 1);
+    }
+}
+
+// The top module: every design's module, its input ports on in_bits and
+// its outputs on out_bits, from each design's base bit in port order.
+std::string harness_module(const std::vector<sim_design>& designs, int in_width, int out_width, int out_used)
+{
+    std::ostringstream text;
+    text << "module harness (\n    input  wire [" << in_width - 1 << ":0] in_bits,\n    output wire ["
+         << out_width - 1 << ":0] out_bits\n);\n";
+    text << "    assign out_bits[" << out_width - 1 << ":" << out_used << "] = 0;\n";
+    for (size_t k = 0; k < designs.size(); ++k) {
+        const sim_design& d = designs[k];
+        text << "    " << d.module << " u" << k << " (";
+        int in = d.in_base, out = d.out_base;
+        for (size_t i = 0; i < d.ports.size(); ++i) {
+            const module_port& port = d.ports[i];
+            bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK;
+            text << (i ? ", " : "") << "." << port.name << "(" << (input ? "in_bits[" : "out_bits[")
+                 << (input ? in++ : out++) << "])";
+        }
+        text << ");\n";
+    }
+    text << "endmodule\n";
+    return text.str();
+}
+
+// Reads a cycle a line, "<input bits> <expected output bits>", sets the
+// inputs, and prints every output bit that differs.
+const char* const HARNESS_MAIN = R"(#include <cstdio>
+#include <fstream>
+#include <string>
+#include "Vharness.h"
+#include "verilated.h"
+
+int main(int argc, char** argv)
+{
+    Verilated::commandArgs(argc, argv);
+    Vharness top;
+    std::ifstream data(argv[1]);
+    std::string in, want;
+    long cycle = 0, mismatches = 0;
+    while (data >> in >> want) {
+        for (size_t i = 0; i < in.size(); ++i) {
+            unsigned mask = 1u << (i % 32);
+            top.in_bits[i / 32] = in[i] == '1' ? top.in_bits[i / 32] | mask : top.in_bits[i / 32] & ~mask;
+        }
+        top.eval();
+        for (size_t j = 0; j < want.size(); ++j) {
+            char got = (top.out_bits[j / 32] >> (j % 32)) & 1 ? '1' : '0';
+            if (got != want[j] && mismatches++ < 20)
+                std::printf("cycle %ld bit %zu is %c\n", cycle, j, got);
+        }
+        ++cycle;
+    }
+    top.final();
+    std::printf("%ld cycles, %ld mismatches\n", cycle, mismatches);
+    return mismatches ? 1 : 0;
+}
+)";
+
+class VerilogModules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        verilator_ = find_verilator();
+        if (verilator_.empty())
+            GTEST_SKIP() << VERILATOR_MISSING;
+    }
+
+    // Writes the design's JEDEC file and its module (and inout module),
+    // and reads the module's ports.
+    void write_module(sim_design& d)
+    {
+        ASSERT_EQ("", read_device_logic(*d.dev, d.fuses, &d.logic)) << d.label;
+        dir_.write(d.module + ".jed", jedec_text(d.fuses));
+        std::vector<std::string> args = {"--device=" + d.dev->name, "--verilog"};
+        if (!d.header.empty())
+            args.push_back("-" + d.header);
+        args.push_back(d.module + ".jed");
+        std::vector<std::string> inout_args = args;
+        inout_args[1] = "--verilog-inout";
+        args.push_back(d.module + ".v");
+        inout_args.push_back(d.module + "_io.v");
+        for (const std::vector<std::string>* one : {&args, &inout_args}) {
+            run_result run = run_program(FUSEDEC, *one, dir_.path());
+            ASSERT_EQ(0, run.status) << d.label << "\n" << run.output;
+            ASSERT_EQ("", run.output) << d.label;
+        }
+        d.ports = ports_of(dir_.read(d.module + ".v"));
+        // Every pin a cell can drive has its output.
+        for (const cell_logic& cell : d.logic.cells) {
+            if (!can_drive(d.logic, cell))
+                continue;
+            for (int pin : {cell.pin, cell.complement_pin}) {
+                bool found = false;
+                for (const module_port& port : d.ports)
+                    found = found || (port.pin == pin && port.role == ROLE_OUTPUT);
+                EXPECT_TRUE(pin == 0 || found) << d.label << ": pin " << pin << " has no output";
+            }
+        }
+    }
+
+    std::string verilator_;
+    scratch_dir dir_;
+};
+
+TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
+{
+    std::vector<sim_design> designs;
+    std::mt19937 rng(31);
+    for (const device* dev : all_devices()) {
+        for (const device_mode& mode : dev->modes) {
+            for (int n = 0; n < DESIGNS_PER_MODE; ++n) {
+                sim_design d;
+                d.label = dev->name + (mode.name.empty() ? "" : " " + mode.name) + ", design " + std::to_string(n);
+                d.dev = dev;
+                d.fuses = random_design(*dev, mode, false, 0, rng);
+                d.module = "d" + std::to_string(designs.size());
+                // The last design of each mode names its pins awkwardly.
+                if (n + 1 == DESIGNS_PER_MODE) {
+                    d.header = d.module + ".h";
+                    dir_.write(d.header, awkward_header(*dev, d.module));
+                }
+                designs.push_back(d);
+            }
+        }
+    }
+    const std::vector<std::pair<std::string, std::string>> examples = {
+        {"decoder_pal16l8", "PAL16L8"}, {"counter", "PAL16R4"},       {"stepper_pal16r8", "PAL16R8"},
+        {"glue_pal20l8", "PAL20L8"},    {"dram_pal22v10", "PAL22V10"},
+    };
+    for (const auto& [name, device_name] : examples) {
+        sim_design d;
+        d.label = "examples/" + name;
+        d.dev = find_device(device_name);
+        d.module = name;
+        d.header = name + ".h";
+        dir_.write(d.header, read_file(SOURCE_DIR "/examples/" + name + ".h"));
+        jedec_fuses read;
+        jedec_error error;
+        ASSERT_EQ(0, read_jedec(read_file(SOURCE_DIR "/examples/" + name + ".jed"), &read, &error)) << d.label;
+        d.fuses = read.fuses;
+        designs.push_back(d);
+    }
+
+    int in_width = 0, out_width = 0;
+    for (sim_design& d : designs) {
+        write_module(d);
+        if (HasFatalFailure())
+            return;
+        d.in_base = in_width;
+        d.out_base = out_width;
+        for (const module_port& port : d.ports)
+            (port.role == ROLE_INPUT || port.role == ROLE_READ_BACK ? in_width : out_width) += 1;
+    }
+
+    // Every module as its own top module. The inout forms read their pins
+    // back as the chip does, so where a design's outputs read each other
+    // they hold the loop the chip holds, which Verilator names UNOPTFLAT:
+    // they are linted for everything else.
+    run_result lint = run_shell("ls d*.v | grep -v _io | xargs -P 8 -n 1 \"$0\" --lint-only -Wall 2>&1",
+                                dir_.path(), verilator_);
+    EXPECT_EQ(0, lint.status);
+    EXPECT_EQ("", lint.output.substr(0, 4000));
+    run_result inout_lint = run_shell("ls *_io.v | xargs -P 8 -n 1 \"$0\" --lint-only -Wall -Wno-UNOPTFLAT 2>&1",
+                                      dir_.path(), verilator_);
+    EXPECT_EQ(0, inout_lint.status);
+    EXPECT_EQ("", inout_lint.output.substr(0, 4000));
+
+    std::vector<std::string> in_lines(2 * STEPS), want_lines(2 * STEPS);
+    for (const sim_design& d : designs)
+        model_run(d, rng, &in_lines, &want_lines);
+    std::string data;
+    for (size_t cycle = 0; cycle < in_lines.size(); ++cycle)
+        data += in_lines[cycle] + " " + want_lines[cycle] + "\n";
+    dir_.write("cycles.txt", data);
+    dir_.write("harness.v", harness_module(designs, std::max(in_width + 1, 65), std::max(out_width + 1, 65),
+                                           out_width));
+    dir_.write("harness_main.cpp", HARNESS_MAIN);
+
+    std::vector<std::string> args = {"--cc", "--exe", "--build", "-j", "8", "--top-module", "harness",
+                                     "-Mdir", "obj", "-o", "harness", "harness.v"};
+    for (const sim_design& d : designs)
+        args.push_back(d.module + ".v");
+    args.push_back("harness_main.cpp");
+    run_result build = run_program(verilator_, args, dir_.path());
+    ASSERT_EQ(0, build.status) << build.output.substr(0, 4000) << build.errors.substr(0, 4000);
+
+    run_result sim = run_program(dir_.file("obj/harness"), {"cycles.txt"}, dir_.path());
+    // Each mismatch named by its design, port and cycle.
+    std::istringstream lines(sim.output);
+    std::string explained;
+    for (std::string line; std::getline(lines, line);) {
+        long cycle;
+        int bit;
+        char got;
+        if (std::sscanf(line.c_str(), "cycle %ld bit %d is %c", &cycle, &bit, &got) != 3)
+            continue;
+        for (const sim_design& d : designs) {
+            int out = d.out_base;
+            for (const module_port& port : d.ports) {
+                if (port.role != ROLE_OUTPUT && port.role != ROLE_ENABLE)
+                    continue;
+                if (out++ == bit)
+                    explained += d.label + ": " + port.name + " (pin " + std::to_string(port.pin) + ") is " + got +
+                                 " in step " + std::to_string(cycle / 2) + (cycle % 2 ? ", clock high" : ", clock low") +
+                                 "\n";
+            }
+        }
+    }
+    EXPECT_EQ(0, sim.status) << explained << sim.output;
+    EXPECT_EQ(std::to_string(2 * STEPS) + " cycles, 0 mismatches\n",
+              sim.output.substr(sim.output.rfind('\n', sim.output.size() - 2) + 1))
+        << explained;
+}
+
+}  // namespace
