@@ -6,6 +6,7 @@
 
 #include "devices/device_choice.h"
 #include "devices/equivalence.h"
+#include "devices/fuse_hint.h"
 #include "jedconv/device_option.h"
 #include "jedconv/device_lines.h"
 #include "jedconv/fuse_map_form.h"
@@ -145,10 +146,13 @@ int read_device_file(const std::string& input, const device* named, device_file*
     // The map of the original program is the PAL16L8's, as it always was.
     out->file_count = count;
     out->other_readings.clear();
+    out->hint.clear();
     if (!named && !(kind == INPUT_FUSE_MAP && count == FUSE_MAP_BYTES)) {
         out->other_readings = other_readings(*out->dev, count);
-        if (!out->other_readings.empty())
+        if (!out->other_readings.empty()) {
             *warning = shared_count_warning(count, *out->dev, out->other_readings);
+            out->hint = fuse_hint(*out->dev, out->other_readings, out->fuses);
+        }
     }
     return 0;
 }
@@ -165,10 +169,14 @@ int convert(const std::string& input, const device* named, bool to_gal, std::str
         // The device read changes the output; a JEDEC file's map is its
         // fuses, whichever device of that many fuses it is. A replacement
         // chip is never made from a guess at the device.
-        if (!warning.empty() && !to_gal)
+        if (!warning.empty() && !to_gal) {
             warnings->push_back(warning);
+            if (!source.hint.empty())
+                warnings->push_back(source.hint);
+        }
         if (to_gal && !source.other_readings.empty())
-            return fail(error, shared_count_refusal(source.file_count, *source.dev, source.other_readings));
+            return fail(error, shared_count_refusal(source.file_count, *source.dev, source.other_readings) +
+                                   (source.hint.empty() ? "" : "; " + source.hint));
         if (to_gal)
             return write_replacement_file(source, output, warnings, error);
         *output = write_jedec(source.dev->name, source.fuses, device_lines(*source.dev), source.dev->pin_count);

@@ -21,6 +21,9 @@ struct device_file {
     // Devices of other logic that read as many fuses, where the device was
     // taken from the count (none named); empty when the choice is certain.
     std::vector<const device*> other_readings;
+    // Which of those devices the fuses look like, and why, where they tell
+    // ("the fuses look like a PAL16L8's: ..."); else "".
+    std::string hint;
 };
 
 // Reads a fuse map or a JEDEC file as the fuses of named (null: the device

@@ -119,6 +119,8 @@ static int run_comparison(const command& run)
         std::vector<std::string> warnings;
         conv_error error;
         int failed = read_device_file(input, dev, &designs[i], &warning, &warnings, &error);
+        if (!designs[i].hint.empty())
+            warnings.insert(warnings.begin(), designs[i].hint);
         if (!warning.empty())
             warnings.insert(warnings.begin(), warning);
         warn(files[i]->path, warnings);

@@ -254,6 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
                  warning_line("(0)", "dump.jed has 2048 fuses, read as PAL16L8; --device=NAME reads it as "
                                      "PAL16R4, PAL16R6 or PAL16R8"),
                  0, L8_TEXT},
+        // Where the fuses tell which device they look like, a second warning
+        // says so: an output always driven, whose enable would be a register's
+        // term on the registered parts.
+        run_case{"jedec_without_device_hinted",
+                 {"dump.jed", "eq.txt"},
+                 {{"dump.jed", unchecked(device_jedec(PAL16L8(), build_design(PAL16L8(), read_design("~17 = 2 3\n"))))}},
+                 warning_line("(0)", "dump.jed has 2048 fuses, read as PAL16L8; --device=NAME reads it as "
+                                     "PAL16R4, PAL16R6 or PAL16R8") +
+                     warning_line("(0)", "dump.jed: the fuses look like a PAL16L8's: as a PAL16R4, PAL16R6 or PAL16R8, "
+                                         "the register of pin 17 would take a term that is always true"),
+                 0,
+                 "19 cs = false\n\n18 cs = false\n\n17 cs = true\n~17 = 2 3\n\n16 cs = false\n\n15 cs = false\n\n"
+                 "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n"},
         run_case{"jedec_of_a_device_named", {"--device=pal16l8", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
                  "", 0, L8_TEXT},
         run_case{"jedec_of_one_layout_without_device", {"gal.jed", "eq.txt"}, {{"gal.jed", gal_jedec()}}, "", 0,

@@ -354,6 +354,34 @@ TEST(JedconvWarnings, NameTheDeviceTakenWhereTheChoiceMatters)
     EXPECT_EQ(0, gal.status);
 }
 
+// A PAL16L8's output that is always driven: read as one of the registered
+// parts, its enable would be a register's term that is always true. The
+// warning of the shared count is followed by that hint, and -g, which still
+// asks for the device, gives it too.
+TEST(JedconvWarnings, SayWhichDeviceTheFusesLookLike)
+{
+    scratch_dir dir;
+    const device& l8 = named_device("PAL16L8");
+    std::vector<uint8_t> fuses = mode_fuses(l8, "");
+    put_cell(l8, &fuses, 17, "true", {"2 3"});
+    dir.write("l8.bin", map_of(fuses));
+    ASSERT_EQ(0, run_program(JEDCONV, {"l8.bin", "l8.jed"}, dir.path()).status);
+    const std::string shared = "jedconv: l8.jed: warning: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; "
+                               "read as a PAL16L8 (--device=NAME names another)\n";
+    const std::string hint = "the fuses look like a PAL16L8's: as a PAL16R4, PAL16R6 or PAL16R8, the register of "
+                             "pin 17 would take a term that is always true";
+    run_result compared = run_program(JEDCONV, {"--compare", "l8.jed", "--device=PAL16L8", "l8.bin"}, dir.path());
+    EXPECT_EQ(shared + "jedconv: l8.jed: warning: " + hint + "\n", compared.errors);
+    EXPECT_EQ("l8.jed and l8.bin implement the same logic\n", compared.output);
+    EXPECT_EQ(0, compared.status);
+    run_result to_gal = run_program(JEDCONV, {"-g", "l8.jed", "gal.jed"}, dir.path());
+    EXPECT_EQ("jedconv: l8.jed: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; -g needs --device=NAME to "
+              "say which one the file is of; " +
+                  hint + "\n",
+              to_gal.errors);
+    EXPECT_EQ(1, to_gal.status);
+}
+
 TEST(JedconvWarnings, FileOfAnotherSizeTheDeviceReads)
 {
     // A 22V10 file with the ATF22V10's power-down fuse, read as a GAL22V10

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/device_choice.h"
+#include "devices/fuse_hint.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_device.h"
 #include "jedec/jedec_read.h"
@@ -72,6 +73,9 @@ void read_jedec_input(const char* name, const std::string& text)
         if (!others.empty())
             report_msg(SEV_WARNING, "%s has %zu fuses, read as %s; --device=NAME reads it as %s", name, read.count,
                        fuse_device->name.c_str(), word_list(names_of(others), "or").c_str());
+        std::string hint = others.empty() ? "" : fuse_hint(*fuse_device, others, read.fuses);
+        if (!hint.empty())
+            report_msg(SEV_WARNING, "%s: %s", name, hint.c_str());
     }
     device_fuses = read.fuses;
     warn_of_foreign_fuses(name);
