@@ -23,38 +23,12 @@ std::vector<pin_role> pin_roles(const std::string& letters)
 
 device_mode mode_of(const pinout& pins)
 {
-    device_mode mode;
-    mode.pins = pin_roles(pins.pins);
-    mode.array_inputs = pins.array_inputs;
-    return mode;
-}
-
-cell_config config(cell_kind kind, enable_kind enable, feedback_kind feedback)
-{
-    cell_config how;
-    how.kind = kind;
-    how.enable = enable;
-    how.feedback = feedback;
-    return how;
+    return {.pins = pin_roles(pins.pins), .array_inputs = pins.array_inputs};
 }
 
 cell_config reserved_config()
 {
-    cell_config how = config(CELL_COMBINATIONAL, ENABLE_NEVER, FEEDBACK_NONE);
-    how.reserved = true;
-    return how;
-}
-
-output_cell fixed_cell(int pin, int first_row, int rows, cell_config how, polarity fixed)
-{
-    output_cell cell;
-    cell.pin = pin;
-    cell.first_row = first_row;
-    cell.rows = rows;
-    cell.configs[0] = how;
-    cell.configs[1] = how;
-    cell.fixed_polarity = fixed;
-    return cell;
+    return {.enable = ENABLE_NEVER, .reserved = true};
 }
 
 feedback_kind pin_feedback(const std::vector<int>& array_inputs, int pin)
@@ -71,13 +45,6 @@ void add_polarity_fuses(device& part)
         cells[i].polarity_fuse = first + static_cast<int>(i);
         cells[i].polarity_if_0 = ACTIVE_LOW;
     }
-    part.fields.push_back({"polarity", first, static_cast<int>(cells.size())});
+    part.fields.push_back({.name = "polarity", .first = first, .count = static_cast<int>(cells.size())});
     part.fuse_count = first + static_cast<int>(cells.size());
-}
-
-std::vector<device> replaced_by(const std::string& replacement, std::vector<device> parts)
-{
-    for (device& part : parts)
-        part.replacement = replacement;
-    return parts;
 }

@@ -15,21 +15,15 @@ std::vector<pin_role> pin_roles(const std::string& letters);
 // The pins of a device or of one of its modes, one letter per pin as
 // pin_roles reads them, and the pin each column pair of the array reads.
 struct pinout {
-    const char* pins;
-    std::vector<int> array_inputs;
+    const char* pins = "";
+    std::vector<int> array_inputs = {};
 };
 
 // A mode of those pins and columns, with no name, selects or cells yet.
 device_mode mode_of(const pinout& pins);
 
-// A cell configuration.
-cell_config config(cell_kind kind, enable_kind enable, feedback_kind feedback);
-
-// A configuration the documentation leaves undefined.
+// The configuration the documentation leaves undefined.
 cell_config reserved_config();
-
-// One cell of a fixed configuration and polarity.
-output_cell fixed_cell(int pin, int first_row, int rows, cell_config how, polarity fixed);
 
 // What the array reads back of a cell's pin in a mode whose column pairs read
 // array_inputs: the pin where it is one of them, else nothing.
@@ -38,9 +32,6 @@ feedback_kind pin_feedback(const std::vector<int>& array_inputs, int pin);
 // Gives each cell of a one-mode device a polarity fuse, one after the array
 // per cell in the cells' order, 0 active low; the fuse count grows by them.
 void add_polarity_fuses(device& part);
-
-// The parts, each naming replacement as the device that takes its place.
-std::vector<device> replaced_by(const std::string& replacement, std::vector<device> parts);
 
 // The cells of a device, one per pin of out_pins with the row counts of
 // rows_per_cell, their rows in that order from row 0; every cell is made by

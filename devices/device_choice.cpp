@@ -1,6 +1,8 @@
 // Choosing a device for a fuse count, and comparing devices by the logic
-// their descriptions give: every field that reading the logic looks at.
+// their descriptions give: every field that reading the logic looks at, as
+// device_fields.h lists them.
 #include "devices/device_choice.h"
+#include "devices/device_fields.h"
 
 #include <algorithm>
 
@@ -11,37 +13,15 @@ bool device_reads_count(const device& dev, size_t count)
                dev.other_fuse_counts.end();
 }
 
-static bool same_config(const cell_config& a, const cell_config& b)
+static bool same_mode_logic(const device_mode& a, const device_mode& b)
 {
-    return a.kind == b.kind && a.enable == b.enable && a.feedback == b.feedback && a.xor_split == b.xor_split &&
-           a.reserved == b.reserved;
-}
-
-static bool same_cell(const output_cell& a, const output_cell& b)
-{
-    return a.pin == b.pin && a.first_row == b.first_row && a.rows == b.rows && a.config_fuse == b.config_fuse &&
-           same_config(a.configs[0], b.configs[0]) && same_config(a.configs[1], b.configs[1]) &&
-           a.polarity_fuse == b.polarity_fuse && a.fixed_polarity == b.fixed_polarity &&
-           a.polarity_if_0 == b.polarity_if_0 && a.complement_pin == b.complement_pin;
-}
-
-static bool same_mode(const device_mode& a, const device_mode& b)
-{
-    if (a.selects.size() != b.selects.size())
-        return false;
-    for (size_t i = 0; i < a.selects.size(); ++i)
-        if (a.selects[i].fuse != b.selects[i].fuse || a.selects[i].value != b.selects[i].value)
-            return false;
-    return a.pins == b.pins && a.array_inputs == b.array_inputs &&
-           std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), b.cells.end(), same_cell);
+    return logic_fields_of(a) == logic_fields_of(b);
 }
 
 bool same_logic(const device& a, const device& b)
 {
-    return a.pin_count == b.pin_count && a.rows == b.rows && a.columns == b.columns &&
-           a.row_disable_first == b.row_disable_first && a.reset_row == b.reset_row &&
-           a.preset_row == b.preset_row &&
-           std::equal(a.modes.begin(), a.modes.end(), b.modes.begin(), b.modes.end(), same_mode);
+    return logic_fields_of(a) == logic_fields_of(b) &&
+           std::equal(a.modes.begin(), a.modes.end(), b.modes.begin(), b.modes.end(), same_mode_logic);
 }
 
 const device* device_for_count(size_t count)

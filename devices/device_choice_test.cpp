@@ -87,7 +87,7 @@ TEST(DeviceChoice, SameLogicSeesEveryFieldThatChangesWhatFusesDo)
         {"a cell's pin", [](device& d) { d.modes[0].cells[0].pin = 18; }, false},
         {"a cell's rows", [](device& d) { d.modes[0].cells[0].rows = 7; }, false},
         {"a cell's first row", [](device& d) { d.modes[0].cells[1].first_row = 9; }, false},
-        {"a config fuse", [](device& d) { d.modes[0].cells[0].config_fuse = -1; }, false},
+        {"a config fuse", [](device& d) { d.modes[0].cells[0].config_fuses = {}; }, false},
         {"a config's kind", [](device& d) { d.modes[2].cells[0].configs[0].kind = CELL_XOR_REGISTERED; }, false},
         {"a config's enable", [](device& d) { d.modes[2].cells[0].configs[1].enable = ENABLE_ALWAYS; }, false},
         {"a config's feedback", [](device& d) { d.modes[1].cells[3].configs[1].feedback = FEEDBACK_NONE; }, false},

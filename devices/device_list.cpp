@@ -1,9 +1,13 @@
 // The list of every device the kit knows, gathered from the families of
-// device_families.def, and the lookups by name and by fuse count.
+// device_families.def and checked once, and the lookups by name and by fuse
+// count.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #include "devices/device.h"
+#include "devices/device_check.h"
 
 #define FAMILY(f) const std::vector<device>& f();
 #include "devices/device_families.def"
@@ -20,6 +24,13 @@ const std::vector<const device*>& all_devices()
              })
             for (const device& one : *family)
                 devices.push_back(&one);
+        // A description with a slip is a fault of the kit's own: no program
+        // may read a file through it.
+        std::string error = device_list_error(devices);
+        if (!error.empty()) {
+            std::fprintf(stderr, "fusekit: a device description is broken: %s\n", error.c_str());
+            std::exit(EXIT_FAILURE);
+        }
         return devices;
     }();
     return list;

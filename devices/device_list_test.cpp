@@ -1,7 +1,5 @@
-// The device list: lookups by name and by fuse count, and checks that every
-// description in it is whole and consistent (every fuse described once,
-// every pin's role matching its cells and columns, modes that exclude each
-// other), so a description with a slip fails here before it meets a file.
+// The device list: lookups by name and by fuse count, and how the
+// descriptions' files of other sizes line up with their trailing fields.
 #include "devices/device.h"
 #include "devices/device_test_names.h"
 
@@ -85,36 +83,10 @@ TEST(DeviceList, ListsTheDevicesOfAFuseCountWithTheDefaultFirst)
         EXPECT_EQ(c.second, device_names(devices_with_fuse_count(c.first))) << c.first;
 }
 
-TEST(DeviceList, EveryFuseCountHasOneDefault)
-{
-    std::map<int, int> defaults;
-    for (const device* one : all_devices())
-        defaults[one->fuse_count] += one->default_for_count ? 1 : 0;
-    for (const auto& count : defaults)
-        EXPECT_EQ(1, count.second) << "fuse count " << count.first;
-}
-
 TEST(DeviceList, NamesAreUniqueWhateverTheLetterCase)
 {
     for (const device* one : all_devices())
         EXPECT_EQ(one, find_device(one->name)) << one->name;
-}
-
-// Every fuse of a device is either in the array or in exactly one field, and
-// the fields follow the array in order.
-TEST(DeviceDescriptions, DescribeEveryFuseOnce)
-{
-    for (const device* one : all_devices()) {
-        SCOPED_TRACE(one->name);
-        int next = one->rows * one->columns;
-        for (const fuse_field& field : one->fields) {
-            EXPECT_EQ(next, field.first) << field.name;
-            EXPECT_GT(field.count, 0) << field.name;
-            next = field.first + field.count;
-        }
-        EXPECT_EQ(one->fuse_count, next);
-        EXPECT_EQ(0, one->columns % 2);
-    }
 }
 
 // A device that reads files of other sizes reads them where its family's
@@ -148,132 +120,6 @@ TEST(DeviceDescriptions, ReadOtherFileSizesWhereTrailingFieldsEnd)
             EXPECT_NE(one->other_fuse_counts.end(),
                       std::find(one->other_fuse_counts.begin(), one->other_fuse_counts.end(), next))
                 << "a file that carries every field it lacks";
-        }
-    }
-}
-
-// Whether a fuse lies in one of the device's fields.
-bool in_a_field(const device& one, int fuse)
-{
-    for (const fuse_field& field : one.fields)
-        if (fuse >= field.first && fuse < field.first + field.count)
-            return true;
-    return false;
-}
-
-void check_mode(const device& one, const device_mode& mode)
-{
-    ASSERT_EQ(static_cast<size_t>(one.pin_count), mode.pins.size());
-    ASSERT_EQ(static_cast<size_t>(one.columns / 2), mode.array_inputs.size());
-    auto role = [&](int pin) { return mode.pins.at(static_cast<size_t>(pin - 1)); };
-
-    std::map<int, const output_cell*> cell_of_pin;
-    std::vector<int> row_owner(static_cast<size_t>(one.rows), 0);
-    for (int shared : {one.reset_row, one.preset_row})
-        if (shared >= 0)
-            row_owner.at(static_cast<size_t>(shared)) = -1;
-    for (const output_cell& cell : mode.cells) {
-        SCOPED_TRACE("cell on pin " + std::to_string(cell.pin));
-        EXPECT_TRUE(role(cell.pin) == PIN_OUTPUT || role(cell.pin) == PIN_IO);
-        EXPECT_TRUE(cell_of_pin.emplace(cell.pin, &cell).second) << "two cells drive the pin";
-        if (cell.complement_pin != 0) {
-            EXPECT_EQ(PIN_OUTPUT, role(cell.complement_pin));
-            EXPECT_TRUE(cell_of_pin.emplace(cell.complement_pin, &cell).second);
-        }
-        ASSERT_GE(cell.first_row, 0);
-        ASSERT_LE(cell.first_row + cell.rows, one.rows);
-        for (int row = cell.first_row; row < cell.first_row + cell.rows; ++row) {
-            EXPECT_EQ(0, row_owner[static_cast<size_t>(row)]) << "row " << row << " has two owners";
-            row_owner[static_cast<size_t>(row)] = cell.pin;
-        }
-        if (cell.config_fuse >= 0) {
-            EXPECT_TRUE(in_a_field(one, cell.config_fuse));
-        }
-        if (cell.polarity_fuse >= 0) {
-            EXPECT_TRUE(in_a_field(one, cell.polarity_fuse));
-        }
-        for (int chosen = 0; chosen < (cell.config_fuse >= 0 ? 2 : 1); ++chosen) {
-            const cell_config& how = cell.configs[chosen];
-            if (how.reserved)
-                continue;
-            int sum_rows = cell.rows - (how.enable == ENABLE_TERM ? 1 : 0);
-            EXPECT_GE(sum_rows, 1) << "config " << chosen;
-            if (how.kind == CELL_XOR_REGISTERED) {
-                EXPECT_TRUE(how.xor_split > (how.enable == ENABLE_TERM ? 1 : 0) && how.xor_split < cell.rows);
-            }
-            if (how.kind != CELL_COMBINATIONAL) {
-                EXPECT_EQ(PIN_IO, role(cell.pin)) << "a register is read back";
-            }
-            if (how.enable == ENABLE_OE_PIN) {
-                EXPECT_NE(mode.pins.end(), std::find(mode.pins.begin(), mode.pins.end(), PIN_OE));
-            }
-        }
-    }
-    for (size_t row = 0; row < row_owner.size(); ++row)
-        EXPECT_NE(0, row_owner[row]) << "row " << row << " belongs to no cell";
-
-    // Every driven pin has a cell, and the array reads only pins that carry
-    // a signal: inputs, the clock, and I/O pins whose cell feeds them back.
-    for (int pin = 1; pin <= one.pin_count; ++pin)
-        if (role(pin) == PIN_OUTPUT || role(pin) == PIN_IO) {
-            EXPECT_TRUE(cell_of_pin.count(pin)) << "pin " << pin << " has no cell";
-        }
-    std::set<int> read;
-    for (int pin : mode.array_inputs) {
-        SCOPED_TRACE("array input on pin " + std::to_string(pin));
-        ASSERT_GE(pin, 1);
-        ASSERT_LE(pin, one.pin_count);
-        EXPECT_TRUE(read.insert(pin).second) << "read twice";
-        pin_role what = role(pin);
-        EXPECT_TRUE(what == PIN_INPUT || what == PIN_CLOCK || what == PIN_IO);
-        if (what == PIN_IO) {
-            const output_cell& cell = *cell_of_pin.at(pin);
-            for (int chosen = 0; chosen < (cell.config_fuse >= 0 ? 2 : 1); ++chosen)
-                if (!cell.configs[chosen].reserved) {
-                    EXPECT_NE(FEEDBACK_NONE, cell.configs[chosen].feedback) << "config " << chosen;
-                }
-        }
-    }
-    for (int pin = 1; pin <= one.pin_count; ++pin)
-        if (role(pin) == PIN_IO) {
-            EXPECT_TRUE(read.count(pin)) << "I/O pin " << pin << " is not read back";
-        }
-    for (const fuse_setting& setting : mode.selects)
-        EXPECT_TRUE(in_a_field(one, setting.fuse));
-}
-
-TEST(DeviceDescriptions, ModesAgreeWithTheirPinsCellsAndColumns)
-{
-    for (const device* one : all_devices()) {
-        SCOPED_TRACE(one->name);
-        ASSERT_FALSE(one->modes.empty());
-        EXPECT_TRUE(one->pin_count == 20 || one->pin_count == 24);
-        for (const device_mode& mode : one->modes) {
-            SCOPED_TRACE("mode " + mode.name);
-            check_mode(*one, mode);
-        }
-    }
-}
-
-// No setting of the mode fuses selects two modes: any two modes differ in
-// the value they ask of some fuse.
-TEST(DeviceDescriptions, ModesExcludeEachOther)
-{
-    for (const device* one : all_devices()) {
-        SCOPED_TRACE(one->name);
-        if (one->modes.size() == 1) {
-            EXPECT_TRUE(one->modes[0].selects.empty());
-            continue;
-        }
-        for (size_t a = 0; a < one->modes.size(); ++a) {
-            EXPECT_FALSE(one->modes[a].selects.empty());
-            for (size_t b = a + 1; b < one->modes.size(); ++b) {
-                bool differ = false;
-                for (const fuse_setting& x : one->modes[a].selects)
-                    for (const fuse_setting& y : one->modes[b].selects)
-                        differ = differ || (x.fuse == y.fuse && x.value != y.value);
-                EXPECT_TRUE(differ) << one->modes[a].name << " and " << one->modes[b].name;
-            }
         }
     }
 }

@@ -24,7 +24,8 @@ bool operator<(const variable& a, const variable& b)
 
 std::string variable_text(const variable& v)
 {
-    return (v.kind == VARIABLE_PIN ? "pin " : "register ") + std::to_string(v.pin);
+    const char* kind = v.kind == VARIABLE_PIN ? "pin " : v.kind == VARIABLE_REGISTER ? "register " : "sum ";
+    return kind + std::to_string(v.pin);
 }
 
 bool operator==(const literal& a, const literal& b)
@@ -49,6 +50,20 @@ static std::string field_name(const device& dev, int fuse)
         if (fuse >= field.first && fuse < field.first + field.count)
             return field.name;
     return "fuse " + std::to_string(fuse);
+}
+
+// "AC1 0", or for a cell with more config fuses "S1 1 and S2 0": each fuse
+// by its field's name and its value.
+static std::string config_setting_text(const device& dev, const output_cell& cell, const std::vector<uint8_t>& fuses)
+{
+    std::string text;
+    for (size_t i = 0; i < cell.config_fuses.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == cell.config_fuses.size() ? " and " : ", ";
+        int fuse = cell.config_fuses[i];
+        text += field_name(dev, fuse) + (blown(fuses, fuse) ? " 1" : " 0");
+    }
+    return text;
 }
 
 static bool mode_selected(const device_mode& mode, const std::vector<uint8_t>& fuses)
@@ -94,10 +109,21 @@ static int pin_with_role(const device_mode& mode, pin_role role)
     return 0;
 }
 
-// The cell of a mode in the configuration and polarity its fuses choose.
-static cell_logic configured_cell(const output_cell& cell, const std::vector<uint8_t>& fuses)
+// The terms of the device's OR array joined to output o: their rows.
+static std::vector<int> joined_terms(const device& dev, int o, const std::vector<uint8_t>& fuses)
 {
-    const cell_config& how = cell.configs[cell.config_fuse >= 0 && blown(fuses, cell.config_fuse) ? 1 : 0];
+    const or_array_layout& array = dev.or_array;
+    std::vector<int> rows;
+    for (int t = 0; t < array.terms; ++t)
+        if (!blown(fuses, array.first_fuse + t * array.term_step + o * array.output_step))
+            rows.push_back(array.first_row + t);
+    return rows;
+}
+
+// The cell of a mode in the configuration and polarity its fuses choose.
+static cell_logic configured_cell(const device& dev, const output_cell& cell, const std::vector<uint8_t>& fuses)
+{
+    const cell_config& how = cell.configs[static_cast<size_t>(config_index(cell, fuses))];
     cell_logic logic;
     logic.pin = cell.pin;
     logic.complement_pin = cell.complement_pin;
@@ -110,17 +136,44 @@ static cell_logic configured_cell(const output_cell& cell, const std::vector<uin
         logic.shown = cell.polarity_if_0;
     else
         logic.shown = cell.polarity_if_0 == ACTIVE_LOW ? ACTIVE_HIGH : ACTIVE_LOW;
-    int first_sum_row = cell.first_row;
-    logic.enable_row = -1;
-    if (how.enable == ENABLE_TERM)
-        logic.enable_row = first_sum_row++;
+    cell_rows rows = rows_of(cell, how);
+    logic.enable_row = rows.enable;
     int end = cell.first_row + cell.rows;
     int split = how.kind == CELL_XOR_REGISTERED ? cell.first_row + how.xor_split : end;
-    for (int row = first_sum_row; row < split; ++row)
+    for (int row = rows.first_sum; row < split; ++row)
         logic.sum_rows.push_back(row);
     for (int row = split; row < end; ++row)
         logic.xor_rows.push_back(row);
+    if (cell.or_output >= 0) {
+        std::vector<int> joined = joined_terms(dev, cell.or_output, fuses);
+        logic.sum_rows.insert(logic.sum_rows.end(), joined.begin(), joined.end());
+        logic.shared_sum = true;
+    }
+    if (has_register(how)) {
+        logic.clock = how.clock;
+        logic.clock_row = rows.clock;
+        logic.reset_row = how.reset == CONTROL_TERM ? rows.reset : how.reset == CONTROL_SHARED ? dev.reset_row : -1;
+        logic.preset_row = how.preset == CONTROL_TERM ? rows.preset : how.preset == CONTROL_SHARED ? dev.preset_row : -1;
+        logic.preset_synchronous = how.preset == CONTROL_SHARED && dev.preset_row >= 0;
+    }
     return logic;
+}
+
+// A register whose reset and preset terms both always hold is taken out of
+// the path where its configuration says so: the cell is combinational.
+static void bypass_register(const output_cell& cell, const std::vector<uint8_t>& fuses,
+                            const std::vector<product>& rows, cell_logic* logic)
+{
+    const cell_config& how = cell.configs[static_cast<size_t>(config_index(cell, fuses))];
+    if (how.bypass != BYPASS_BY_RESET_AND_PRESET || logic->reset_row < 0 || logic->preset_row < 0)
+        return;
+    if (rows[static_cast<size_t>(logic->reset_row)].kind != PRODUCT_TRUE ||
+        rows[static_cast<size_t>(logic->preset_row)].kind != PRODUCT_TRUE)
+        return;
+    logic->kind = CELL_COMBINATIONAL;
+    logic->bypassed = true;
+    logic->clock_row = logic->reset_row = logic->preset_row = -1;
+    logic->preset_synchronous = false;
 }
 
 // What a column pair that reads pin reads: the pin, or the register of the
@@ -134,6 +187,8 @@ static array_input_logic column_reads(int pin, const std::vector<cell_logic>& ce
         case FEEDBACK_REGISTER: return {{VARIABLE_REGISTER, pin}, false};
         case FEEDBACK_REGISTER_INVERTED: return {{VARIABLE_REGISTER, pin}, true};
         case FEEDBACK_REGISTER_QBAR: return {{VARIABLE_REGISTER, pin}, cell.shown == ACTIVE_HIGH};
+        case FEEDBACK_REGISTER_Q: return {{VARIABLE_REGISTER, pin}, cell.shown == ACTIVE_LOW};
+        case FEEDBACK_SUM: return {{VARIABLE_SUM, pin}, false};
         case FEEDBACK_NONE:
         case FEEDBACK_PIN: break;
         }
@@ -147,7 +202,7 @@ static product read_row(const device& dev, const std::vector<array_input_logic>&
                         const std::vector<uint8_t>& fuses, int row)
 {
     product term;
-    int first = row * dev.columns;
+    int first = row_fuse(dev, row);
     for (size_t i = 0; i < inputs.size(); ++i) {
         bool true_column = !blown(fuses, first + 2 * static_cast<int>(i));
         bool complement_column = !blown(fuses, first + 2 * static_cast<int>(i) + 1);
@@ -202,13 +257,13 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
     const device_mode& mode = *logic->mode;
 
     for (const output_cell& cell : mode.cells) {
-        int chosen = cell.config_fuse >= 0 && blown(fuses, cell.config_fuse) ? 1 : 0;
-        if (cell.configs[chosen].reserved) {
+        int chosen = config_index(cell, fuses);
+        if (cell.configs[static_cast<size_t>(chosen)].reserved) {
             std::string in_mode = mode.name.empty() ? "" : " in " + mode.name + " mode";
-            return dev.name + " has " + field_name(dev, cell.config_fuse) + " " + std::to_string(chosen) +
-                   " on pin " + std::to_string(cell.pin) + in_mode + ", a reserved setting";
+            return dev.name + " has " + config_setting_text(dev, cell, fuses) + " on pin " + std::to_string(cell.pin) +
+                   in_mode + ", a reserved setting";
         }
-        logic->cells.push_back(configured_cell(cell, fuses));
+        logic->cells.push_back(configured_cell(dev, cell, fuses));
     }
     for (int pin : mode.array_inputs)
         logic->inputs.push_back(column_reads(pin, logic->cells));
@@ -217,6 +272,8 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
         logic->row_disabled.push_back(disabled);
         logic->rows.push_back(disabled ? product() : read_row(dev, logic->inputs, fuses, row));
     }
+    for (size_t i = 0; i < mode.cells.size(); ++i)
+        bypass_register(mode.cells[i], fuses, logic->rows, &logic->cells[i]);
     logic->clock_pin = pin_with_role(mode, PIN_CLOCK);
     logic->oe_pin = pin_with_role(mode, PIN_OE);
     logic->reset_row = dev.reset_row;
@@ -241,6 +298,11 @@ static bool is_register(cell_kind kind)
     return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
 }
 
+bool has_register(const cell_logic& cell)
+{
+    return is_register(cell.kind) || cell.feedback == FEEDBACK_REGISTER_Q;
+}
+
 std::vector<variable> logic_variables(const device_logic& logic)
 {
     std::vector<variable> found;
@@ -249,26 +311,23 @@ std::vector<variable> logic_variables(const device_logic& logic)
             for (const literal& one : logic.rows[row].literals)
                 found.push_back(one.var);
     };
-    bool any_register = false;
     for (const cell_logic& cell : logic.cells) {
-        if (is_register(cell.kind)) {
-            any_register = true;
+        if (has_register(cell)) {
             found.push_back({VARIABLE_REGISTER, cell.pin});
+            add_row(cell.clock_row);
+            add_row(cell.reset_row);
+            add_row(cell.preset_row);
         } else if (cell.enable == ENABLE_NEVER ||
-                   (cell.enable == ENABLE_TERM && logic.rows[cell.enable_row].kind == PRODUCT_FALSE)) {
+                   (cell.enable_row >= 0 && logic.rows[cell.enable_row].kind == PRODUCT_FALSE)) {
             continue;  // the pin is never driven: nothing of the cell shows
         }
-        if (cell.enable == ENABLE_OE_PIN)
+        if (cell.enable == ENABLE_OE_PIN || cell.enable == ENABLE_TERM_AND_OE_PIN)
             found.push_back({VARIABLE_PIN, logic.oe_pin});
         add_row(cell.enable_row);
         for (int row : cell.sum_rows)
             add_row(row);
         for (int row : cell.xor_rows)
             add_row(row);
-    }
-    if (any_register) {
-        add_row(logic.reset_row);
-        add_row(logic.preset_row);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -277,12 +336,17 @@ std::vector<variable> logic_variables(const device_logic& logic)
 
 uint64_t& level_of(state_set& states, const variable& v)
 {
-    return v.kind == VARIABLE_PIN ? states.pins[v.pin] : states.registers[v.pin];
+    switch (v.kind) {
+    case VARIABLE_PIN: break;
+    case VARIABLE_REGISTER: return states.registers[v.pin];
+    case VARIABLE_SUM: return states.sums[v.pin];
+    }
+    return states.pins[v.pin];
 }
 
 uint64_t level_of(const state_set& states, const variable& v)
 {
-    return v.kind == VARIABLE_PIN ? states.pins[v.pin] : states.registers[v.pin];
+    return level_of(const_cast<state_set&>(states), v);
 }
 
 constexpr uint64_t ALL_STATES = ~uint64_t{0};
@@ -325,6 +389,7 @@ uint64_t enable_value(const device_logic& logic, const cell_logic& cell, const s
     case ENABLE_NEVER: return 0;
     case ENABLE_TERM: return row_value(logic, cell.enable_row, states);
     case ENABLE_OE_PIN: return ~states.pins[logic.oe_pin];
+    case ENABLE_TERM_AND_OE_PIN: return row_value(logic, cell.enable_row, states) & ~states.pins[logic.oe_pin];
     }
     return 0;
 }
@@ -344,8 +409,8 @@ uint64_t output_value(const device_logic& logic, const cell_logic& cell, const s
 uint64_t next_state(const device_logic& logic, const cell_logic& cell, const state_set& states)
 {
     uint64_t next = through_polarity(cell, sum_value(logic, cell, states));
-    if (logic.preset_row >= 0) {
-        uint64_t preset = row_value(logic, logic.preset_row, states);
+    if (cell.preset_row >= 0 && cell.preset_synchronous) {
+        uint64_t preset = row_value(logic, cell.preset_row, states);
         uint64_t preset_level = level_after_preset(cell) ? ALL_STATES : 0;
         next = (next & ~preset) | (preset_level & preset);
     }

@@ -30,6 +30,10 @@
 enum variable_kind {
     VARIABLE_PIN,       // the level on a pin
     VARIABLE_REGISTER,  // the register of a pin's cell, as the level the pin shows when driven
+    // The sum of a pin's cell before its polarity, where the array reads it
+    // (FEEDBACK_SUM). It is a function of the other variables; the model
+    // reads it as a variable of its own, as the array does.
+    VARIABLE_SUM,
 };
 
 struct variable {
@@ -40,7 +44,7 @@ bool operator==(const variable& a, const variable& b);
 bool operator!=(const variable& a, const variable& b);
 bool operator<(const variable& a, const variable& b);  // pins first, each kind by pin
 
-// "pin 2", "register 14": for messages and test output.
+// "pin 2", "register 14", "sum 17": for messages and test output.
 std::string variable_text(const variable& v);
 
 // A literal of a product: the variable, or its complement.
@@ -74,18 +78,36 @@ struct array_input_logic {
 
 // One output cell in the configuration its fuses choose.
 struct cell_logic {
-    int pin;
-    int complement_pin;      // a second pin showing the complement, or 0
-    cell_kind kind;
-    enable_kind enable;
-    polarity shown;          // the polarity in effect
-    feedback_kind feedback;  // how the array reads the pin back, if at all
-    int enable_row;          // the enable term's row with ENABLE_TERM, else -1
+    int pin = 0;
+    int complement_pin = 0;  // a second pin showing the complement, or 0
+    cell_kind kind = CELL_COMBINATIONAL;
+    enable_kind enable = ENABLE_ALWAYS;
+    polarity shown = ACTIVE_LOW;  // the polarity in effect
+    feedback_kind feedback = FEEDBACK_NONE;  // how the array reads the pin back, if at all
+    // The enable term's row with ENABLE_TERM or ENABLE_TERM_AND_OE_PIN, else -1.
+    int enable_row = -1;
     // The rows whose OR is the sum (the first sum of an XOR register), in
-    // order, the enable row left out; disabled rows stay listed (they are
-    // PRODUCT_FALSE in rows).
-    std::vector<int> sum_rows;
-    std::vector<int> xor_rows;  // the second sum of CELL_XOR_REGISTERED, else empty
+    // order, the cell's own terms left out: the cell's rows, then the terms
+    // of the OR array joined to it (shared_sum); disabled rows stay listed
+    // (they are PRODUCT_FALSE in rows).
+    std::vector<int> sum_rows = {};
+    std::vector<int> xor_rows = {};  // the second sum of CELL_XOR_REGISTERED, else empty
+    // A register's clock: the mode's clock pin, or the row of its own clock
+    // term (CLOCK_TERM), else -1.
+    clock_kind clock = CLOCK_PIN;
+    int clock_row = -1;
+    // The rows that reset a register at once and preset it, its own terms or
+    // the device's shared rows, or -1; a preset from the shared row takes
+    // effect at the clock (preset_synchronous).
+    int reset_row = -1;
+    int preset_row = -1;
+    bool preset_synchronous = false;
+    // The register is bypassed (kind is then CELL_COMBINATIONAL): its reset
+    // and preset terms both always hold.
+    bool bypassed = false;
+    // Some of the sum's rows are terms of an OR array, which other outputs
+    // may share.
+    bool shared_sum = false;
 };
 
 struct device_logic {
@@ -129,6 +151,7 @@ constexpr int MAX_DEVICE_PINS = 32;
 struct state_set {
     uint64_t pins[MAX_DEVICE_PINS + 1] = {};       // by pin number
     uint64_t registers[MAX_DEVICE_PINS + 1] = {};  // by the register's pin
+    uint64_t sums[MAX_DEVICE_PINS + 1] = {};       // by the sum's pin
 };
 uint64_t& level_of(state_set& states, const variable& v);
 uint64_t level_of(const state_set& states, const variable& v);
@@ -140,8 +163,12 @@ uint64_t product_value(const product& term, const state_set& states);
 uint64_t row_value(const device_logic& logic, int row, const state_set& states);
 uint64_t sum_value(const device_logic& logic, const cell_logic& cell, const state_set& states);
 
+// Whether the cell has a register: it is registered, or read back from a
+// register beside its combinational output.
+bool has_register(const cell_logic& cell);
+
 // Whether the cell drives its pin: always, never, while its enable row holds,
-// or while the output enable pin is low.
+// while the output enable pin is low, or both of those.
 uint64_t enable_value(const device_logic& logic, const cell_logic& cell, const state_set& states);
 
 // The level the cell's pin shows while driven (its complement pin shows the

@@ -3,6 +3,8 @@
 // (the same for two devices doing the same thing), rows disabled, and the
 // values of enables, outputs and registers over every state.
 #include "devices/device_logic.h"
+#include "devices/device_build.h"
+#include "devices/device_check.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,12 +42,12 @@ void set_row(const device& dev, const device_mode& mode, std::vector<uint8_t>* f
              const std::vector<pin_literal>& literals)
 {
     for (int column = 0; column < dev.columns; ++column)
-        (*fuses)[static_cast<size_t>(row * dev.columns + column)] = 1;
+        (*fuses)[static_cast<size_t>(row_fuse(dev, row) + column)] = 1;
     for (const pin_literal& one : literals) {
         bool placed = false;
         for (size_t i = 0; i < mode.array_inputs.size(); ++i) {
             if (mode.array_inputs[i] == one.pin) {
-                (*fuses)[static_cast<size_t>(row * dev.columns + 2 * static_cast<int>(i) + (one.complemented ? 1 : 0))] = 0;
+                (*fuses)[static_cast<size_t>(row_fuse(dev, row) + 2 * static_cast<int>(i) + (one.complemented ? 1 : 0))] = 0;
                 placed = true;
             }
         }
@@ -494,6 +496,204 @@ TEST(DeviceLogic, FollowsInvertedFeedbackXorSumsAndSharedRows)
                                      {VARIABLE_REGISTER, 16}, {VARIABLE_REGISTER, 17}, {VARIABLE_REGISTER, 18},
                                      {VARIABLE_REGISTER, 19}}),
               logic_variables(logic));
+}
+
+// A cell with terms of its own, as a PAL20RA10's: an enable term that the
+// output-enable pin gates too, a clock term, reset and preset terms, in the
+// order its configuration gives; where the reset and preset terms both
+// always hold, the register is bypassed.
+const device& own_terms_device()
+{
+    static const device tiny = {
+        .name = "OWNTERMS",
+        .pin_count = 5,
+        .fuse_count = 7 * 6,
+        .rows = 7,
+        .columns = 6,
+        .modes = {{
+            .pins = pin_roles("IIBEP"),
+            .array_inputs = {1, 2, 3},
+            .cells = {{
+                .pin = 3,
+                .first_row = 0,
+                .rows = 7,
+                .configs = {{.kind = CELL_REGISTERED,
+                             .enable = ENABLE_TERM_AND_OE_PIN,
+                             .feedback = FEEDBACK_PIN,
+                             .clock = CLOCK_TERM,
+                             .reset = CONTROL_TERM,
+                             .preset = CONTROL_TERM,
+                             .bypass = BYPASS_BY_RESET_AND_PRESET,
+                             .term_order = {TERM_ENABLE, TERM_PRESET, TERM_RESET, TERM_CLOCK}}},
+                .fixed_polarity = ACTIVE_HIGH,
+            }},
+        }},
+    };
+    return tiny;
+}
+
+TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
+{
+    const device& tiny = own_terms_device();
+    ASSERT_EQ("", description_error(tiny));
+    std::vector<uint8_t> fuses = blank_fuses(tiny, 0);
+    set_row(tiny, tiny.modes[0], &fuses, 0, {{1, false}});
+    set_row(tiny, tiny.modes[0], &fuses, 1, {{2, false}});
+    set_row(tiny, tiny.modes[0], &fuses, 2, {{2, true}});
+    set_row(tiny, tiny.modes[0], &fuses, 3, {{1, true}, {2, false}});
+    set_row(tiny, tiny.modes[0], &fuses, 4, {{3, false}});
+    device_logic logic;
+    ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
+    const cell_logic& cell = cell_on(logic, 3);
+    EXPECT_EQ(CELL_REGISTERED, cell.kind);
+    EXPECT_FALSE(cell.bypassed);
+    EXPECT_EQ(0, cell.enable_row);
+    EXPECT_EQ(1, cell.preset_row);
+    EXPECT_EQ(2, cell.reset_row);
+    EXPECT_EQ(3, cell.clock_row);
+    EXPECT_EQ(CLOCK_TERM, cell.clock);
+    EXPECT_FALSE(cell.preset_synchronous);
+    EXPECT_EQ((std::vector<int>{4, 5, 6}), cell.sum_rows);
+    EXPECT_EQ("+ pin 3", sum_text(logic, cell));
+    EXPECT_EQ(4, logic.oe_pin);
+    // The enable is the term and the output-enable pin low together; the
+    // clock, reset and preset terms count among what the logic reads.
+    state_set states = counting_states({{VARIABLE_PIN, 1}, {VARIABLE_PIN, 4}});
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(bit(s, 0) && !bit(s, 1), bit(enable_value(logic, cell, states), s)) << s;
+    EXPECT_EQ((std::vector<variable>{{VARIABLE_PIN, 1}, {VARIABLE_PIN, 2}, {VARIABLE_PIN, 3}, {VARIABLE_PIN, 4},
+                                     {VARIABLE_REGISTER, 3}}),
+              logic_variables(logic));
+
+    // Both the reset and the preset term always true: no register.
+    set_row(tiny, tiny.modes[0], &fuses, 1, {});
+    set_row(tiny, tiny.modes[0], &fuses, 2, {});
+    ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
+    const cell_logic& bypassed = cell_on(logic, 3);
+    EXPECT_EQ(CELL_COMBINATIONAL, bypassed.kind);
+    EXPECT_TRUE(bypassed.bypassed);
+    EXPECT_EQ(-1, bypassed.reset_row);
+    EXPECT_EQ(-1, bypassed.preset_row);
+    EXPECT_EQ(-1, bypassed.clock_row);
+    // One of them true alone keeps the register.
+    set_row(tiny, tiny.modes[0], &fuses, 2, {{2, true}});
+    ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
+    EXPECT_EQ(CELL_REGISTERED, cell_on(logic, 3).kind);
+}
+
+// An FPLA in small: three shared terms, each a row of four AND fuses and then
+// an OR fuse per output; then an enable row per output, apart from the
+// terms; then a polarity fuse per output.
+const device& tiny_fpla()
+{
+    static const device tiny = {
+        .name = "TINYPLA",
+        .pin_count = 5,
+        .fuse_count = 3 * 6 + 2 * 4 + 2,
+        .rows = 5,
+        .columns = 4,
+        .row_runs = {{.rows = 3, .first_fuse = 0, .fuse_step = 6}, {.rows = 2, .first_fuse = 18, .fuse_step = 4}},
+        .or_array = {.first_row = 0, .terms = 3, .outputs = 2, .first_fuse = 4, .term_step = 6, .output_step = 1},
+        .fields = {{.name = "polarity", .first = 26, .count = 2}},
+        .modes = {{
+            .pins = pin_roles("IIOOP"),
+            .array_inputs = {1, 2},
+            .cells = {{.pin = 3,
+                       .configs = {{.enable = ENABLE_TERM, .feedback = FEEDBACK_NONE}},
+                       .polarity_fuse = 26,
+                       .polarity_if_0 = ACTIVE_HIGH,
+                       .enable_row = 3,
+                       .or_output = 0},
+                      {.pin = 4,
+                       .configs = {{.enable = ENABLE_TERM}},
+                       .polarity_fuse = 27,
+                       .polarity_if_0 = ACTIVE_HIGH,
+                       .enable_row = 4,
+                       .or_output = 1}},
+        }},
+    };
+    return tiny;
+}
+
+TEST(DeviceLogic, ReadsTheSharedTermsOfAnOrArray)
+{
+    const device& pla = tiny_fpla();
+    ASSERT_EQ("", description_error(pla));
+    std::vector<uint8_t> fuses(static_cast<size_t>(pla.fuse_count), 1);  // nothing joined
+    set_row(pla, pla.modes[0], &fuses, 0, {{1, false}});
+    set_row(pla, pla.modes[0], &fuses, 1, {{2, true}});
+    set_row(pla, pla.modes[0], &fuses, 2, {{1, true}, {2, false}});
+    set_row(pla, pla.modes[0], &fuses, 3, {});
+    set_row(pla, pla.modes[0], &fuses, 4, {{2, false}});
+    fuses[4] = 0;       // term 0 to output 0 (pin 3)
+    fuses[6 + 4] = 0;   // term 1 to output 0
+    fuses[6 + 5] = 0;   // term 1 to output 1 (pin 4): shared
+    fuses[12 + 5] = 0;  // term 2 to output 1
+    fuses[27] = 0;      // pin 4 active high, pin 3 active low
+    device_logic logic;
+    ASSERT_EQ("", read_device_logic(pla, fuses, &logic));
+    const cell_logic &a = cell_on(logic, 3), &b = cell_on(logic, 4);
+    EXPECT_TRUE(a.shared_sum);
+    EXPECT_EQ((std::vector<int>{0, 1}), a.sum_rows);
+    EXPECT_EQ((std::vector<int>{1, 2}), b.sum_rows);
+    EXPECT_EQ("+ pin 1+ /pin 2", sum_text(logic, a));
+    EXPECT_EQ("+ /pin 2+ /pin 1 pin 2", sum_text(logic, b));
+    EXPECT_EQ(ACTIVE_LOW, a.shown);
+    EXPECT_EQ(ACTIVE_HIGH, b.shown);
+    EXPECT_EQ(3, a.enable_row);
+    EXPECT_EQ(4, b.enable_row);
+    EXPECT_EQ(PRODUCT_TRUE, logic.rows[3].kind);
+
+    // The OR fuses are the OR array's, not the AND array's: a row laid out
+    // over them is a slip.
+    device overlapping = pla;
+    overlapping.row_runs[0].fuse_step = 5;
+    EXPECT_EQ("TINYPLA: or_array: fuse 5 is also the AND array's", description_error(overlapping));
+}
+
+// More than one config fuse per cell, as an 18CV8's: the configurations by
+// the fuses' values, one reserved, and a register read back as Q (the level
+// the pin shows when active high) or the sum itself.
+TEST(DeviceLogic, ChoosesAmongConfigurationsOfSeveralFuses)
+{
+    device part = named("PAL16R8");
+    part.fields.push_back({.name = "C", .first = 2048, .count = 2});
+    part.fuse_count = 2050;
+    output_cell& cell = part.modes[0].cells[0];  // pin 19
+    cell.config_fuses = {2048, 2049};
+    cell_config registered = cell.configs[0];
+    cell.configs = {registered, registered, registered, reserved_config()};
+    cell.configs[0].feedback = FEEDBACK_REGISTER_Q;
+    cell.configs[1].feedback = FEEDBACK_SUM;
+    cell.configs[2] = {.enable = ENABLE_OE_PIN, .feedback = FEEDBACK_REGISTER_Q};  // a register beside the output
+    ASSERT_EQ("", description_error(part));
+
+    const struct {
+        int c0, c1;
+        const char* error;
+        cell_kind kind;
+        variable read;  // what the column pair of pin 19 reads
+        bool inverted;
+    } cases[] = {
+        {0, 0, "", CELL_REGISTERED, {VARIABLE_REGISTER, 19}, true},
+        {1, 0, "", CELL_REGISTERED, {VARIABLE_SUM, 19}, false},
+        {0, 1, "", CELL_COMBINATIONAL, {VARIABLE_REGISTER, 19}, true},
+        {1, 1, "PAL16R8 has C 1 and C 1 on pin 19, a reserved setting", CELL_COMBINATIONAL, {}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> fuses = blank_fuses(part, 0);
+        fuses[2048] = static_cast<uint8_t>(c.c0);
+        fuses[2049] = static_cast<uint8_t>(c.c1);
+        device_logic logic;
+        ASSERT_EQ(c.error, read_device_logic(part, fuses, &logic)) << c.c0 << c.c1;
+        if (*c.error)
+            continue;
+        const cell_logic& q19 = cell_on(logic, 19);
+        EXPECT_EQ(c.kind, q19.kind);
+        EXPECT_TRUE(has_register(q19));
+        EXPECT_EQ(c.read, logic.inputs[1].var) << c.c0 << c.c1;
+        EXPECT_EQ(c.inverted, logic.inputs[1].inverted) << c.c0 << c.c1;
+    }
 }
 
 }  // namespace

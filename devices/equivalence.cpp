@@ -73,6 +73,12 @@ parity_function enable_function(const device_logic& logic, const cell_logic& cel
     case ENABLE_NEVER: break;
     case ENABLE_TERM: return row_function(logic, cell.enable_row);
     case ENABLE_OE_PIN: return literal_function(bit_of({VARIABLE_PIN, logic.oe_pin}), false);
+    case ENABLE_TERM_AND_OE_PIN: {
+        parity_function f = row_function(logic, cell.enable_row);
+        for (cube& c : f.covers[0])
+            c.zeros |= uint64_t{1} << bit_of({VARIABLE_PIN, logic.oe_pin});
+        return f;
+    }
     }
     return constant_function(false);
 }

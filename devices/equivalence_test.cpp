@@ -197,14 +197,14 @@ const device& tiny_registered_device()
         device_mode mode;
         mode.pins = {PIN_CLOCK, PIN_INPUT, PIN_IO, PIN_POWER};
         mode.array_inputs = {2, 3};
-        output_cell cell;
-        cell.pin = 3;
-        cell.first_row = 2;
-        cell.rows = 2;
-        cell.configs[0] = {CELL_REGISTERED, ENABLE_ALWAYS, FEEDBACK_REGISTER};
-        cell.polarity_fuse = 16;
-        cell.polarity_if_0 = ACTIVE_LOW;
-        mode.cells = {cell};
+        mode.cells = {{
+            .pin = 3,
+            .first_row = 2,
+            .rows = 2,
+            .configs = {{.kind = CELL_REGISTERED, .enable = ENABLE_ALWAYS, .feedback = FEEDBACK_REGISTER}},
+            .polarity_fuse = 16,
+            .polarity_if_0 = ACTIVE_LOW,
+        }};
         dev.modes = {mode};
         return dev;
     }();

@@ -13,13 +13,22 @@
 // The GAL16V8 stands for a file of 2194 fuses; the PALCE16V8 reads the same.
 const std::vector<device>& gal16v8_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL16V8", gal_v8_parts(
-        {32, 19,
-         {"IIIIIIIIIPIBBBOOBBBP", {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11}},
-         {"IIIIIIIIIPIOBBBBBBOP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11}},
-         {"CIIIIIIIIPEBBBBBBBBP", {2, 19, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 12}},
-         config(CELL_COMBINATIONAL, ENABLE_ALWAYS, FEEDBACK_NONE),
-         2048, 2056, 2120, 2128, 2192, 2193},
-        {"GAL16V8", "PALCE16V8"}));
+    static const std::vector<device> parts = gal_v8_parts(
+        {
+            .columns = 32,
+            .top_pin = 19,
+            .simple = {"IIIIIIIIIPIBBBOOBBBP", {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11}},
+            .complex = {"IIIIIIIIIPIOBBBBBBOP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11}},
+            .registered = {"CIIIIIIIIPEBBBBBBBBP", {2, 19, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 12}},
+            .simple_unread_input = {.enable = ENABLE_ALWAYS, .feedback = FEEDBACK_NONE},
+            .xor_first = 2048,
+            .signature_first = 2056,
+            .ac1_first = 2120,
+            .ptd_first = 2128,
+            .syn = 2192,
+            .ac0 = 2193,
+            .replacement = "GAL16V8",
+        },
+        {"GAL16V8", "PALCE16V8"});
     return parts;
 }

@@ -14,13 +14,25 @@
 // The GAL20V8 stands for a file of 2706 fuses; the PALCE20V8 reads the same.
 const std::vector<device>& gal20v8_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL20V8", gal_v8_parts(
-        {40, 22,
-         {"IIIIIIIIIIIPIIBBBOOBBBIP", {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13}},
-         {"IIIIIIIIIIIPIIOBBBBBBOIP", {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
-         {"CIIIIIIIIIIPEIBBBBBBBBIP", {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
-         config(CELL_COMBINATIONAL, ENABLE_NEVER, FEEDBACK_NONE),
-         2560, 2568, 2632, 2640, 2704, 2705},
-        {"GAL20V8", "PALCE20V8"}));
+    static const std::vector<device> parts = gal_v8_parts(
+        {
+            .columns = 40,
+            .top_pin = 22,
+            .simple = {"IIIIIIIIIIIPIIBBBOOBBBIP",
+                       {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13}},
+            .complex = {"IIIIIIIIIIIPIIOBBBBBBOIP",
+                        {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
+            .registered = {"CIIIIIIIIIIPEIBBBBBBBBIP",
+                           {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
+            .simple_unread_input = {.enable = ENABLE_NEVER, .feedback = FEEDBACK_NONE},
+            .xor_first = 2560,
+            .signature_first = 2568,
+            .ac1_first = 2632,
+            .ptd_first = 2640,
+            .syn = 2704,
+            .ac0 = 2705,
+            .replacement = "GAL20V8",
+        },
+        {"GAL20V8", "PALCE20V8"});
     return parts;
 }

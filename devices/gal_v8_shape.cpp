@@ -8,12 +8,15 @@ namespace {
 // The cell i of the layout with its configurations for AC1 0 and AC1 1.
 output_cell olmc(const gal_v8_layout& layout, int i, cell_config ac1_0, cell_config ac1_1)
 {
-    output_cell cell = fixed_cell(layout.top_pin - i, 8 * i, 8, ac1_0, ACTIVE_LOW);
-    cell.config_fuse = layout.ac1_first + i;
-    cell.configs[1] = ac1_1;
-    cell.polarity_fuse = layout.xor_first + i;
-    cell.polarity_if_0 = ACTIVE_LOW;
-    return cell;
+    return {
+        .pin = layout.top_pin - i,
+        .first_row = 8 * i,
+        .rows = 8,
+        .config_fuses = {layout.ac1_first + i},
+        .configs = {ac1_0, ac1_1},
+        .polarity_fuse = layout.xor_first + i,
+        .polarity_if_0 = ACTIVE_LOW,
+    };
 }
 
 device_mode named_mode(const char* name, std::vector<fuse_setting> selects, const pinout& pins)
@@ -29,9 +32,9 @@ device_mode simple_mode(const gal_v8_layout& layout)
     device_mode mode = named_mode("simple", {{layout.syn, 1}, {layout.ac0, 0}}, layout.simple);
     for (int i = 0; i < 8; ++i) {
         feedback_kind feedback = pin_feedback(mode.array_inputs, layout.top_pin - i);
-        cell_config output = config(CELL_COMBINATIONAL, ENABLE_ALWAYS, feedback);
-        cell_config input = feedback == FEEDBACK_NONE ? layout.simple_unread_input
-                                                      : config(CELL_COMBINATIONAL, ENABLE_NEVER, feedback);
+        cell_config output = {.enable = ENABLE_ALWAYS, .feedback = feedback};
+        cell_config input =
+            feedback == FEEDBACK_NONE ? layout.simple_unread_input : cell_config{.enable = ENABLE_NEVER, .feedback = feedback};
         mode.cells.push_back(olmc(layout, i, output, input));
     }
     return mode;
@@ -42,7 +45,7 @@ device_mode complex_mode(const gal_v8_layout& layout)
     device_mode mode = named_mode("complex", {{layout.syn, 1}, {layout.ac0, 1}}, layout.complex);
     for (int i = 0; i < 8; ++i) {
         feedback_kind feedback = pin_feedback(mode.array_inputs, layout.top_pin - i);
-        mode.cells.push_back(olmc(layout, i, reserved_config(), config(CELL_COMBINATIONAL, ENABLE_TERM, feedback)));
+        mode.cells.push_back(olmc(layout, i, reserved_config(), {.enable = ENABLE_TERM, .feedback = feedback}));
     }
     return mode;
 }
@@ -51,26 +54,31 @@ device_mode registered_mode(const gal_v8_layout& layout)
 {
     device_mode mode = named_mode("registered", {{layout.syn, 0}, {layout.ac0, 1}}, layout.registered);
     for (int i = 0; i < 8; ++i)
-        mode.cells.push_back(olmc(layout, i, config(CELL_REGISTERED, ENABLE_OE_PIN, FEEDBACK_REGISTER),
-                                  config(CELL_COMBINATIONAL, ENABLE_TERM, FEEDBACK_PIN)));
+        mode.cells.push_back(olmc(layout, i,
+                                  {.kind = CELL_REGISTERED, .enable = ENABLE_OE_PIN, .feedback = FEEDBACK_REGISTER},
+                                  {.enable = ENABLE_TERM, .feedback = FEEDBACK_PIN}));
     return mode;
 }
 
 device gal_v8_part(const gal_v8_layout& layout, const char* name)
 {
-    device part;
-    part.name = name;
-    part.pin_count = static_cast<int>(std::strlen(layout.simple.pins));
-    part.fuse_count = layout.ac0 + 1;
-    part.rows = 64;
-    part.columns = layout.columns;
-    part.row_disable_first = layout.ptd_first;
-    part.power_up_reset = true;
-    part.fields = {{"XOR", layout.xor_first, 8}, {"signature", layout.signature_first, 64},
-                   {"AC1", layout.ac1_first, 8}, {"PTD", layout.ptd_first, 64},
-                   {"SYN", layout.syn, 1},       {"AC0", layout.ac0, 1}};
-    part.modes = {simple_mode(layout), complex_mode(layout), registered_mode(layout)};
-    return part;
+    return {
+        .name = name,
+        .pin_count = static_cast<int>(std::strlen(layout.simple.pins)),
+        .fuse_count = layout.ac0 + 1,
+        .rows = 64,
+        .columns = layout.columns,
+        .row_disable_first = layout.ptd_first,
+        .fields = {{.name = "XOR", .first = layout.xor_first, .count = 8},
+                   {.name = "signature", .first = layout.signature_first, .count = 64, .kind = FIELD_SIGNATURE},
+                   {.name = "AC1", .first = layout.ac1_first, .count = 8},
+                   {.name = "PTD", .first = layout.ptd_first, .count = 64},
+                   {.name = "SYN", .first = layout.syn, .count = 1},
+                   {.name = "AC0", .first = layout.ac0, .count = 1}},
+        .modes = {simple_mode(layout), complex_mode(layout), registered_mode(layout)},
+        .replacement = layout.replacement,
+        .power_up_reset = true,
+    };
 }
 
 }  // namespace

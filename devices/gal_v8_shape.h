@@ -21,18 +21,20 @@
 // array reads it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "devices/device_build.h"
 
 // Where the parts of one pin count differ.
 struct gal_v8_layout {
-    int columns;
-    int top_pin;  // the cells drive top_pin down to top_pin - 7
-    pinout simple, complex, registered;
+    int columns = 0;
+    int top_pin = 0;  // the cells drive top_pin down to top_pin - 7
+    pinout simple = {}, complex = {}, registered = {};
     // A simple-mode cell with AC1 1 whose pin the array does not read.
-    cell_config simple_unread_input;
-    int xor_first, signature_first, ac1_first, ptd_first, syn, ac0;
+    cell_config simple_unread_input = {};
+    int xor_first = 0, signature_first = 0, ac1_first = 0, ptd_first = 0, syn = 0, ac0 = 0;
+    std::string replacement = "";  // the GAL that -g writes for its parts
 };
 
 // The descriptions of parts that share a layout, the first of them the

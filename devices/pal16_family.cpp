@@ -20,20 +20,25 @@
 
 const std::vector<device>& pal16_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL16V8", pal_parts(
-        {64, 32, 19, 8,
-         {"IIIIIIIIIPIOBBBBBBOP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11}},
-         {"CIIIIIIIIPEBBBBBBBBP", {2, 19, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 12}},
-         config(CELL_REGISTERED, ENABLE_OE_PIN, FEEDBACK_REGISTER)},
+    static const std::vector<device> parts = pal_parts(
         {
-            {"PAL16L8", 0, false, true},
-            {"PAL16R4", 4, false, false},
-            {"PAL16R6", 6, false, false},
-            {"PAL16R8", 8, false, false},
-            {"PAL16P8", 0, true, true},
-            {"PAL16RP4", 4, true, false},
-            {"PAL16RP6", 6, true, false},
-            {"PAL16RP8", 8, true, false},
-        }));
+            .rows = 64,
+            .columns = 32,
+            .top_pin = 19,
+            .rows_per_cell = 8,
+            .combinatorial = {"IIIIIIIIIPIOBBBBBBOP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11}},
+            .registered = {"CIIIIIIIIPEBBBBBBBBP", {2, 19, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 12}},
+            .register_config = {.kind = CELL_REGISTERED, .enable = ENABLE_OE_PIN, .feedback = FEEDBACK_REGISTER},
+        },
+        {
+            {.name = "PAL16L8", .default_for_count = true, .replacement = "GAL16V8"},
+            {.name = "PAL16R4", .registers = 4, .replacement = "GAL16V8"},
+            {.name = "PAL16R6", .registers = 6, .replacement = "GAL16V8"},
+            {.name = "PAL16R8", .registers = 8, .replacement = "GAL16V8"},
+            {.name = "PAL16P8", .polarity_fuses = true, .default_for_count = true, .replacement = "GAL16V8"},
+            {.name = "PAL16RP4", .registers = 4, .polarity_fuses = true, .replacement = "GAL16V8"},
+            {.name = "PAL16RP6", .registers = 6, .polarity_fuses = true, .replacement = "GAL16V8"},
+            {.name = "PAL16RP8", .registers = 8, .polarity_fuses = true, .replacement = "GAL16V8"},
+        });
     return parts;
 }

@@ -14,16 +14,23 @@
 
 const std::vector<device>& pal20_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL20V8", pal_parts(
-        {64, 40, 22, 8,
-         {"IIIIIIIIIIIPIIOBBBBBBOIP", {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
-         {"CIIIIIIIIIIPEIBBBBBBBBIP", {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
-         config(CELL_REGISTERED, ENABLE_OE_PIN, FEEDBACK_REGISTER)},
+    static const std::vector<device> parts = pal_parts(
         {
-            {"PAL20L8", 0, false, true},
-            {"PAL20R4", 4, false, false},
-            {"PAL20R6", 6, false, false},
-            {"PAL20R8", 8, false, false},
-        }));
+            .rows = 64,
+            .columns = 40,
+            .top_pin = 22,
+            .rows_per_cell = 8,
+            .combinatorial = {"IIIIIIIIIIIPIIOBBBBBBOIP",
+                              {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
+            .registered = {"CIIIIIIIIIIPEIBBBBBBBBIP",
+                           {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
+            .register_config = {.kind = CELL_REGISTERED, .enable = ENABLE_OE_PIN, .feedback = FEEDBACK_REGISTER},
+        },
+        {
+            {.name = "PAL20L8", .default_for_count = true, .replacement = "GAL20V8"},
+            {.name = "PAL20R4", .registers = 4, .replacement = "GAL20V8"},
+            {.name = "PAL20R6", .registers = 6, .replacement = "GAL20V8"},
+            {.name = "PAL20R8", .registers = 8, .replacement = "GAL20V8"},
+        });
     return parts;
 }

@@ -12,26 +12,29 @@
 // and 23 instead of pins 1 and 13, which are their clock and output enable.
 #include "devices/pal_shape.h"
 
-// An XOR register whose second sum is the cell's last two rows.
-static cell_config xor_register()
-{
-    cell_config how = config(CELL_XOR_REGISTERED, ENABLE_OE_PIN, FEEDBACK_REGISTER);
-    how.xor_split = 2;
-    return how;
-}
-
 const std::vector<device>& pal20x_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL20V8", pal_parts(
-        {40, 40, 23, 4,
-         {"IIIIIIIIIIIPIOBBBBBBBBOP", {2, 1, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 13}},
-         {"CIIIIIIIIIIPEBBBBBBBBBBP", {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
-         xor_register()},
+    static const std::vector<device> parts = pal_parts(
         {
-            {"PAL20L10", 0, false, true},
-            {"PAL20X4", 4, false, false},
-            {"PAL20X8", 8, false, false},
-            {"PAL20X10", 10, false, false},
-        }));
+            .rows = 40,
+            .columns = 40,
+            .top_pin = 23,
+            .rows_per_cell = 4,
+            .combinatorial = {"IIIIIIIIIIIPIOBBBBBBBBOP",
+                              {2, 1, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 13}},
+            .registered = {"CIIIIIIIIIIPEBBBBBBBBBBP",
+                           {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},
+            // An XOR register whose second sum is the cell's last two rows.
+            .register_config = {.kind = CELL_XOR_REGISTERED,
+                                .enable = ENABLE_OE_PIN,
+                                .feedback = FEEDBACK_REGISTER,
+                                .xor_split = 2},
+        },
+        {
+            {.name = "PAL20L10", .default_for_count = true, .replacement = "GAL20V8"},
+            {.name = "PAL20X4", .registers = 4, .replacement = "GAL20V8"},
+            {.name = "PAL20X8", .registers = 8, .replacement = "GAL20V8"},
+            {.name = "PAL20X10", .registers = 10, .replacement = "GAL20V8"},
+        });
     return parts;
 }

@@ -32,45 +32,65 @@ constexpr int CELL_FUSES_FIRST = ARRAY_ROWS * COLUMNS;  // 5808
 constexpr int SIGNATURE_FIRST = CELL_FUSES_FIRST + 20;  // 5828
 constexpr int POWER_DOWN = SIGNATURE_FIRST + 64;        // 5892
 
-// One part: whether it has the UES and the power-down fuse (a part with the
-// power-down fuse has the UES before it).
-device pal22v10_layout(const char* name, bool signature, bool power_down, bool default_for_count)
-{
-    device part;
-    part.name = name;
-    part.pin_count = 24;
-    part.rows = ARRAY_ROWS;
-    part.columns = COLUMNS;
-    part.reset_row = 0;
-    part.preset_row = ARRAY_ROWS - 1;
-    part.default_for_count = default_for_count;
-    part.power_up_reset = true;
+// Where the parts differ: whether they have the UES and the power-down fuse
+// (a part with the power-down fuse has the UES before it).
+struct pal22v10_part {
+    const char* name = "";
+    bool signature = false;
+    bool power_down = false;
+    bool default_for_count = false;
+};
 
-    part.fields = {{"S0/S1", CELL_FUSES_FIRST, 20}};
-    (signature ? part.fields : part.foreign_fields).push_back({"signature", SIGNATURE_FIRST, 64});
-    (power_down ? part.fields : part.foreign_fields).push_back({"power-down", POWER_DOWN, 1});
+// The ten cells, from pin 23 down: an enable term, then the sum's rows.
+std::vector<output_cell> pal22v10_cells()
+{
+    const int sum_rows[10] = {8, 10, 12, 14, 16, 16, 14, 12, 10, 8};
+    std::vector<output_cell> cells;
+    int first_row = 1;
+    for (int i = 0; i < 10; ++i) {
+        cells.push_back({
+            .pin = 23 - i,
+            .first_row = first_row,
+            .rows = 1 + sum_rows[i],
+            .config_fuses = {CELL_FUSES_FIRST + 2 * i + 1},  // S1
+            .configs = {{.kind = CELL_REGISTERED, .enable = ENABLE_TERM, .feedback = FEEDBACK_REGISTER_QBAR},
+                        {.kind = CELL_COMBINATIONAL, .enable = ENABLE_TERM, .feedback = FEEDBACK_PIN}},
+            .polarity_fuse = CELL_FUSES_FIRST + 2 * i,  // S0
+            .polarity_if_0 = ACTIVE_LOW,
+        });
+        first_row += 1 + sum_rows[i];
+    }
+    return cells;
+}
+
+device pal22v10(const pal22v10_part& which)
+{
+    device part = {
+        .name = which.name,
+        .pin_count = 24,
+        .rows = ARRAY_ROWS,
+        .columns = COLUMNS,
+        .reset_row = 0,
+        .preset_row = ARRAY_ROWS - 1,
+        .fields = {{.name = "S0/S1", .first = CELL_FUSES_FIRST, .count = 20}},
+        .modes = {{
+            .pins = pin_roles("CIIIIIIIIIIPIBBBBBBBBBBP"),
+            .array_inputs = {1, 23, 2, 22, 3, 21, 4, 20, 5, 19, 6, 18, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13},
+            .cells = pal22v10_cells(),
+        }},
+        .default_for_count = which.default_for_count,
+        .replacement = "GAL22V10",
+        .power_up_reset = true,
+    };
+    fuse_field signature = {.name = "signature", .first = SIGNATURE_FIRST, .count = 64, .kind = FIELD_SIGNATURE};
+    fuse_field power_down = {.name = "power-down", .first = POWER_DOWN, .count = 1, .kind = FIELD_UNREAD};
+    (which.signature ? part.fields : part.foreign_fields).push_back(signature);
+    (which.power_down ? part.fields : part.foreign_fields).push_back(power_down);
     const fuse_field& last = part.fields.back();
     part.fuse_count = last.first + last.count;
     for (int count : {SIGNATURE_FIRST, POWER_DOWN, POWER_DOWN + 1})
         if (count != part.fuse_count)
             part.other_fuse_counts.push_back(count);
-
-    device_mode mode;
-    mode.pins = pin_roles("CIIIIIIIIIIPIBBBBBBBBBBP");
-    mode.array_inputs = {1, 23, 2, 22, 3, 21, 4, 20, 5, 19, 6, 18, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13};
-    const int sum_rows[10] = {8, 10, 12, 14, 16, 16, 14, 12, 10, 8};
-    int first_row = 1;
-    for (int i = 0; i < 10; ++i) {
-        output_cell cell = fixed_cell(23 - i, first_row, 1 + sum_rows[i],
-                                      config(CELL_REGISTERED, ENABLE_TERM, FEEDBACK_REGISTER_QBAR), ACTIVE_LOW);
-        cell.config_fuse = CELL_FUSES_FIRST + 2 * i + 1;
-        cell.configs[1] = config(CELL_COMBINATIONAL, ENABLE_TERM, FEEDBACK_PIN);
-        cell.polarity_fuse = CELL_FUSES_FIRST + 2 * i;
-        cell.polarity_if_0 = ACTIVE_LOW;
-        mode.cells.push_back(cell);
-        first_row += cell.rows;
-    }
-    part.modes.push_back(mode);
     return part;
 }
 
@@ -80,11 +100,16 @@ device pal22v10_layout(const char* name, bool signature, bool power_down, bool d
 // 5893 the ATF22V10.
 const std::vector<device>& pal22v10_family()
 {
-    static const std::vector<device> parts = replaced_by("GAL22V10", {
-        pal22v10_layout("PAL22V10", false, false, true),
-        pal22v10_layout("PALCE22V10", false, false, false),
-        pal22v10_layout("GAL22V10", true, false, true),
-        pal22v10_layout("ATF22V10", true, true, true),
-    });
+    static const std::vector<device> parts = [] {
+        std::vector<device> list;
+        for (const pal22v10_part& which : std::vector<pal22v10_part>{
+                 {.name = "PAL22V10", .default_for_count = true},
+                 {.name = "PALCE22V10"},
+                 {.name = "GAL22V10", .signature = true, .default_for_count = true},
+                 {.name = "ATF22V10", .signature = true, .power_down = true, .default_for_count = true},
+             })
+            list.push_back(pal22v10(which));
+        return list;
+    }();
     return parts;
 }

@@ -5,24 +5,29 @@
 
 static device pal_part_of(const pal_layout& layout, const pal_part& which)
 {
-    device part;
-    part.name = which.name;
-    part.rows = layout.rows;
-    part.columns = layout.columns;
-    part.fuse_count = part.rows * part.columns;
-    part.default_for_count = which.default_for_count;
-
     const pinout& pins = which.registers == 0 ? layout.combinatorial : layout.registered;
-    part.pin_count = static_cast<int>(std::strlen(pins.pins));
+    device part = {
+        .name = which.name,
+        .pin_count = static_cast<int>(std::strlen(pins.pins)),
+        .fuse_count = layout.rows * layout.columns,
+        .rows = layout.rows,
+        .columns = layout.columns,
+        .default_for_count = which.default_for_count,
+        .replacement = which.replacement,
+    };
     device_mode mode = mode_of(pins);
     int cells = layout.rows / layout.rows_per_cell;
     int first_registered = (cells - which.registers) / 2;
     for (int i = 0; i < cells; ++i) {
         int pin = layout.top_pin - i;
         bool registered = i >= first_registered && i < first_registered + which.registers;
-        cell_config how = registered ? layout.register_config
-                                     : config(CELL_COMBINATIONAL, ENABLE_TERM, pin_feedback(mode.array_inputs, pin));
-        mode.cells.push_back(fixed_cell(pin, layout.rows_per_cell * i, layout.rows_per_cell, how, ACTIVE_LOW));
+        cell_config combinatorial = {.enable = ENABLE_TERM, .feedback = pin_feedback(mode.array_inputs, pin)};
+        mode.cells.push_back({
+            .pin = pin,
+            .first_row = layout.rows_per_cell * i,
+            .rows = layout.rows_per_cell,
+            .configs = {registered ? layout.register_config : combinatorial},
+        });
     }
     part.modes.push_back(mode);
     if (which.polarity_fuses)

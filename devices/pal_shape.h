@@ -4,6 +4,7 @@
 // cousins): a family of them is one pal_layout and a table of parts.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "devices/device_build.h"
@@ -15,21 +16,22 @@
 // rising edge of pin 1 and drives its pin while the output-enable pin is low.
 // Every cell's pin is read back where its pinout's array reads it.
 struct pal_layout {
-    int rows;
-    int columns;
-    int top_pin;
-    int rows_per_cell;
-    pinout combinatorial;  // the parts without registers
-    pinout registered;     // the parts with registers: a clock and an output enable
-    cell_config register_config;  // what a registered cell is
+    int rows = 0;
+    int columns = 0;
+    int top_pin = 0;
+    int rows_per_cell = 0;
+    pinout combinatorial = {};  // the parts without registers
+    pinout registered = {};     // the parts with registers: a clock and an output enable
+    cell_config register_config = {};  // what a registered cell is
 };
 
 // One part of a family.
 struct pal_part {
-    const char* name;
-    int registers;         // how many of the cells, in the middle, are registered
-    bool polarity_fuses;   // a polarity fuse per cell after the array, else active low
-    bool default_for_count;
+    const char* name = "";
+    int registers = 0;             // how many of the cells, in the middle, are registered
+    bool polarity_fuses = false;   // a polarity fuse per cell after the array, else active low
+    bool default_for_count = false;
+    std::string replacement = "";  // the GAL that -g writes for it, if any
 };
 
 // The descriptions of parts, in their order.

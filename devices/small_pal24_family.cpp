@@ -17,51 +17,53 @@ const std::vector<device>& small_pal24_family()
 {
     static const std::vector<device> parts = [] {
         const small_pal_size size_12 = {
-            20,
-            "IIIIIIIIIIIPIOOOOOOOOOOP",
-            {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13},
-            {23, 22, 21, 20, 19, 18, 17, 16, 15, 14},
-            {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+            .rows = 20,
+            .pins = "IIIIIIIIIIIPIOOOOOOOOOOP",
+            .array_inputs = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13},
+            .out_pins = {23, 22, 21, 20, 19, 18, 17, 16, 15, 14},
+            .rows_per_cell = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
         };
         const small_pal_size size_14 = {
-            20,
-            "IIIIIIIIIIIPIIOOOOOOOOIP",
-            {2, 1, 3, 23, 4, 5, 6, 7, 8, 9, 10, 14, 11, 13},
-            {22, 21, 20, 19, 18, 17, 16, 15},
-            {4, 2, 2, 2, 2, 2, 2, 4},
+            .rows = 20,
+            .pins = "IIIIIIIIIIIPIIOOOOOOOOIP",
+            .array_inputs = {2, 1, 3, 23, 4, 5, 6, 7, 8, 9, 10, 14, 11, 13},
+            .out_pins = {22, 21, 20, 19, 18, 17, 16, 15},
+            .rows_per_cell = {4, 2, 2, 2, 2, 2, 2, 4},
         };
         const small_pal_size size_16 = {
-            20,
-            "IIIIIIIIIIIPIIIOOOOOOIIP",
-            {2, 1, 3, 23, 4, 22, 5, 6, 7, 8, 9, 15, 10, 14, 11, 13},
-            {21, 20, 19, 18, 17, 16},
-            {4, 4, 2, 2, 4, 4},
+            .rows = 20,
+            .pins = "IIIIIIIIIIIPIIIOOOOOOIIP",
+            .array_inputs = {2, 1, 3, 23, 4, 22, 5, 6, 7, 8, 9, 15, 10, 14, 11, 13},
+            .out_pins = {21, 20, 19, 18, 17, 16},
+            .rows_per_cell = {4, 4, 2, 2, 4, 4},
         };
         const small_pal_size size_18 = {
-            20,
-            "IIIIIIIIIIIPIIIIOOOOIIIP",
-            {2, 1, 3, 23, 4, 22, 5, 21, 6, 7, 8, 16, 9, 15, 10, 14, 11, 13},
-            {20, 19, 18, 17},
-            {6, 4, 4, 6},
+            .rows = 20,
+            .pins = "IIIIIIIIIIIPIIIIOOOOIIIP",
+            .array_inputs = {2, 1, 3, 23, 4, 22, 5, 21, 6, 7, 8, 16, 9, 15, 10, 14, 11, 13},
+            .out_pins = {20, 19, 18, 17},
+            .rows_per_cell = {6, 4, 4, 6},
         };
         const small_pal_size size_20 = {
-            16,
-            "IIIIIIIIIIIPIIIIIOOIIIIP",
-            {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13},
-            {19, 18},
-            {8, 8},
+            .rows = 16,
+            .pins = "IIIIIIIIIIIPIIIIIOOIIIIP",
+            .array_inputs = {2, 1, 3, 23, 4, 22, 5, 21, 6, 20, 7, 17, 8, 16, 9, 15, 10, 14, 11, 13},
+            .out_pins = {19, 18},
+            .rows_per_cell = {8, 8},
         };
-        return replaced_by("GAL20V8", {
-            small_pal("PAL12L10", size_12, FIXED_LOW, true),
-            small_pal("PAL14L8", size_14, FIXED_LOW, true),
-            small_pal("PAL16L6", size_16, FIXED_LOW, true),
-            small_pal("PAL18L4", size_18, FIXED_LOW, true),
-            small_pal("PAL20L2", size_20, FIXED_LOW, false),
-            small_pal("PAL12H10", size_12, FIXED_HIGH, false),
-            small_pal("PAL14H8", size_14, FIXED_HIGH, false),
-            small_pal("PAL16H6", size_16, FIXED_HIGH, false),
-            small_pal("PAL18H4", size_18, FIXED_HIGH, false),
-        });
+        return small_pals(
+            {
+                {.name = "PAL12L10", .size = &size_12, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL14L8", .size = &size_14, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL16L6", .size = &size_16, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL18L4", .size = &size_18, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL20L2", .size = &size_20, .polarity = FIXED_LOW},
+                {.name = "PAL12H10", .size = &size_12, .polarity = FIXED_HIGH},
+                {.name = "PAL14H8", .size = &size_14, .polarity = FIXED_HIGH},
+                {.name = "PAL16H6", .size = &size_16, .polarity = FIXED_HIGH},
+                {.name = "PAL18H4", .size = &size_18, .polarity = FIXED_HIGH},
+            },
+            "GAL20V8");
     }();
     return parts;
 }

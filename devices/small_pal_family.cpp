@@ -15,21 +15,6 @@
 // warning; a P part's size (328, 390, 452, 514) is its own.
 #include "devices/small_pal_shape.h"
 
-namespace {
-
-// The PAL16C1: the PAL16H2's array, with one sum of all 16 rows on pin 16.
-device pal16c1(const small_pal_size& size_16)
-{
-    device part = small_pal("PAL16C1", size_16, FIXED_HIGH, false);
-    output_cell cell = part.modes[0].cells[0];
-    cell.rows = 16;
-    cell.complement_pin = 15;
-    part.modes[0].cells = {cell};
-    return part;
-}
-
-}  // namespace
-
 // The sizes are built with the parts, when the list is first asked for: as
 // tables at file scope they could still be unbuilt when another file's
 // static initialisation asks for the devices.
@@ -37,48 +22,56 @@ const std::vector<device>& small_pal_family()
 {
     static const std::vector<device> parts = [] {
         const small_pal_size size_10 = {
-            16,
-            "IIIIIIIIIPIOOOOOOOOP",
-            {2, 1, 3, 4, 5, 6, 7, 8, 9, 11},
-            {19, 18, 17, 16, 15, 14, 13, 12},
-            {2, 2, 2, 2, 2, 2, 2, 2},
+            .rows = 16,
+            .pins = "IIIIIIIIIPIOOOOOOOOP",
+            .array_inputs = {2, 1, 3, 4, 5, 6, 7, 8, 9, 11},
+            .out_pins = {19, 18, 17, 16, 15, 14, 13, 12},
+            .rows_per_cell = {2, 2, 2, 2, 2, 2, 2, 2},
         };
         const small_pal_size size_12 = {
-            16,
-            "IIIIIIIIIPIIOOOOOOIP",
-            {2, 1, 3, 19, 4, 5, 6, 7, 8, 12, 9, 11},
-            {18, 17, 16, 15, 14, 13},
-            {4, 2, 2, 2, 2, 4},
+            .rows = 16,
+            .pins = "IIIIIIIIIPIIOOOOOOIP",
+            .array_inputs = {2, 1, 3, 19, 4, 5, 6, 7, 8, 12, 9, 11},
+            .out_pins = {18, 17, 16, 15, 14, 13},
+            .rows_per_cell = {4, 2, 2, 2, 2, 4},
         };
         const small_pal_size size_14 = {
-            16,
-            "IIIIIIIIIPIIIOOOOIIP",
-            {2, 1, 3, 19, 4, 18, 5, 6, 7, 13, 8, 12, 9, 11},
-            {17, 16, 15, 14},
-            {4, 4, 4, 4},
+            .rows = 16,
+            .pins = "IIIIIIIIIPIIIOOOOIIP",
+            .array_inputs = {2, 1, 3, 19, 4, 18, 5, 6, 7, 13, 8, 12, 9, 11},
+            .out_pins = {17, 16, 15, 14},
+            .rows_per_cell = {4, 4, 4, 4},
         };
         const small_pal_size size_16 = {
-            16,
-            "IIIIIIIIIPIIIIOOIIIP",
-            {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11},
-            {16, 15},
-            {8, 8},
+            .rows = 16,
+            .pins = "IIIIIIIIIPIIIIOOIIIP",
+            .array_inputs = {2, 1, 3, 19, 4, 18, 5, 17, 6, 14, 7, 13, 8, 12, 9, 11},
+            .out_pins = {16, 15},
+            .rows_per_cell = {8, 8},
         };
-        return replaced_by("GAL16V8", {
-            small_pal("PAL10L8", size_10, FIXED_LOW, true),
-            small_pal("PAL12L6", size_12, FIXED_LOW, true),
-            small_pal("PAL14L4", size_14, FIXED_LOW, true),
-            small_pal("PAL16L2", size_16, FIXED_LOW, true),
-            small_pal("PAL10H8", size_10, FIXED_HIGH, false),
-            small_pal("PAL12H6", size_12, FIXED_HIGH, false),
-            small_pal("PAL14H4", size_14, FIXED_HIGH, false),
-            small_pal("PAL16H2", size_16, FIXED_HIGH, false),
-            small_pal("PAL10P8", size_10, BY_FUSE, true),
-            small_pal("PAL12P6", size_12, BY_FUSE, true),
-            small_pal("PAL14P4", size_14, BY_FUSE, true),
-            small_pal("PAL16P2", size_16, BY_FUSE, true),
-            pal16c1(size_16),
-        });
+        // The PAL16C1: the PAL16H2's array, with one sum of all 16 rows on
+        // pin 16 and its complement on pin 15.
+        small_pal_size size_16c1 = size_16;
+        size_16c1.out_pins = {16};
+        size_16c1.rows_per_cell = {16};
+        size_16c1.complement_pins = {15};
+        return small_pals(
+            {
+                {.name = "PAL10L8", .size = &size_10, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL12L6", .size = &size_12, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL14L4", .size = &size_14, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL16L2", .size = &size_16, .polarity = FIXED_LOW, .default_for_count = true},
+                {.name = "PAL10H8", .size = &size_10, .polarity = FIXED_HIGH},
+                {.name = "PAL12H6", .size = &size_12, .polarity = FIXED_HIGH},
+                {.name = "PAL14H4", .size = &size_14, .polarity = FIXED_HIGH},
+                {.name = "PAL16H2", .size = &size_16, .polarity = FIXED_HIGH},
+                {.name = "PAL10P8", .size = &size_10, .polarity = BY_FUSE, .default_for_count = true},
+                {.name = "PAL12P6", .size = &size_12, .polarity = BY_FUSE, .default_for_count = true},
+                {.name = "PAL14P4", .size = &size_14, .polarity = BY_FUSE, .default_for_count = true},
+                {.name = "PAL16P2", .size = &size_16, .polarity = BY_FUSE, .default_for_count = true},
+                {.name = "PAL16C1", .size = &size_16c1, .polarity = FIXED_HIGH},
+            },
+            "GAL16V8");
     }();
     return parts;
 }

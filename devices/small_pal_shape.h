@@ -4,6 +4,7 @@
 // and parts.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "devices/device_build.h"
@@ -11,11 +12,13 @@
 // One size: its rows, its pins, the pin each column pair reads, and its
 // outputs with their row counts in row order.
 struct small_pal_size {
-    int rows;
-    const char* pins;  // one letter per pin, as pin_roles reads them
-    std::vector<int> array_inputs;
-    std::vector<int> out_pins;
-    std::vector<int> rows_per_cell;
+    int rows = 0;
+    const char* pins = "";  // one letter per pin, as pin_roles reads them
+    std::vector<int> array_inputs = {};
+    std::vector<int> out_pins = {};
+    std::vector<int> rows_per_cell = {};
+    // Per output, a second pin that shows its complement, or 0 (PAL16C1).
+    std::vector<int> complement_pins = {};
 };
 
 // How the outputs of a part show their sums.
@@ -25,5 +28,13 @@ enum output_polarity {
     BY_FUSE,     // a polarity fuse per output after the array
 };
 
-// The description of one part of a size.
-device small_pal(const char* name, const small_pal_size& size, output_polarity how, bool default_for_count);
+// One part of a size.
+struct small_pal_part {
+    const char* name = "";
+    const small_pal_size* size = nullptr;
+    output_polarity polarity = FIXED_LOW;
+    bool default_for_count = false;
+};
+
+// The descriptions of parts, in their order, each replaced by the GAL named.
+std::vector<device> small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement);

@@ -29,7 +29,7 @@ inline const device& named_device(const std::string& name)
 }
 
 // Every fuse 0 (every row never true), but the selects of the named mode
-// ("" for a device of one mode), each cell's config fuse at its first
+// ("" for a device of one mode), each cell's config fuses at its first
 // setting that is not reserved, and the row-disable fuses, 1 (rows in use).
 inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mode_name)
 {
@@ -40,8 +40,11 @@ inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mod
         for (const fuse_setting& setting : mode.selects)
             fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
         for (const output_cell& cell : mode.cells)
-            if (cell.config_fuse >= 0 && cell.configs[0].reserved)
-                fuses[static_cast<size_t>(cell.config_fuse)] = 1;
+            for (size_t index = 0; index < cell.configs.size(); ++index)
+                if (!cell.configs[index].reserved) {
+                    set_config_index(cell, static_cast<int>(index), &fuses);
+                    break;
+                }
     }
     if (dev.row_disable_first >= 0)
         for (int row = 0; row < dev.rows; ++row)
@@ -66,8 +69,7 @@ inline const output_cell& cell_in_effect(const device& dev, const std::vector<ui
 inline void set_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, int config, int polarity)
 {
     const output_cell& cell = cell_in_effect(dev, *fuses, pin);
-    if (cell.config_fuse >= 0)
-        (*fuses)[static_cast<size_t>(cell.config_fuse)] = static_cast<uint8_t>(config);
+    set_config_index(cell, config, fuses);
     if (cell.polarity_fuse >= 0)
         (*fuses)[static_cast<size_t>(cell.polarity_fuse)] = static_cast<uint8_t>(polarity);
 }
@@ -80,7 +82,7 @@ inline void put_row(const device& dev, std::vector<uint8_t>* fuses, int row, con
     std::string error = read_device_logic(dev, *fuses, &logic);
     if (!error.empty())
         throw std::runtime_error(error);
-    size_t first = static_cast<size_t>(row * dev.columns);
+    size_t first = static_cast<size_t>(row_fuse(dev, row));
     uint8_t fill = text == "false" ? 0 : 1;
     for (size_t column = 0; column < static_cast<size_t>(dev.columns); ++column)
         (*fuses)[first + column] = fill;
@@ -149,8 +151,8 @@ inline std::vector<uint8_t> randomly_configured(const device& dev, const device_
     std::vector<uint8_t> fuses = mode_fuses(dev, mode.name);
     for (const output_cell& cell : mode.cells) {
         std::vector<int> settings;
-        for (int value = 0; value <= (cell.config_fuse >= 0 ? 1 : 0); ++value)
-            if (!cell.configs[value].reserved)
+        for (int value = 0; value < static_cast<int>(cell.configs.size()); ++value)
+            if (!cell.configs[static_cast<size_t>(value)].reserved)
                 settings.push_back(value);
         set_cell(dev, &fuses, cell.pin, settings[random() % settings.size()], static_cast<int>(random() % 2));
     }

@@ -6,15 +6,22 @@
 std::vector<jedec_line> device_lines(const device& dev)
 {
     std::vector<jedec_line> lines;
-    size_t columns = static_cast<size_t>(dev.columns);
-    for (size_t row = 0; row < static_cast<size_t>(dev.rows); ++row)
-        lines.push_back({row * columns, columns});
+    size_t next = 0;
+    for (int row = 0; row < dev.rows; ++row) {
+        // A row's line holds the fuses laid out with it (an FPLA's OR fuses
+        // after its AND fuses).
+        size_t first = static_cast<size_t>(row_fuse(dev, row));
+        size_t count = static_cast<size_t>(std::max(dev.columns, row_step(dev, row)));
+        lines.push_back({first, count});
+        next = std::max(next, first + count);
+    }
     std::vector<fuse_field> fields = dev.fields;
     std::sort(fields.begin(), fields.end(), [](const fuse_field& a, const fuse_field& b) { return a.first < b.first; });
-    size_t next = static_cast<size_t>(dev.rows) * columns;
     size_t end = static_cast<size_t>(dev.fuse_count);
     for (const fuse_field& field : fields) {
         size_t first = static_cast<size_t>(field.first);
+        if (first < next)
+            continue;  // within a row's line
         if (first > next)
             lines.push_back({next, first - next});
         lines.push_back({first, static_cast<size_t>(field.count)});

@@ -73,8 +73,8 @@ std::string in_mode(const device_mode& mode)
 std::vector<int> settings_of(const output_cell& cell)
 {
     std::vector<int> settings;
-    for (int value = 0; value <= (cell.config_fuse >= 0 ? 1 : 0); ++value)
-        if (!cell.configs[value].reserved)
+    for (int value = 0; value < static_cast<int>(cell.configs.size()); ++value)
+        if (!cell.configs[static_cast<size_t>(value)].reserved)
             settings.push_back(value);
     return settings;
 }
@@ -109,6 +109,7 @@ std::string enable_text(enable_kind enable, int oe_pin)
     case ENABLE_NEVER: return "never driven";
     case ENABLE_TERM: return "enabled by a product term";
     case ENABLE_OE_PIN: return "enabled by pin " + std::to_string(oe_pin);
+    case ENABLE_TERM_AND_OE_PIN: return "enabled by a product term and pin " + std::to_string(oe_pin);
     }
     return "";
 }
@@ -187,7 +188,7 @@ struct target_columns {
 
 void fill_row(const device& dev, std::vector<uint8_t>* fuses, int row, uint8_t value)
 {
-    auto first = fuses->begin() + static_cast<long>(row) * dev.columns;
+    auto first = fuses->begin() + row_fuse(dev, row);
     std::fill(first, first + dev.columns, value);
 }
 
@@ -206,7 +207,7 @@ bool carry_row(const device_logic& source, const std::vector<uint8_t>& source_fu
     fill_row(target, fuses, t, 1);
     int source_columns = source.dev->columns;
     for (int c = 0; c < source_columns; ++c) {
-        if (source_fuses[static_cast<size_t>(s * source_columns + c)] != 0)
+        if (source_fuses[static_cast<size_t>(row_fuse(*source.dev, s) + c)] != 0)
             continue;
         const array_input_logic& input = source.inputs[static_cast<size_t>(c / 2)];
         bool complemented = input.inverted != (c % 2 == 1);
@@ -220,7 +221,7 @@ bool carry_row(const device_logic& source, const std::vector<uint8_t>& source_fu
             return false;
         }
         bool target_complement = complemented != columns.inputs[static_cast<size_t>(pair)].inverted;
-        (*fuses)[static_cast<size_t>(t * target.columns + 2 * pair + (target_complement ? 1 : 0))] = 0;
+        (*fuses)[static_cast<size_t>(row_fuse(target, t) + 2 * pair + (target_complement ? 1 : 0))] = 0;
     }
     return true;
 }
@@ -295,8 +296,7 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
         }
         if (setting < 0)
             return fail(FIT_CELLS, why);
-        if (cell.config_fuse >= 0)
-            (*fuses)[static_cast<size_t>(cell.config_fuse)] = static_cast<uint8_t>(setting);
+        set_config_index(cell, setting, fuses);
         if (cell.polarity_fuse >= 0 && d.cell)
             (*fuses)[static_cast<size_t>(cell.polarity_fuse)] = shown_by(d) == cell.polarity_if_0 ? 0 : 1;
     }
@@ -378,7 +378,8 @@ bool is_setting(const device& dev, int fuse)
             if (select.fuse == fuse)
                 return true;
         for (const output_cell& cell : mode.cells)
-            if (cell.config_fuse == fuse || cell.polarity_fuse == fuse)
+            if (std::find(cell.config_fuses.begin(), cell.config_fuses.end(), fuse) != cell.config_fuses.end() ||
+                cell.polarity_fuse == fuse)
                 return true;
     }
     return false;

@@ -176,6 +176,8 @@ std::string config_misfit(const mode_build& build, const cell_config& how, const
         if (!is_oe_term(build, out->enable))
             return enable == PRODUCT_TERM ? "has no enable term" : "is driven while " + oe_text + " is low";
         break;
+    case ENABLE_TERM_AND_OE_PIN:
+        return "is enabled by a term and " + oe_text + " together, which designs here do not write";
     }
     if (read_back && how.feedback == FEEDBACK_NONE)
         return "is not read back by the array";
@@ -196,8 +198,8 @@ void configure_cell(mode_build& build, const output_cell& cell)
     bool chosen_exact = true;
     std::string why;
     bool why_reserved = false;
-    for (int value = 0; value < (cell.config_fuse >= 0 ? 2 : 1); ++value) {
-        const cell_config& how = cell.configs[value];
+    for (int value = 0; value < static_cast<int>(cell.configs.size()); ++value) {
+        const cell_config& how = cell.configs[static_cast<size_t>(value)];
         bool exact = true;
         std::string fault = config_misfit(build, how, out, read_back, &exact);
         if (!fault.empty()) {
@@ -224,8 +226,7 @@ void configure_cell(mode_build& build, const output_cell& cell)
                build.in_mode);
     }
     build.inexact += chosen_exact ? 0 : 1;
-    if (cell.config_fuse >= 0)
-        build.fuses[static_cast<size_t>(cell.config_fuse)] = static_cast<uint8_t>(chosen);
+    set_config_index(cell, chosen, &build.fuses);
     if (!out || out->kind == OUTPUT_UNSAID)
         return;
     polarity wanted = out->active_low ? ACTIVE_LOW : ACTIVE_HIGH;
@@ -243,7 +244,7 @@ void configure_cell(mode_build& build, const output_cell& cell)
 void fill_row(mode_build& build, const device_logic& logic, int row, const design_term& term)
 {
     const device& dev = build.dev;
-    auto first = build.fuses.begin() + static_cast<std::ptrdiff_t>(row) * dev.columns;
+    auto first = build.fuses.begin() + row_fuse(dev, row);
     std::fill(first, first + dev.columns, term.kind == PRODUCT_FALSE ? 0 : 1);
     for (const design_literal& one : term.literals) {
         bool complemented = false;

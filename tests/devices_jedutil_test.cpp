@@ -181,8 +181,8 @@ TEST_P(DeviceWithJedutil, SwappedColumnsOrCellsDisagree)
         bool fuses_swapped = false, split_moved = false;
         for (size_t i = 0; i < original.cells.size(); ++i) {
             output_cell& cell = fuses.modes[mode].cells[i];
-            if (cell.config_fuse >= 0 && cell.polarity_fuse >= 0) {
-                std::swap(cell.config_fuse, cell.polarity_fuse);
+            if (cell.config_fuses.size() == 1 && cell.polarity_fuse >= 0) {
+                std::swap(cell.config_fuses[0], cell.polarity_fuse);
                 fuses_swapped = true;
             }
             for (cell_config& how : split.modes[mode].cells[i].configs)

@@ -29,10 +29,10 @@ char pin_letter(const device_mode& mode, int pin)
         if (cell.pin != pin)
             continue;
         int registered = 0, combinational = 0;
-        for (int value = 0; value < (cell.config_fuse >= 0 ? 2 : 1); ++value) {
-            if (cell.configs[value].reserved)
+        for (const cell_config& how : cell.configs) {
+            if (how.reserved)
                 continue;
-            (cell.configs[value].kind == CELL_COMBINATIONAL ? combinational : registered) += 1;
+            (how.kind == CELL_COMBINATIONAL ? combinational : registered) += 1;
         }
         if (registered > 0)
             letter = combinational > 0 ? 'V' : 'R';

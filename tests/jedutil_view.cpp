@@ -270,7 +270,7 @@ std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, b
     for (int row = 0; row < dev.rows; ++row) {
         int style = static_cast<int>(rng() % 100);
         for (int pair = 0; pair < dev.columns / 2; ++pair) {
-            size_t at = static_cast<size_t>(row * dev.columns + 2 * pair);
+            size_t at = static_cast<size_t>(row_fuse(dev, row) + 2 * pair);
             int pick = static_cast<int>(rng() % 8);
             fuses[at] = style < 6 ? 0 : style < 12 ? 1 : pick != 0;
             fuses[at + 1] = style < 6 ? 0 : style < 12 ? 1 : pick != 1;
@@ -278,16 +278,25 @@ std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, b
                 fuses[at] = fuses[at + 1] = 1;
         }
     }
-    for (int fuse = dev.rows * dev.columns; fuse < dev.fuse_count; ++fuse)
-        fuses[static_cast<size_t>(fuse)] = rng() % 2;
+    // Every fuse outside the AND array's rows at random, in the order of the fuses.
+    std::vector<bool> in_rows(static_cast<size_t>(dev.fuse_count));
+    for (int row = 0; row < dev.rows; ++row)
+        std::fill_n(in_rows.begin() + row_fuse(dev, row), dev.columns, true);
+    for (int fuse = 0; fuse < dev.fuse_count; ++fuse)
+        if (!in_rows[static_cast<size_t>(fuse)])
+            fuses[static_cast<size_t>(fuse)] = rng() % 2;
     if (dev.row_disable_first >= 0)
         for (int row = 0; row < dev.rows; ++row)
             fuses[static_cast<size_t>(dev.row_disable_first + row)] = rows_enabled || chance(90);
     for (const fuse_setting& setting : mode.selects)
         fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
-    for (const output_cell& cell : mode.cells)
-        if (cell.config_fuse >= 0 && cell.configs[fuses[static_cast<size_t>(cell.config_fuse)]].reserved)
-            fuses[static_cast<size_t>(cell.config_fuse)] ^= 1;
+    // A reserved configuration is moved to the next one that is not.
+    for (const output_cell& cell : mode.cells) {
+        size_t index = static_cast<size_t>(config_index(cell, fuses));
+        while (cell.configs[index].reserved)
+            index = (index + 1) % cell.configs.size();
+        set_config_index(cell, static_cast<int>(index), &fuses);
+    }
     return fuses;
 }
 

@@ -31,6 +31,18 @@ static void print_product(const product& term)
     out_printf("\n");
 }
 
+// The product and one more literal: the enable term of a cell that the
+// output-enable pin gates too.
+static product with_literal(const product& term, const literal& more)
+{
+    if (term.kind == PRODUCT_FALSE)
+        return term;
+    product both = term;
+    both.kind = PRODUCT_TERM;
+    both.literals.push_back(more);
+    return both;
+}
+
 static bool is_register(const cell_logic& cell)
 {
     return cell.kind != CELL_COMBINATIONAL;
@@ -45,7 +57,7 @@ static bool sum_shows(const device_logic& logic, const cell_logic& cell)
         return true;
     if (cell.enable == ENABLE_NEVER)
         return false;
-    return cell.enable != ENABLE_TERM || logic.rows[static_cast<size_t>(cell.enable_row)].kind != PRODUCT_FALSE;
+    return cell.enable_row < 0 || logic.rows[static_cast<size_t>(cell.enable_row)].kind != PRODUCT_FALSE;
 }
 
 // The lines of one sum: a line per row that can hold; one of "false" when
@@ -93,6 +105,10 @@ static bool write_pin(const device_logic& logic, const cell_logic& cell, int pin
         print_product(logic.rows[static_cast<size_t>(cell.enable_row)]);
         break;
     case ENABLE_OE_PIN: out_printf("%s cs = ~%s\n", name.c_str(), pin_name(logic.oe_pin).c_str()); break;
+    case ENABLE_TERM_AND_OE_PIN:
+        out_printf("%s cs =", name.c_str());
+        print_product(with_literal(logic.rows[static_cast<size_t>(cell.enable_row)], {{VARIABLE_PIN, logic.oe_pin}, true}));
+        break;
     }
     const std::string left = (shown == ACTIVE_LOW ? "~" : "") + name;
     const char* op = is_register(cell) ? ":=" : "=";

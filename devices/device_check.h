@@ -1,0 +1,28 @@
+// The checks that make a description whole and consistent, run over every
+// description when the device list is first built: a slip in a description
+// stops every program with a message naming the device and the field, before
+// the description meets a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devices/device.h"
+
+// "" when the description is whole and consistent, else what is wrong with
+// it, naming the device and the field:
+//   "PAL16L8: modes[0].cells[2].rows: row 64 is past the array's 64 rows"
+// It checks that every fuse lies in the device's fuse count and is the AND
+// array's, the OR array's or one field's, each read for one thing in a mode;
+// that every column pair reads a pin that carries a signal; that every row
+// has one owner (a cell, a shared row, the OR array); that every mode names
+// every pin's role, has a cell for every driven pin and a configuration for
+// every setting of its cells' config fuses, each with what it needs (a clock,
+// an output-enable pin, rows for its sum and its own terms); and that no
+// setting of the mode fuses selects two modes.
+std::string description_error(const device& dev);
+
+// "" when every description of the list is sound and the list as a whole is
+// (names unique whatever their letter case, one default per fuse count, a
+// replacement that is in the list), else the first fault found.
+std::string device_list_error(const std::vector<const device*>& devices);
