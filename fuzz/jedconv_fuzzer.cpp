@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const device* dev = read.dev;
-    if (kind_of_input(input) == INPUT_FUSE_MAP) {
+    if (read.form == FORM_FUSE_MAP) {
         std::string jedec = converted(input, dev, false, "a map read does not convert");
         if (converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back") != input)
             property_failed("a map does not come back from its JEDEC file");

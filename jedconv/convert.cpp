@@ -1,4 +1,4 @@
-// The conversions, from the kind of input to the bytes of output, and the
+// The conversions, from the form of input to the bytes of output, and the
 // proof that stands between a replacement's fuses and its file.
 #include "jedconv/convert.h"
 
@@ -11,7 +11,9 @@
 #include "jedconv/device_lines.h"
 #include "jedconv/fuse_map_form.h"
 #include "jedconv/replacement.h"
+#include "jedec/file_form.h"
 #include "jedec/jedec_read.h"
+#include "jedec/packed_fuses.h"
 #include "jedec/jedec_write.h"
 
 namespace {
@@ -36,8 +38,10 @@ int read_map(const std::string& input, const device* named, device_file* out, co
     return fuses_from_map(input, &out->fuses, error);
 }
 
-int read_jedec_file(const std::string& input, const device* named, device_file* out, size_t* count,
-                    std::vector<std::string>* warnings, conv_error* error)
+// A JEDEC file or a packed fuse file: both give a fuse count, which the
+// device must read, and the fuses.
+int read_fuse_file(const std::string& input, bool packed, const device* named, device_file* out, size_t* count,
+                   std::vector<std::string>* warnings, conv_error* error)
 {
     // A device reads files of its own size and of the other sizes it lists.
     jedec_count_check own_count = named ? jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name)
@@ -49,7 +53,7 @@ int read_jedec_file(const std::string& input, const device* named, device_file* 
     };
     jedec_fuses read;
     jedec_error fault;
-    if (read_jedec(input, &read, &fault, check) != 0)
+    if ((packed ? read_packed_fuses(input, &read, &fault, check) : read_jedec(input, &read, &fault, check)) != 0)
         return fail(error, fault.what, fault.line);
     out->dev = named ? named : device_for_count(read.count);
     out->fuses = std::move(read.fuses);
@@ -133,12 +137,14 @@ int read_device_file(const std::string& input, const device* named, device_file*
                 std::vector<std::string>* warnings, conv_error* error)
 {
     warning->clear();
-    input_kind kind = kind_of_input(input);
-    if (kind == INPUT_UNKNOWN)
-        return fail(error, "neither a fuse map nor a JEDEC file");
+    file_form form = tell_file_form(input);
+    if (form.form == FORM_UNKNOWN)
+        return fail(error, "not a JEDEC file, packed fuse file or fuse map: " + form.looks_like);
+    out->form = form.form;
+    bool map = form.form == FORM_FUSE_MAP;
     size_t count = input.size();
-    if ((kind == INPUT_FUSE_MAP ? read_map(input, named, out, error)
-                                : read_jedec_file(input, named, out, &count, warnings, error)) != 0)
+    if ((map ? read_map(input, named, out, error)
+             : read_fuse_file(input, form.form == FORM_PACKED, named, out, &count, warnings, error)) != 0)
         return 1;
     std::string model_error = read_device_logic(*out->dev, out->fuses, &out->logic);
     if (!model_error.empty())
@@ -147,7 +153,7 @@ int read_device_file(const std::string& input, const device* named, device_file*
     out->file_count = count;
     out->other_readings.clear();
     out->hint.clear();
-    if (!named && !(kind == INPUT_FUSE_MAP && count == FUSE_MAP_BYTES)) {
+    if (!named && !(map && count == FUSE_MAP_BYTES)) {
         out->other_readings = other_readings(*out->dev, count);
         if (!out->other_readings.empty()) {
             *warning = shared_count_warning(count, *out->dev, out->other_readings);
@@ -164,8 +170,9 @@ int convert(const std::string& input, const device* named, bool to_gal, std::str
     std::string warning;
     if (read_device_file(input, named, &source, &warning, warnings, error) != 0)
         return 1;
-    bool from_map = kind_of_input(input) == INPUT_FUSE_MAP;
-    if (to_gal || from_map) {
+    // A map or a packed file becomes a JEDEC file, a JEDEC file a map.
+    bool to_jedec = source.form != FORM_JEDEC;
+    if (to_gal || to_jedec) {
         // The device read changes the output; a JEDEC file's map is its
         // fuses, whichever device of that many fuses it is. A replacement
         // chip is never made from a guess at the device.

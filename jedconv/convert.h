@@ -1,7 +1,7 @@
-// One conversion, in memory: a JEDEC file to a fuse map, a fuse map to a
-// JEDEC file, and with -g either one to the JEDEC file of the GAL that takes
-// the device's place, proven to do what the input does before it is given
-// out. The kind of input is told from its bytes; its device is the one named,
+// One conversion, in memory: a JEDEC file to a fuse map, a fuse map or a
+// packed fuse file to a JEDEC file, and with -g any of them to the JEDEC
+// file of the GAL that takes the device's place, proven to do what the
+// input does before it is given out. The form of input is told from its bytes; its device is the one named,
 // or the one its size stands for.
 #pragma once
 
@@ -11,9 +11,11 @@
 
 #include "devices/device_logic.h"
 #include "jedconv/conv_error.h"
+#include "jedec/file_form.h"
 
 // A device's fuses as read from a file, and the logic they put in effect.
 struct device_file {
+    fuse_file_form form = FORM_UNKNOWN;  // the form the file is in
     const device* dev = nullptr;
     std::vector<uint8_t> fuses;  // JEDEC values, dev->fuse_count of them
     device_logic logic;
@@ -26,7 +28,7 @@ struct device_file {
     std::string hint;
 };
 
-// Reads a fuse map or a JEDEC file as the fuses of named (null: the device
+// Reads a fuse map, a JEDEC file or a packed fuse file as the fuses of named (null: the device
 // its size stands for; a map of 2048 bytes is the PAL16L8's). Where none is
 // named and devices of other logic read as many fuses, *warning says which
 // was taken (else it is ""); warnings about the file itself go to
@@ -40,9 +42,9 @@ int read_device_file(const std::string& input, const device* named, device_file*
 // the first pin and state where the two differ, or what did not read back.
 int prove_replacement(const device_file& source, const device& target, const std::string& text, conv_error* error);
 
-// Converts the whole of input into *output: a map into its device's JEDEC
-// file, a JEDEC file into its device's map, either with to_gal into the
-// JEDEC file of the device's replacement. Without a named device, a file of
+// Converts the whole of input into *output: a map or a packed fuse file into
+// its device's JEDEC file, a JEDEC file into its device's map, any of them
+// with to_gal into the JEDEC file of the device's replacement. Without a named device, a file of
 // the GAL16V8 (the replacement that -g writes for a 2048-byte map) reads back
 // into a 2048-byte map, which the PAL16L8 must be able to stand for. Warnings
 // that bear on the output go to *warnings. 0 on success; 1 on failure, with

@@ -2,18 +2,41 @@
 #include "jedconv/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "jedec/file_form.h"
 #include "safe_output/safe_output.h"
 
 static int failed(std::string* what, const char* doing)
 {
     *what = std::string(doing) + ": " + std::strerror(errno);
     return 1;
+}
+
+// Reads fd to its end, or refuses it once it runs past MAX_FUSE_FILE_BYTES.
+static int read_bounded(int fd, std::string* bytes, std::string* what)
+{
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(what, "cannot read");
+        if (got == 0)
+            return 0;
+        if (bytes->size() + static_cast<size_t>(got) > MAX_FUSE_FILE_BYTES) {
+            bytes->clear();
+            *what = FUSE_FILE_TOO_LARGE;
+            return 1;
+        }
+        bytes->append(chunk, static_cast<size_t>(got));
+    }
 }
 
 int read_input(const char* name, std::string* bytes, std::string* what)
@@ -23,25 +46,22 @@ int read_input(const char* name, std::string* bytes, std::string* what)
     if (fd < 0)
         return failed(what, "cannot open");
     bytes->clear();
-    char chunk[65536];
-    for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            int saved = errno;
-            if (!from_stdin)
-                close(fd);
-            errno = saved;
-            return failed(what, "cannot read");
-        }
-        if (got == 0)
-            break;
-        bytes->append(chunk, static_cast<size_t>(got));
+    // A file that says it is too large is refused before it is read; one
+    // that does not say (a pipe, a device) is read one byte past the bound.
+    struct stat info;
+    bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    int status = 0;
+    if (sized && static_cast<uint64_t>(info.st_size) > MAX_FUSE_FILE_BYTES) {
+        *what = FUSE_FILE_TOO_LARGE;
+        status = 1;
+    } else {
+        if (sized)
+            bytes->reserve(static_cast<size_t>(info.st_size));
+        status = read_bounded(fd, bytes, what);
     }
     if (!from_stdin)
         close(fd);
-    return 0;
+    return status;
 }
 
 bool output_is_input(const char* input, const char* output)

@@ -5,7 +5,9 @@
 #include <string>
 
 // Reads the whole of the named file, or of standard input for "-", into
-// *bytes. 0 on success; 1 with *what saying why ("cannot open: ...").
+// *bytes. 0 on success; 1 with *what saying why ("cannot open: ...", or
+// FUSE_FILE_TOO_LARGE for an input past MAX_FUSE_FILE_BYTES, which is
+// refused before it is read when its size is known).
 int read_input(const char* name, std::string* bytes, std::string* what);
 
 // Whether output names the file that input names (the same device and inode,

@@ -1,18 +1,5 @@
-// Between the fuse map's bytes and a JEDEC fuse list, and telling a map from
-// a JEDEC file: JEDEC text never holds the control bytes 0 and 1, which make
-// up a map.
+// Between the fuse map's bytes and a JEDEC fuse list.
 #include "jedconv/fuse_map_form.h"
-
-#include "jedec/jedec_read.h"
-
-input_kind kind_of_input(const std::string& bytes)
-{
-    if (looks_like_jedec_text(bytes))
-        return INPUT_JEDEC;
-    if (bytes.find('\0') != std::string::npos || bytes.find('\1') != std::string::npos)
-        return INPUT_FUSE_MAP;
-    return INPUT_UNKNOWN;
-}
 
 int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error)
 {

@@ -16,15 +16,6 @@
 // no device is named.
 constexpr size_t FUSE_MAP_BYTES = 2048;
 
-// What an input file holds, told from its bytes alone.
-enum input_kind {
-    INPUT_FUSE_MAP,  // holds 0 or 1 bytes, which no JEDEC text has
-    INPUT_JEDEC,     // text with no 0 or 1 byte and at least one '*'
-    INPUT_UNKNOWN,   // neither
-};
-
-input_kind kind_of_input(const std::string& bytes);
-
 // The JEDEC fuse list of a fuse map: each byte 0 becomes 1 and each 1 becomes
 // 0. 0 on success; 1 when a byte is neither 0 nor 1, with *error naming its
 // offset.

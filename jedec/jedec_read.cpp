@@ -1,19 +1,28 @@
-// The JEDEC reader. The text is taken in two passes: the frame and the fields
-// are read first, in file order, and only then are the L and K fields laid
-// over the fuse list, since the fuse count they must fit may come after them.
+// The JEDEC reader. The fields are read where they lie in the text, in two
+// walks over them: the first checks every field in file order and takes the
+// fuse count, the default state and the checksums; the second lays the L and
+// K fields over the fuse list, whose size the first walk has found wherever
+// the QF field stands. So the reader holds the text and the fuse list, and
+// no copy of the fields: its memory is a small multiple of the file's size.
 #include "jedec/jedec_read.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "jedec/jedec_checksums.h"
+#include "jedec/text_encoding.h"
 #include "jedec/text_walk.h"
 
 namespace {
 
 constexpr char FIELD_END = '*';
+
 // Numbers in fields are read up to this many digits; a longer one is larger
 // than any fuse count or fuse number and is held at this value.
 constexpr long NUMBER_CEILING = 100000000;
+
+// The most digits of a fuse count that a message shows.
+constexpr size_t SHOWN_DIGITS = 32;
 
 bool is_digit(char c)
 {
@@ -31,6 +40,14 @@ int hex_value(char c)
     return -1;
 }
 
+// What a writer leaves after its last field or its transmission checksum:
+// line ends and blanks, NUL bytes of a capture's padding, the Ctrl-Z of an
+// old system's end of text.
+bool is_padding(char c)
+{
+    return is_jedec_space(c) || c == '\0' || c == '\x1A';
+}
+
 // Four hex digits at text[at] onward as a number, or -1 when they are not there.
 long hex4_at(const std::string& text, size_t at)
 {
@@ -46,33 +63,6 @@ long hex4_at(const std::string& text, size_t at)
     return value;
 }
 
-// The text without its blanks and line ends.
-std::string without_spaces(const std::string& text)
-{
-    std::string kept;
-    for (char c : text)
-        if (!is_jedec_space(c))
-            kept += c;
-    return kept;
-}
-
-// A decimal number made of the whole of digits (no sign), or -1 when digits is
-// empty or holds anything else; held at NUMBER_CEILING.
-long decimal(const std::string& digits)
-{
-    if (digits.empty())
-        return -1;
-    long value = 0;
-    for (char c : digits) {
-        if (!is_digit(c))
-            return -1;
-        value = value * 10 + (c - '0');
-        if (value > NUMBER_CEILING)
-            value = NUMBER_CEILING;
-    }
-    return value;
-}
-
 // A character as a message shows it: quoted when it prints, else its code.
 std::string shown(char c)
 {
@@ -84,22 +74,65 @@ std::string shown(char c)
     return text;
 }
 
-// One L or K field as read: its first fuse number and its fuses as 0/1
-// digits, a K field's hex digits four fuses each.
-struct fuse_run {
-    char letter;  // 'L' or 'K', as messages name the field
-    long first;
-    std::string bits;
-    jedec_line_number line;
+// One field: text[begin] is its letter, text[end] its '*'.
+struct field {
+    const std::string& text;
+    size_t begin;
+    size_t end;
+    jedec_line_number line;  // the line its letter lies on
+
+    char at(size_t i) const { return text[i]; }
 };
 
-// Everything the fields say, before the fuse list is built.
+// The position of the first byte at or after from that is not a blank.
+size_t skip_blanks(const field& f, size_t from)
+{
+    while (from < f.end && is_jedec_space(f.at(from)))
+        ++from;
+    return from;
+}
+
+// The end of the run of digits (decimal, or hex) that starts at from.
+size_t digits_end(const field& f, size_t from, bool hex)
+{
+    while (from < f.end && (hex ? hex_value(f.at(from)) >= 0 : is_digit(f.at(from))))
+        ++from;
+    return from;
+}
+
+// The value of the decimal digits from begin to end, held at NUMBER_CEILING.
+long decimal(const field& f, size_t begin, size_t end)
+{
+    long value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        value = value * 10 + (f.at(i) - '0');
+        if (value > NUMBER_CEILING)
+            value = NUMBER_CEILING;
+    }
+    return value;
+}
+
+// The one value of a field whose text past its letters (from from on) is a
+// single run of digits with blanks at most around it, as QF2048 or C3CC3;
+// digits split by a blank (QF20 48) are no value. *begin and *end are set
+// around the digits. False when the text is anything else.
+bool single_number(const field& f, size_t from, bool hex, size_t* begin, size_t* end)
+{
+    *begin = skip_blanks(f, from);
+    *end = digits_end(f, *begin, hex);
+    return *end > *begin && skip_blanks(f, *end) == f.end;
+}
+
+// Everything the first walk finds in the fields.
 struct field_values {
     long fuse_count = -1;    // -1 while no QF field has been read
+    jedec_line_number count_line = 0;
     int default_state = -1;  // the F field's state; -1 without one
-    long checksum = -1;      // the C field's value; -1 without one
-    jedec_line_number checksum_line = 0;
-    std::vector<fuse_run> runs;  // in file order, so a later one overrides an earlier
+    struct checksum {
+        long value;
+        jedec_line_number line;
+    };
+    std::vector<checksum> checksums;  // every C field, in file order
 };
 
 int fail(jedec_error* error, jedec_line_number line, const std::string& what)
@@ -110,116 +143,136 @@ int fail(jedec_error* error, jedec_line_number line, const std::string& what)
 }
 
 // The fuse count of a QF field, checked by the caller and against the
-// reader's bound; a count repeated must be the same.
-int read_fuse_count(const std::string& field, jedec_line_number line, const jedec_count_check& check,
-                    field_values* values, jedec_error* error)
+// reader's bound. A file holds one: a second QF field is the start of a
+// second design, whose fuses would silently take the first one's place.
+int read_fuse_count(const field& f, const jedec_count_check& check, field_values* values, jedec_error* error)
 {
-    std::string digits = without_spaces(field.substr(2));
-    long count = decimal(digits);
-    if (count < 0)
-        return fail(error, line, "QF field cannot be read");
+    if (values->fuse_count >= 0)
+        return fail(error, f.line,
+                    "a second QF field (the first is on line " + std::to_string(values->count_line) +
+                        "), as of a second design: a file holds one design");
+    size_t begin = 0;
+    size_t end = 0;
+    if (!single_number(f, f.begin + 2, false, &begin, &end))
+        return fail(error, f.line, "QF field cannot be read");
+    long count = decimal(f, begin, end);
+    std::string digits = f.text.substr(begin, std::min(end - begin, SHOWN_DIGITS));
+    if (end - begin > SHOWN_DIGITS)
+        digits += "...";
     if (check) {
         std::string refusal = check(static_cast<size_t>(count), digits);
         if (!refusal.empty())
-            return fail(error, line, refusal);
+            return fail(error, f.line, refusal);
     }
     if (count < 1 || static_cast<size_t>(count) > JEDEC_MAX_FUSES)
-        return fail(error, line,
+        return fail(error, f.line,
                     "fuse count " + digits + " is not between 1 and " + std::to_string(JEDEC_MAX_FUSES));
-    if (values->fuse_count >= 0 && values->fuse_count != count)
-        return fail(error, line,
-                    "fuse count " + digits + " differs from the earlier QF" + std::to_string(values->fuse_count));
     values->fuse_count = count;
+    values->count_line = f.line;
     return 0;
 }
 
-// The fuses of an L field (binary digits) or a K field (hex digits, the
-// highest bit of each the lowest-numbered of its four fuses).
-int read_fuse_run(const std::string& field, jedec_line_number line, field_values* values, jedec_error* error)
+// An L field (binary digits) or a K field (hex digits): the first fuse's
+// number, then the data, checked digit by digit. *first is the number and
+// *data where the data begins.
+int check_fuse_run(const field& f, long* first, size_t* data, jedec_error* error)
 {
-    const char letter = field[0];
+    const char letter = f.at(f.begin);
     const std::string name = std::string(1, letter) + " field";
-    size_t at = 1;
-    while (at < field.size() && is_jedec_space(field[at]))
-        ++at;
-    size_t digits_end = at;
-    while (digits_end < field.size() && is_digit(field[digits_end]))
-        ++digits_end;
-    long first = decimal(field.substr(at, digits_end - at));
-    if (first < 0)
-        return fail(error, line, name + " cannot be read");
-    std::string data = without_spaces(field.substr(digits_end));
-    std::string bits;
-    if (letter == 'L') {
-        for (char bit : data)
-            if (bit != '0' && bit != '1')
-                return fail(error, line, name + " holds " + shown(bit) + ", not 0 or 1");
-        bits = data;
-    } else {
-        for (char digit : data) {
-            int value = hex_value(digit);
-            if (value < 0)
-                return fail(error, line, name + " holds " + shown(digit) + ", not a hex digit");
-            for (int bit = 3; bit >= 0; --bit)
-                bits += static_cast<char>('0' + ((value >> bit) & 1));
-        }
+    size_t begin = skip_blanks(f, f.begin + 1);
+    size_t end = digits_end(f, begin, false);
+    if (end == begin)
+        return fail(error, f.line, name + " cannot be read");
+    *first = decimal(f, begin, end);
+    *data = end;
+    for (size_t i = end; i < f.end; ++i) {
+        char c = f.at(i);
+        if (is_jedec_space(c))
+            continue;
+        if (letter == 'L' && c != '0' && c != '1')
+            return fail(error, f.line, name + " holds " + shown(c) + ", not 0 or 1");
+        if (letter == 'K' && hex_value(c) < 0)
+            return fail(error, f.line, name + " holds " + shown(c) + ", not a hex digit");
     }
-    values->runs.push_back({letter, first, bits, line});
     return 0;
 }
 
-// Reads one field, the text between its letter and its '*', into values.
-int read_field(const std::string& field, jedec_line_number line, const jedec_count_check& check,
-               field_values* values, jedec_error* error)
+// Checks one field and takes what it says into values.
+int read_field(const field& f, const jedec_count_check& check, field_values* values, jedec_error* error)
 {
-    switch (field[0]) {
+    const char letter = f.at(f.begin);
+    size_t begin = 0;
+    size_t end = 0;
+    switch (letter) {
     case 'Q':
-        if (field.size() < 2 || field[1] != 'F')
+        if (f.end - f.begin < 2 || f.at(f.begin + 1) != 'F')
             return 0;  // QP, QV and the like are not needed
-        return read_fuse_count(field, line, check, values, error);
-    case 'F': {
-        std::string state = without_spaces(field.substr(1));
-        if (state != "0" && state != "1")
-            return fail(error, line, "F field cannot be read");
-        values->default_state = state[0] - '0';
+        return read_fuse_count(f, check, values, error);
+    case 'F':
+        if (!single_number(f, f.begin + 1, false, &begin, &end) || end - begin != 1 || f.at(begin) > '1')
+            return fail(error, f.line, "F field cannot be read");
+        values->default_state = f.at(begin) - '0';
         return 0;
-    }
-    case 'C': {
-        std::string digits = without_spaces(field.substr(1));
-        long checksum = digits.size() == 4 ? hex4_at(digits, 0) : -1;
-        if (checksum < 0)
-            return fail(error, line, "C field cannot be read");
-        values->checksum = checksum;
-        values->checksum_line = line;
+    case 'C':
+        if (!single_number(f, f.begin + 1, true, &begin, &end) || end - begin != 4)
+            return fail(error, f.line, "C field cannot be read");
+        values->checksums.push_back({hex4_at(f.text, begin), f.line});
         return 0;
-    }
     case 'L':
-    case 'K':
-        return read_fuse_run(field, line, values, error);
+    case 'K': {
+        long first = 0;
+        size_t data = 0;
+        return check_fuse_run(f, &first, &data, error);
+    }
     case 'E':
     case 'U':
         // Fuses beyond the fuse list (architecture fuses, a user signature):
         // read past, they would be lost from the fuses handed on.
-        return fail(error, line, std::string(1, field[0]) + " field is not supported: its fuses would be lost");
+        return fail(error, f.line, std::string(1, letter) + " field is not supported: its fuses would be lost");
     default:
+        // JESD3-C writes field letters in upper case. A field in lower case
+        // (l0000 ...) is one a writer meant to be read: passed over, its
+        // fuses would be lost in silence.
+        if (letter >= 'a' && letter <= 'z')
+            return fail(error, f.line,
+                        "field letter " + shown(letter) + " is in lower case; JEDEC field letters are upper case");
         return 0;  // notes, security fuse, test vectors, ...: no fuse data
     }
 }
 
-// Finds the text the fields lie in: inside the STX ... ETX frame, whose
-// transmission checksum must match, or the whole text when there is no
-// frame. Sets *begin and *end around it and *line to the line it begins on.
-int find_frame(const std::string& text, size_t* begin, size_t* end, jedec_line_number* line, jedec_error* error)
+// The text the fields lie in, from begin to end, and the line it begins on.
+struct fields_text {
+    const std::string& text;
+    size_t begin = 0;
+    size_t end = 0;
+    jedec_line_number line = 1;
+};
+
+// The end of text once the padding after its last byte is left out.
+size_t end_before_padding(const std::string& text, size_t begin, size_t end)
 {
-    text_walk walk{text, 0, 1};
-    walk.skip_spaces(text.size());
-    if (walk.pos == text.size() || text[walk.pos] != JEDEC_STX) {
-        *begin = 0;
-        *end = text.size();
-        *line = 1;
+    while (end > begin && is_padding(text[end - 1]))
+        --end;
+    return end;
+}
+
+// Finds the text the fields lie in. A file with an STX has them between it
+// and the ETX after it, whose transmission checksum must match; whatever
+// comes before the STX is passed over, and after the checksum only padding
+// and text without fields may follow. A file without one has them in the
+// whole text, the padding at its end left out.
+int find_frame(fields_text* frame, jedec_error* error)
+{
+    const std::string& text = frame->text;
+    size_t stx = text.find(JEDEC_STX);
+    if (stx == std::string::npos) {
+        frame->begin = 0;
+        frame->end = end_before_padding(text, 0, text.size());
+        frame->line = 1;
         return 0;
     }
-    size_t stx = walk.pos;
+    text_walk walk{text, 0, 1};
+    walk.advance_to(stx);
     jedec_line_number stx_line = walk.line;
     size_t etx = text.find(JEDEC_ETX, stx + 1);
     if (etx == std::string::npos)
@@ -232,70 +285,129 @@ int find_frame(const std::string& text, size_t* begin, size_t* end, jedec_line_n
     if (given != 0 && given != sum)
         return fail(error, walk.line,
                     "transmission checksum is " + hex4(static_cast<uint16_t>(given)) + ", the file sums to " + hex4(sum));
-    *begin = stx + 1;
-    *end = etx;
-    *line = stx_line;
+    if (text.find_first_of(std::string{JEDEC_STX, FIELD_END}, etx + 5) != std::string::npos) {
+        size_t after = etx + 5;
+        while (after < text.size() && is_padding(text[after]))
+            ++after;
+        walk.advance_to(after);
+        return fail(error, walk.line, "a second design after the ETX: a file holds one design");
+    }
+    frame->begin = stx + 1;
+    frame->end = end_before_padding(text, stx + 1, etx);
+    frame->line = stx_line;
     return 0;
 }
 
-// Reads the design text and every field between begin and end.
-int read_fields(const std::string& text, size_t begin, size_t end, jedec_line_number line,
-                const jedec_count_check& check, field_values* values, jedec_error* error)
+// Walks the fields of frame, handing each to visit (an int function of the
+// field, nonzero to stop) in file order.
+template <typename visitor>
+int walk_fields(const fields_text& frame, jedec_error* error, visitor visit)
 {
-    size_t design_end = text.find(FIELD_END, begin);
-    if (design_end == std::string::npos || design_end >= end)
-        return fail(error, line, "no '*' ends the design text");
-    text_walk walk{text, begin, line};
+    const std::string& text = frame.text;
+    size_t design_end = text.find(FIELD_END, frame.begin);
+    if (design_end == std::string::npos || design_end >= frame.end)
+        return fail(error, frame.line, "no '*' ends the design text");
+    text_walk walk{text, frame.begin, frame.line};
     walk.advance_to(design_end + 1);
     for (;;) {
-        walk.skip_spaces(end);
-        if (walk.pos == end)
+        walk.skip_spaces(frame.end);
+        if (walk.pos == frame.end)
             return 0;
         size_t star = text.find(FIELD_END, walk.pos);
-        if (star == std::string::npos || star >= end)
+        if (star == std::string::npos || star >= frame.end)
             return fail(error, walk.line, "field is not ended by '*'");
-        if (read_field(text.substr(walk.pos, star - walk.pos), walk.line, check, values, error) != 0)
+        if (visit(field{text, walk.pos, star, walk.line}) != 0)
             return 1;
         walk.advance_to(star + 1);
     }
 }
 
-// Lays the F state and the L and K fields over a fuse list of the QF count.
-// A K field's last digit may cover up to three fuses past the last one, as
-// when the count is not a multiple of four, if it leaves them 0.
-int build_fuses(const field_values& values, jedec_fuses* out, jedec_error* error)
+// Lays one L or K field over fuses. A K field's last digit may cover up to
+// three fuses past the last one, as when the count is not a multiple of
+// four, if it leaves them 0.
+int lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, jedec_error* error)
+{
+    const char letter = f.at(f.begin);
+    long number = 0;
+    size_t data = 0;
+    if (check_fuse_run(f, &number, &data, error) != 0)
+        return 1;
+    const size_t count = fuses->size();
+    const size_t per_digit = letter == 'K' ? 4 : 1;
+    size_t digits = 0;
+    char last = '0';
+    for (size_t i = data; i < f.end; ++i)
+        if (!is_jedec_space(f.at(i))) {
+            ++digits;
+            last = f.at(i);
+        }
+    size_t first = static_cast<size_t>(number);
+    size_t length = digits * per_digit;
+    if (letter == 'K' && first < count && length > count - first) {
+        size_t past = length - (count - first);
+        // The bits past the last fuse are the lowest of the last digit.
+        if (past < 4 && (hex_value(last) & ((1 << past) - 1)) == 0)
+            length = count - first;
+    }
+    if (first >= count || length > count - first)
+        return fail(error, f.line,
+                    std::string(1, letter) + " field runs past the last fuse (QF" + std::to_string(count) + ")");
+    size_t fuse = first;
+    for (size_t i = data; i < f.end && fuse < first + length; ++i) {
+        char c = f.at(i);
+        if (is_jedec_space(c))
+            continue;
+        if (letter == 'L') {
+            (*fuses)[fuse++] = static_cast<uint8_t>(c - '0');
+            continue;
+        }
+        int value = hex_value(c);
+        for (int bit = 3; bit >= 0 && fuse < first + length; --bit)
+            (*fuses)[fuse++] = static_cast<uint8_t>((value >> bit) & 1);
+    }
+    return 0;
+}
+
+// Builds the fuse list of the QF count from the F state and the L and K
+// fields, in file order so a later one overrides an earlier, and checks it
+// against every C field.
+int build_fuses(const fields_text& frame, const field_values& values, jedec_fuses* out, jedec_error* error)
 {
     constexpr uint8_t UNDEFINED = 2;
     if (values.fuse_count < 0)
         return fail(error, 0, "no QF field gives the fuse count");
     size_t count = static_cast<size_t>(values.fuse_count);
     std::vector<uint8_t> fuses(count, values.default_state < 0 ? UNDEFINED : values.default_state);
-    for (const fuse_run& run : values.runs) {
-        size_t first = static_cast<size_t>(run.first);
-        size_t length = run.bits.size();
-        if (run.letter == 'K' && first < count && length > count - first && length - (count - first) < 4 &&
-            run.bits.find('1', count - first) == std::string::npos)
-            length = count - first;
-        if (first >= count || length > count - first)
-            return fail(error, run.line,
-                        std::string(1, run.letter) + " field runs past the last fuse (QF" + std::to_string(count) +
-                            ")");
-        for (size_t i = 0; i < length; ++i)
-            fuses[first + i] = static_cast<uint8_t>(run.bits[i] - '0');
-    }
+    int failed = walk_fields(frame, error, [&](const field& f) {
+        char letter = f.at(f.begin);
+        return letter == 'L' || letter == 'K' ? lay_fuse_run(f, &fuses, error) : 0;
+    });
+    if (failed != 0)
+        return 1;
     for (size_t i = 0; i < count; ++i)
         if (fuses[i] == UNDEFINED)
             return fail(error, 0, "fuse " + std::to_string(i) + " is not defined by an F or L field");
-    if (values.checksum >= 0) {
-        uint16_t sum = fuse_checksum(fuses);
-        if (values.checksum != sum)
-            return fail(error, values.checksum_line,
-                        "fuse checksum is " + hex4(static_cast<uint16_t>(values.checksum)) + ", the fuses sum to " +
+    uint16_t sum = fuse_checksum(fuses);
+    for (const field_values::checksum& given : values.checksums)
+        if (given.value != sum)
+            return fail(error, given.line,
+                        "fuse checksum is " + hex4(static_cast<uint16_t>(given.value)) + ", the fuses sum to " +
                             hex4(sum));
-    }
     out->count = count;
-    out->fuses = fuses;
+    out->fuses = std::move(fuses);
     return 0;
+}
+
+int read_8bit_text(const std::string& text, jedec_fuses* out, jedec_error* error, const jedec_count_check& check)
+{
+    fields_text frame{text};
+    field_values values;
+    if (find_frame(&frame, error) != 0)
+        return 1;
+    int failed = walk_fields(frame, error, [&](const field& f) { return read_field(f, check, &values, error); });
+    if (failed != 0)
+        return 1;
+    return build_fuses(frame, values, out, error);
 }
 
 }  // namespace
@@ -309,21 +421,10 @@ jedec_count_check jedec_expect_count(size_t count, const std::string& device)
     };
 }
 
-bool looks_like_jedec_text(const std::string& bytes)
-{
-    return bytes.find('\0') == std::string::npos && bytes.find('\1') == std::string::npos &&
-           bytes.find('*') != std::string::npos;
-}
-
 int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error, const jedec_count_check& check)
 {
-    size_t begin = 0;
-    size_t end = 0;
-    jedec_line_number line = 1;
-    field_values values;
-    if (find_frame(text, &begin, &end, &line, error) != 0)
-        return 1;
-    if (read_fields(text, begin, end, line, check, &values, error) != 0)
-        return 1;
-    return build_fuses(values, out, error);
+    utf16_order order = utf16_order_of(text);
+    if (order != NOT_UTF16)
+        return read_8bit_text(utf16_text(text, order), out, error, check);
+    return read_8bit_text(text, out, error, check);
 }

@@ -4,6 +4,15 @@
 // L and K (fuse data, in binary and in hexadecimal) and C (fuse checksum).
 // The fields E and U, which carry fuses that are not in the fuse list, are
 // refused; every other field carries no fuse data and is read past.
+//
+// The framing real writers give a file is taken as the standard allows: any
+// bytes before the STX (a banner, an assembler's title block, a byte-order
+// mark) are passed over, and so are NUL, Ctrl-Z and blank bytes after the
+// last field or the transmission checksum (a programmer's padding); a UTF-16
+// file is read as the 8-bit text it holds. What would change fuses in
+// silence is refused with its line: a second design in the file (a second
+// QF field, or fields or an STX after the transmission checksum), a number
+// with blanks inside (QF20 48), and a field letter in lower case.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +30,6 @@ constexpr char JEDEC_ETX = '\x03';
 // list that any file can make the reader hold.
 constexpr size_t JEDEC_MAX_FUSES = 100000;
 
-// Whether bytes read as the text of a JEDEC file rather than a fuse map: at
-// least one '*' and no byte 0 or 1, which JEDEC text never holds and a map
-// is made of. Both programs tell their inputs apart by it.
-bool looks_like_jedec_text(const std::string& bytes);
-
 // The fuses a JEDEC file defines.
 struct jedec_fuses {
     size_t count = 0;            // the QF field's fuse count
@@ -34,15 +38,16 @@ struct jedec_fuses {
 
 // Whether a caller takes the fuse count of a file, asked as the QF field is
 // read: "" takes it, any other text refuses it and is the fault's text.
-// digits is the count as the field writes it; count is its value (a count
-// of more than eight digits is held at 100000000).
+// digits is the count as the field writes it (more than 32 digits shown as
+// their first 32 and "..."); count is its value (a count of more than eight
+// digits is held at 100000000).
 using jedec_count_check = std::function<std::string(size_t count, const std::string& digits)>;
 
 // The check of a device's count: it takes count only, and refuses any other
 // with "fuse count <digits> is not the <device>'s <count>".
 jedec_count_check jedec_expect_count(size_t count, const std::string& device);
 
-// Reads the whole text of a JEDEC file into *out. The fuse count must pass
+// Reads the whole text of a JEDEC file (8-bit or UTF-16) into *out. The fuse count must pass
 // check, when one is given, and lie between 1 and JEDEC_MAX_FUSES. 0 on
 // success; 1 when the file cannot be taken as it stands (a field that cannot
 // be read, a checksum that does not match, a fuse count refused, fuses left

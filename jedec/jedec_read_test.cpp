@@ -56,6 +56,18 @@ TEST_P(JedecReadAccepts, DefinesTheFuses)
 const std::string BODY = "QF2048*\nF0*\nL0032 0110*\nC0006*\n";
 const std::vector<uint8_t> BODY_FUSES = fuses_of(0, {{32, "0110"}});
 
+// text as UTF-16, each byte a character, low byte first or high byte first,
+// with the byte-order mark or without.
+std::string utf16(const std::string& text, bool low_first, bool mark)
+{
+    std::string bytes = mark ? (low_first ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (char c : text) {
+        bytes += low_first ? c : '\0';
+        bytes += low_first ? '\0' : c;
+    }
+    return bytes;
+}
+
 std::string crlf(std::string text)
 {
     for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
@@ -79,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "d*\nQF2048*\nF0*\nL0032 01\n  1\r\n 0 *\nL 40\n1*\n", 2048, fuses_of(0, {{32, "0110"}, {40, "1"}})},
         accepted_case{"notes and other fields read past",
                       framed("design text\nover lines*\nN note: L0000 1111 QF4*\nQP20*\nG0*\nQV0*\nJ0 0*\n"
-                             "X0*\nV0001 0000000000000000000N*\nF0*\nQF2048*\nL0032 0110*\nc0006*\nC0006*\n"),
+                             "X0*\nV0001 0000000000000000000N*\nF0*\nQF2048*\nL0032 0110*\nC0006*\n"),
                       2048, BODY_FUSES},
         accepted_case{"L before QF, no design text", "*L0032 0110*F0*QF2048*C0006*", 2048,
                       fuses_of(0, {{32, "0110"}})},
@@ -90,7 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                       fuses_of(1, {{10, "0"}, {5891, "0"}}, 5892)},
         accepted_case{"the smallest fuse count", "*QF1*F1*", 1, fuses_of(1, {}, 1)},
         accepted_case{"the largest fuse count", "*QF100000*F0*L99999 1*", 100000, fuses_of(0, {{99999, "1"}}, 100000)},
-        accepted_case{"QF repeated with the same count", "*QF2048*F0*QF 02048*L0032 0110*", 2048, BODY_FUSES},
         // Each hex digit four fuses, its highest bit the lowest-numbered one.
         accepted_case{"K field", "d*QF2048*F0*K0032 6*C0006*", 2048, BODY_FUSES},
         accepted_case{"K over lines, blanks inside, digits in either case",
@@ -102,9 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
         // 0xA4 is 1010 0100: fuses 0 to 5 are 101001, the last two bits lie past QF6.
         accepted_case{"K's last digit reaching past the last fuse with 0 bits", "d*QF6*K0000 A4*", 6,
                       fuses_of(0, {{0, "101001"}}, 6)},
-        accepted_case{"fields of other letters and cases read past",
-                      "d*QF16*F0*e0000 1111*u1*Z0000 1111*k0000 F*l0000 1*QXF4*D1*P 1 2*S1*R0*T1*A0*", 16,
-                      fuses_of(0, {}, 16)}));
+        accepted_case{"fields of other letters read past",
+                      "d*QF16*F0*Z0000 1111*QXF4*D1*P 1 2*S1*R0*T1*A0*", 16, fuses_of(0, {}, 16)},
+        accepted_case{"every C field checked and matching", "d*C0006*QF2048*F0*L0032 0110*C 0006 *", 2048,
+                      BODY_FUSES}));
+
+// The framings device programmers, assemblers and editors give a file, each
+// read as the same design: BODY, framed or not.
+INSTANTIATE_TEST_SUITE_P(
+    Framings, JedecReadAccepts,
+    ::testing::Values(
+        accepted_case{"a banner and title block before the STX",
+                      "PALASM4 PAL ASSEMBLER\r\nTITLE decoder * PATTERN 1\r\n\r\n" + framed("d*\n" + BODY),
+                      2048, BODY_FUSES},
+        accepted_case{"a UTF-8 byte-order mark before the STX", "\xEF\xBB\xBF" + framed("d*\n" + BODY), 2048,
+                      BODY_FUSES},
+        accepted_case{"a UTF-8 byte-order mark, no frame", "\xEF\xBB\xBF" "d*\n" + BODY, 2048, BODY_FUSES},
+        accepted_case{"NUL padding after the checksum", framed("d*\n" + BODY) + std::string(300, '\0'), 2048,
+                      BODY_FUSES},
+        accepted_case{"Ctrl-Z after the checksum", framed("d*\n" + BODY, "\r\n\x1A"), 2048, BODY_FUSES},
+        accepted_case{"text without fields after the checksum", framed("d*\n" + BODY, "\nend of file\n"), 2048,
+                      BODY_FUSES},
+        accepted_case{"NUL and Ctrl-Z after the last field, no frame",
+                      "d*\n" + BODY + std::string(5, '\0') + "\x1A", 2048, BODY_FUSES},
+        accepted_case{"NUL after the last field inside the frame", framed("d*\n" + BODY + std::string(2, '\0')),
+                      2048, BODY_FUSES},
+        accepted_case{"UTF-16 low byte first with its mark", utf16(framed("d*\n" + BODY), true, true), 2048,
+                      BODY_FUSES},
+        accepted_case{"UTF-16 high byte first with its mark", utf16(framed("d*\n" + BODY), false, true), 2048,
+                      BODY_FUSES},
+        accepted_case{"UTF-16 low byte first, no mark, no frame", utf16("d*\n" + BODY, true, false), 2048,
+                      BODY_FUSES},
+        accepted_case{"UTF-16 high byte first, no mark, CR LF", utf16(framed(crlf("d*\n" + BODY)), false, false),
+                      2048, BODY_FUSES},
+        accepted_case{"UTF-16 with a character past 8 bits in the design text",
+                      std::string("\xFF\xFE\x02\0\x14\x20", 6) + utf16("d*\n" + BODY + "\x03" "0000", true, false),
+                      2048, BODY_FUSES}));
 
 struct refused_case {
     const char* what;
@@ -136,7 +180,30 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"fuse count of many digits", "d*QF 99999999999999999999*",
                      "line 1: fuse count 99999999999999999999 is not between 1 and 100000"},
         refused_case{"QF repeated with another count", "d*QF2048*F0*\nQF2194*",
-                     "line 2: fuse count 2194 differs from the earlier QF2048"},
+                     "line 2: a second QF field (the first is on line 1), as of a second design: a file holds one "
+                     "design"},
+        refused_case{"two designs of one count, no frame", "d*\n" + BODY + "Design two*\nQF2048*\nF0*\nC0000*\n",
+                     "line 7: a second QF field (the first is on line 2), as of a second design: a file holds one "
+                     "design"},
+        refused_case{"a second framed design", framed("d*\n" + BODY) + framed("d*\n" + BODY),
+                     "line 7: a second design after the ETX: a file holds one design"},
+        refused_case{"fields after the transmission checksum", framed("d*\n" + BODY) + "\nL0000 1*\n",
+                     "line 8: a second design after the ETX: a file holds one design"},
+        refused_case{"a fuse count with a blank inside", "d*\nQF20 48*F0*", "line 2: QF field cannot be read"},
+        refused_case{"a checksum with a blank inside", "d*QF2048*F0*L0032 0110*\nC00 06*",
+                     "line 2: C field cannot be read"},
+        refused_case{"a first fuse number with a blank inside", "d*QF2048*F0*\nL00 32 0110*",
+                     "line 2: L field holds '3', not 0 or 1"},
+        refused_case{"a lower-case L field", "d*QF2048*F0*\nl0032 0110*",
+                     "line 2: field letter 'l' is in lower case; JEDEC field letters are upper case"},
+        refused_case{"a lower-case checksum", "d*QF2048*F0*L0032 0110*\n\nc0006*",
+                     "line 3: field letter 'c' is in lower case; JEDEC field letters are upper case"},
+        refused_case{"a lower-case note", "d*QF2048*F0*\nnote*",
+                     "line 2: field letter 'n' is in lower case; JEDEC field letters are upper case"},
+        refused_case{"a wrong C field before a right one", "d*\nQF2048*F0*L0032 0110*\nC0007*\nC0006*",
+                     "line 3: fuse checksum is 0007, the fuses sum to 0006"},
+        refused_case{"text after the last field, no frame", "d*\n" + BODY + std::string(1, '\0') + "x",
+                     "line 6: field is not ended by '*'"},
         refused_case{"no fuse count", "d*F0*L0000 1*", "no QF field gives the fuse count"},
         refused_case{"fuses no field defines", "d*QF2048*L0000 00000000000000000000000000000000*",
                      "fuse 32 is not defined by an F or L field"},
@@ -219,7 +286,7 @@ TEST(JedecReadCountCheck, IsGivenTheCountAndItsDigits)
     };
     jedec_fuses read;
     jedec_error error;
-    EXPECT_EQ(0, read_jedec("d*QF 02 194*F0*", &read, &error, record)) << jedec_error_text(error);
+    EXPECT_EQ(0, read_jedec("d*QF 02194 *F0*", &read, &error, record)) << jedec_error_text(error);
     EXPECT_EQ(1, read_jedec("d*QF99999999999*", &read, &error, record));
     EXPECT_EQ("line 1: not a GAL16V8", jedec_error_text(error));
     std::vector<std::pair<size_t, std::string>> expected = {{2194, "02194"}, {100000000, "99999999999"}};

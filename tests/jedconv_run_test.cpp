@@ -216,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"fuse_count_before_later_faults", IN_OUT, fields("QF2707*\nL0000 2*\nL9999 0*\n"),
                      "jedconv: in.x: line 2: fuse count 2707 fits no device\n"},
         failure_case{"fuse_count_repeated", IN_OUT, fields("QF2048*\nF0*\nQF2194*\n"),
-                     "jedconv: in.x: line 4: fuse count 2194 differs from the earlier QF2048\n"},
+                     "jedconv: in.x: line 4: a second QF field (the first is on line 2), as of a second design: a file "
+                     "holds one design\n"},
         failure_case{"no_fuse_count", IN_OUT, fields("F0*\n"), "jedconv: in.x: no QF field gives the fuse count\n"},
         failure_case{"undefined_fuses", IN_OUT, fields("QF2048*\nL0000 0000*\n"),
                      "jedconv: in.x: fuse 4 is not defined by an F or L field\n"},
@@ -239,8 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"map_byte", IN_OUT, std::string(100, '\1') + '\2' + std::string(1947, '\0'),
                      "jedconv: in.x: byte 100 of the fuse map is 2, not 0 or 1\n"},
         failure_case{"short_map", IN_OUT, std::string(2047, '\0'), "jedconv: in.x: fuse map of 2047 bytes fits no device\n"},
-        failure_case{"text", IN_OUT, "QF2048\n", "jedconv: in.x: neither a fuse map nor a JEDEC file\n"},
-        failure_case{"empty", IN_OUT, "", "jedconv: in.x: neither a fuse map nor a JEDEC file\n"},
+        failure_case{"text", IN_OUT, "QF2048\n",
+                     "jedconv: in.x: not a JEDEC file, packed fuse file or fuse map: text with no JEDEC fields (no "
+                     "'*')\n"},
+        failure_case{"empty", IN_OUT, "", "jedconv: in.x: not a JEDEC file, packed fuse file or fuse map: an empty file\n"},
         // A GAL16V8 file with no device named reads into a PAL16L8 map, as it always did.
         failure_case{"gal_active_high", IN_OUT, gal_with(2050, '1'),
                      "jedconv: in.x: a PAL16L8 map cannot hold this GAL16V8: pin 17 is active high, which a PAL16L8 "

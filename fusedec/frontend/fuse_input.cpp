@@ -1,8 +1,9 @@
-// Reading a device's fuses from a JEDEC file or a map, with the messages of
-// the map's own reader where a map goes wrong the same way.
+// Reading a device's fuses from a JEDEC file, a packed fuse file or a map,
+// with the messages of the map's own reader where a map goes wrong the same
+// way.
 #include "fusedec/frontend/fuse_input.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "devices/device_choice.h"
@@ -10,22 +11,24 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_device.h"
 #include "jedec/jedec_read.h"
+#include "jedec/packed_fuses.h"
 
-input_bytes read_input_bytes(FILE* input, size_t map_bytes)
+input_bytes read_input_bytes(FILE* input, int32_t length)
 {
     input_bytes got;
-    bool binary = false;
+    got.too_large = length >= 0 && static_cast<uint64_t>(length) > MAX_FUSE_FILE_BYTES;
+    size_t most = got.too_large ? FORM_PREFIX_BYTES : MAX_FUSE_FILE_BYTES + 1;
+    if (!got.too_large && length > 0)
+        got.bytes.reserve(static_cast<size_t>(length));
     char chunk[65536];
-    while (got.bytes.size() < MAX_JEDEC_TEXT && !(binary && got.bytes.size() >= map_bytes)) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, input);
+    while (got.bytes.size() < most) {
+        size_t n = std::fread(chunk, 1, std::min(sizeof chunk, most - got.bytes.size()), input);
         if (n == 0)
             break;
-        binary = binary || std::memchr(chunk, 0, n) || std::memchr(chunk, 1, n);
         got.bytes.append(chunk, n);
     }
-    bool whole = std::feof(input) && !std::ferror(input);
-    if (whole && looks_like_jedec_text(got.bytes))
-        got.kind = INPUT_JEDEC;
+    got.too_large = got.too_large || got.bytes.size() > MAX_FUSE_FILE_BYTES;
+    got.form = tell_file_form(got.too_large ? got.bytes.substr(0, FORM_PREFIX_BYTES) : got.bytes);
     return got;
 }
 
@@ -61,11 +64,11 @@ static void warn_of_foreign_fuses(const char* name)
         report_msg(SEV_WARNING, "%s: %s", name, warning.c_str());
 }
 
-void read_jedec_input(const char* name, const std::string& text)
+void read_fuse_file_input(const char* name, const std::string& bytes, bool packed)
 {
     jedec_fuses read;
     jedec_error fault;
-    if (read_jedec(text, &read, &fault, count_fits) != 0)
+    if ((packed ? read_packed_fuses(bytes, &read, &fault, count_fits) : read_jedec(bytes, &read, &fault, count_fits)) != 0)
         report_msg(SEV_FATAL, "%s: %s", name, jedec_error_text(fault).c_str());
     if (!fuse_device) {
         fuse_device = device_for_count(read.count);

@@ -1,5 +1,6 @@
-// Telling a JEDEC text from a fuse map by its bytes, and how much of a map is
-// read to tell it.
+// How much of an input is read to tell its form: all of it up to the size
+// bound, of a file that says it is larger only its first bytes, and of a
+// stream that gives no length (a device, a pipe) one byte past the bound.
 #include "fusedec/frontend/fuse_input.h"
 
 #include <cstdio>
@@ -8,54 +9,56 @@
 
 namespace {
 
-input_bytes read_from(const std::string& bytes, size_t map_bytes)
+input_bytes read_from(const std::string& bytes, int32_t length)
 {
     FILE* stream = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::rewind(stream);
-    input_bytes got = read_input_bytes(stream, map_bytes);
+    input_bytes got = read_input_bytes(stream, length);
     std::fclose(stream);
     return got;
 }
 
-TEST(InputBytes, AJedecTextHasNoByte0Or1AndAStar)
+TEST(InputBytes, AnInputWithinTheBoundIsReadWholeAndToldByItsForm)
 {
     const std::string jedec = "\x02*QF4*F0*L0 0101*\x03" "0000\n";
     const struct {
         const char* what;
         std::string bytes;
-        input_kind kind;
+        fuse_file_form form;
     } cases[] = {
-        {"a JEDEC text", jedec, INPUT_JEDEC},
-        {"a JEDEC text without STX", "QF4*F0*\n", INPUT_JEDEC},
-        {"text without a star", "no star here\n", INPUT_MAP},
-        {"a byte 0 at the end", jedec + std::string(1, '\0'), INPUT_MAP},
-        {"a byte 1 in the middle", "QF4*\x01*", INPUT_MAP},
-        {"a map of zeros", std::string(2048, '\0'), INPUT_MAP},
-        {"a map of twos with a star", std::string(2047, '\2') + "*", INPUT_JEDEC},
-        {"nothing", "", INPUT_MAP},
+        {"a JEDEC text", jedec, FORM_JEDEC},
+        {"a JEDEC text padded with a NUL", jedec + std::string(1, '\0'), FORM_JEDEC},
+        {"a map of zeros, longer than the map", std::string(200000, '\0'), FORM_FUSE_MAP},
+        {"text without a star", "no star here\n", FORM_UNKNOWN},
     };
     for (const auto& c : cases) {
-        input_bytes got = read_from(c.bytes, 2048);
-        EXPECT_EQ(c.kind, got.kind) << c.what;
-        EXPECT_EQ(c.bytes, got.bytes) << c.what;  // all of these are read whole
+        input_bytes got = read_from(c.bytes, static_cast<int32_t>(c.bytes.size()));
+        EXPECT_EQ(c.form, got.form.form) << c.what;
+        EXPECT_EQ(c.bytes, got.bytes) << c.what;
+        EXPECT_FALSE(got.too_large) << c.what;
     }
 }
 
-// A map is read until its bytes are in, not to its end; a text to its end.
-TEST(InputBytes, AMapIsReadAsFarAsItsFusesGo)
+TEST(InputBytes, AFileLargerThanTheBoundIsReadNoFurtherThanItsStart)
 {
-    const std::string map = std::string(200000, '\1');
-    input_bytes got = read_from(map, 2048);
-    EXPECT_EQ(INPUT_MAP, got.kind);
-    EXPECT_GE(got.bytes.size(), 2048u);
-    EXPECT_LT(got.bytes.size(), map.size());
-    EXPECT_EQ(map.substr(0, got.bytes.size()), got.bytes);
+    // The length the file gives is what tells: its bytes are not read.
+    const std::string text = "\x02 design*" + std::string(100000, ' ');
+    input_bytes got = read_from(text, INT32_MAX);
+    EXPECT_TRUE(got.too_large);
+    EXPECT_EQ(FORM_JEDEC, got.form.form);
+    EXPECT_EQ(text.substr(0, FORM_PREFIX_BYTES), got.bytes);
+}
 
-    const std::string text = std::string(200000, 'x') + "*";
-    got = read_from(text, 2048);
-    EXPECT_EQ(INPUT_JEDEC, got.kind);
-    EXPECT_EQ(text, got.bytes);
+TEST(InputBytes, AStreamWithoutALengthStopsOneBytePastTheBound)
+{
+    FILE* zeros = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(nullptr, zeros);
+    input_bytes got = read_input_bytes(zeros, 0);
+    std::fclose(zeros);
+    EXPECT_TRUE(got.too_large);
+    EXPECT_EQ(MAX_FUSE_FILE_BYTES + 1, got.bytes.size());
+    EXPECT_EQ(FORM_FUSE_MAP, got.form.form);
 }
 
 }  // namespace

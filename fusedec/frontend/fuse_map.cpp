@@ -1,9 +1,8 @@
 // Loading the fuse map and reading it as the PAL16L8's logic. The input may
-// also be a JEDEC file, or with a device in effect a map of its fuses: both
-// go to the device's reader.
+// also be a JEDEC file or a packed fuse file, or with a device in effect a
+// map of its fuses: these go to the device's reader.
 #include "fusedec/frontend/fuse_map.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -31,28 +30,33 @@ void read_fuse_map(const char* name)
     int32_t length = file_length(input);
     // The bytes are read before the length is judged: a JEDEC file is never
     // too short or too long. A map is judged by the length the file gives.
-    size_t map_bytes = static_cast<size_t>(map_device().fuse_count);
-    if (fuse_device) {
-        map_bytes = static_cast<size_t>(fuse_device->fuse_count);
-        for (int count : fuse_device->other_fuse_counts)
-            map_bytes = std::max(map_bytes, static_cast<size_t>(count));
-    }
-    input_bytes got = length < 0 ? input_bytes() : read_input_bytes(input, map_bytes);
+    input_bytes got = length < 0 ? input_bytes() : read_input_bytes(input, length);
     std::fclose(input);
-    if (got.kind == INPUT_JEDEC || fuse_device) {
-        if (got.kind == INPUT_JEDEC)
-            read_jedec_input(name, got.bytes);
-        else
+    fuse_file_form form = got.form.form;
+    const size_t map_size = static_cast<size_t>(map_device().fuse_count);
+    // Without a device, whatever is not a fuse file of another form is the
+    // PAL16L8's map, however long; a map of its size is one even where its
+    // first bytes could be read as a packed file's count.
+    bool bare_map = !fuse_device && (form == FORM_FUSE_MAP || form == FORM_UNKNOWN ||
+                                     (form == FORM_PACKED && got.bytes.size() == map_size));
+    if (got.too_large && !bare_map)
+        report_msg(SEV_FATAL, "%s: %s", name, FUSE_FILE_TOO_LARGE);
+    if (!bare_map) {
+        if (form == FORM_UNKNOWN)
+            report_msg(SEV_FATAL, "%s: not a JEDEC file, packed fuse file or fuse map: %s", name,
+                       got.form.looks_like.c_str());
+        if (form == FORM_FUSE_MAP)
             read_device_map(name, length, got.bytes);
+        else
+            read_fuse_file_input(name, got.bytes, form == FORM_PACKED);
         decode_device_fuses(name);
         return;
     }
-    const int map_size = map_device().fuse_count;
-    if (length < map_size)
+    if (length < static_cast<int32_t>(map_size))
         report_msg(SEV_FATAL, "File %s too short", name);
-    if (length > map_size)
+    if (length > static_cast<int32_t>(map_size))
         report_msg(SEV_WARNING, "File %s too long. Extra data ignored.", name);
-    if (got.bytes.size() < map_bytes)
+    if (got.bytes.size() < map_size)
         report_msg(SEV_FATAL, "Can't read input file!!!");
     fuse_map.assign(got.bytes.begin(), got.bytes.begin() + map_size);
     decode_fuse_map();
