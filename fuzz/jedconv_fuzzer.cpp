@@ -1,7 +1,8 @@
 // Fuzz target: jedconv's conversion, in memory. Whatever the input, convert
 // either fails with a message or gives an output that converts back: a JEDEC
 // file it writes from a map reads back, for the same device, to that map; a
-// map it writes from a JEDEC file goes to a JEDEC file and back unchanged;
+// map it writes from a JEDEC file goes to a JEDEC file and back unchanged,
+// and so does the JEDEC file it writes from a packed file;
 // and a replacement it writes with -g reads back as its own device's file.
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string jedec = converted(input, dev, false, "a map read does not convert");
         if (converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back") != input)
             property_failed("a map does not come back from its JEDEC file");
+    } else if (read.form == FORM_PACKED) {
+        std::string jedec = converted(input, dev, false, "a packed file read does not convert");
+        std::string map = converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back");
+        if (converted(map, dev, false, "a map jedconv wrote does not convert") != jedec)
+            property_failed("the JEDEC file of a packed file does not come back");
     } else {
         std::string map = converted(input, dev, false, "a JEDEC file read does not convert");
         std::string jedec = converted(map, dev, false, "a map jedconv wrote does not convert");
