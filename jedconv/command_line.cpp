@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-const char* const USAGE_TEXT = "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
+const char* const USAGE_TEXT = "Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>\n"
                                "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>";
 
 static const char DEVICE_OPTION[] = "--device=";
@@ -20,6 +20,7 @@ struct flag_row {
 
 static const flag_row CONVERT_FLAGS[] = {
     {"-g", &command::to_gal},
+    {"--packed", &command::to_packed},
 };
 
 // The words that are a command line of their own only as the first word.

@@ -1,5 +1,5 @@
 // jedconv's command line. Three forms:
-//   jedconv [--device=NAME] [-g] <input> <output>     (the options in either order)
+//   jedconv [--device=NAME] [-g] [--packed] <input> <output>   (the options in any order)
 //   jedconv --compare [--device=NAME] <a> [--device=NAME] <b>
 //   jedconv --help | --version                         (as the whole first argument)
 // A --device names the device of the file right after it.
@@ -27,6 +27,7 @@ struct named_file {
 struct command {
     command_action action = ACTION_USAGE;
     bool to_gal = false;          // -g: write the replacement GAL's file
+    bool to_packed = false;       // --packed: write MAME's packed fuse file
     named_file input;             // the input; with --compare the first file
     named_file second;            // with --compare the second file
     const char* output = nullptr;  // the output of a conversion

@@ -15,6 +15,7 @@ struct line_case {
     // ACTION_CONVERT and ACTION_COMPARE only.
     bool to_gal;
     std::string input, input_device, second, second_device, output;
+    bool to_packed = false;
 };
 
 std::string text_of(const char* text)
@@ -39,6 +40,7 @@ TEST_P(ReadCommandLine, GivesTheAction)
     if (c.action != ACTION_CONVERT && c.action != ACTION_COMPARE)
         return;
     EXPECT_EQ(c.to_gal, parsed.to_gal) << shown;
+    EXPECT_EQ(c.to_packed, parsed.to_packed) << shown;
     EXPECT_EQ(c.input, text_of(parsed.input.path)) << shown;
     EXPECT_EQ(c.input_device, text_of(parsed.input.device)) << shown;
     EXPECT_EQ(c.second, text_of(parsed.second.path)) << shown;
@@ -50,6 +52,14 @@ line_case convert(std::vector<std::string> words, bool to_gal, std::string input
                   std::string output)
 {
     return {std::move(words), ACTION_CONVERT, to_gal, std::move(input), std::move(device), "", "", std::move(output)};
+}
+
+line_case packed(std::vector<std::string> words, bool to_gal, std::string input, std::string device,
+                 std::string output)
+{
+    line_case c = convert(std::move(words), to_gal, std::move(input), std::move(device), std::move(output));
+    c.to_packed = true;
+    return c;
 }
 
 line_case compare(std::vector<std::string> words, std::string first, std::string first_device, std::string second,
@@ -73,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       convert({"--device=pal16r4", "dump.jed", "dump.bin"}, false, "dump.jed", "pal16r4", "dump.bin"),
                       convert({"--device=PAL16R4", "-g", "d.jed", "g.jed"}, true, "d.jed", "PAL16R4", "g.jed"),
                       convert({"-g", "--device=PAL16R4", "d.jed", "g.jed"}, true, "d.jed", "PAL16R4", "g.jed"),
+                      packed({"--packed", "d.jed", "d.bin"}, false, "d.jed", "", "d.bin"),
+                      packed({"--device=PAL16R4", "-g", "--packed", "d.jed", "g.bin"}, true, "d.jed", "PAL16R4", "g.bin"),
                       // The name is looked up later, so an unknown one still parses.
                       convert({"--device=", "a", "b"}, false, "a", "", "b"),
                       convert({"--device=NONE", "a", "b"}, false, "a", "NONE", "b")));

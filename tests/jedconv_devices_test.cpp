@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2},
         refusal_case{"compare_from_standard_input_twice", {"--compare", "-", "-"}, "",
                      "jedconv: standard input ('-') can be read once only\n"
-                     "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
+                     "Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>\n"
                      "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>\n",
                      2}),
     [](const ::testing::TestParamInfo<refusal_case>& info) { return info.param.name; });

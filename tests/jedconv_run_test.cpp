@@ -17,7 +17,7 @@
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;
-const std::string USAGE = "Usage: jedconv [--device=NAME] [-g] <input> <output>\n"
+const std::string USAGE = "Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>\n"
                           "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>\n";
 
 // Runs a shell command line in dir, with "$0" the path of jedconv.

@@ -32,7 +32,7 @@ usage_of() {
         fusedec) echo 'Usage: fusedec [-<header>] <input> [<output>]' ;;
         addhead) echo 'Usage: addhead <code file>' ;;
         striphead) echo 'Usage: striphead <in file> <out file>' ;;
-        jedconv) printf '%s\n' 'Usage: jedconv [--device=NAME] [-g] <input> <output>' \
+        jedconv) printf '%s\n' 'Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>' \
             '       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>' ;;
         *) return 1 ;;
     esac
