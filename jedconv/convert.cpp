@@ -68,9 +68,10 @@ int read_fuse_file(const std::string& input, bool packed, const device* named, d
     return 0;
 }
 
-// The file of the device that takes source's place, once the proof holds.
-int write_replacement_file(const device_file& source, std::string* output, std::vector<std::string>* warnings,
-                           conv_error* error)
+// The file of the device that takes source's place, once the proof holds:
+// its JEDEC file, or with packed its packed fuse file.
+int write_replacement_file(const device_file& source, bool packed, std::string* output,
+                           std::vector<std::string>* warnings, conv_error* error)
 {
     const device* target = find_device(source.dev->replacement);
     if (!target)
@@ -87,7 +88,7 @@ int write_replacement_file(const device_file& source, std::string* output, std::
         warnings->push_back("the " + source.dev->name + "'s " + field.name +
                             (field.count == 1 ? " fuse is set" : " fuses are set") + ", which a " + target->name +
                             " has not: " + (field.count == 1 ? "it is" : "they are") + " left out");
-    *output = std::move(text);
+    *output = packed ? write_packed_fuses(fuses) : std::move(text);
     return 0;
 }
 
@@ -164,12 +165,18 @@ int read_device_file(const std::string& input, const device* named, device_file*
 }
 
 int convert(const std::string& input, const device* named, bool to_gal, std::string* output,
-            std::vector<std::string>* warnings, conv_error* error)
+            std::vector<std::string>* warnings, conv_error* error, bool to_packed)
 {
     device_file source;
     std::string warning;
     if (read_device_file(input, named, &source, &warning, warnings, error) != 0)
         return 1;
+    // A packed file is the fuses alone, the same whichever device of that
+    // many fuses they are of: the device's own count of them.
+    if (to_packed && !to_gal) {
+        *output = write_packed_fuses(source.fuses);
+        return 0;
+    }
     // A map or a packed file becomes a JEDEC file, a JEDEC file a map.
     bool to_jedec = source.form != FORM_JEDEC;
     if (to_gal || to_jedec) {
@@ -185,7 +192,7 @@ int convert(const std::string& input, const device* named, bool to_gal, std::str
             return fail(error, shared_count_refusal(source.file_count, *source.dev, source.other_readings) +
                                    (source.hint.empty() ? "" : "; " + source.hint));
         if (to_gal)
-            return write_replacement_file(source, output, warnings, error);
+            return write_replacement_file(source, to_packed, output, warnings, error);
         *output = write_jedec(source.dev->name, source.fuses, device_lines(*source.dev), source.dev->pin_count);
         return 0;
     }

@@ -44,10 +44,12 @@ int prove_replacement(const device_file& source, const device& target, const std
 
 // Converts the whole of input into *output: a map or a packed fuse file into
 // its device's JEDEC file, a JEDEC file into its device's map, any of them
-// with to_gal into the JEDEC file of the device's replacement. Without a named device, a file of
+// with to_gal into the JEDEC file of the device's replacement. With
+// to_packed the output is instead the packed fuse file of the device's fuses
+// (as many as it has), or with to_gal of its replacement's. Without a named device, a file of
 // the GAL16V8 (the replacement that -g writes for a 2048-byte map) reads back
 // into a 2048-byte map, which the PAL16L8 must be able to stand for. Warnings
 // that bear on the output go to *warnings. 0 on success; 1 on failure, with
 // *error saying why and *output untouched.
 int convert(const std::string& input, const device* named, bool to_gal, std::string* output,
-            std::vector<std::string>* warnings, conv_error* error);
+            std::vector<std::string>* warnings, conv_error* error, bool to_packed = false);

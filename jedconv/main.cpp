@@ -94,7 +94,7 @@ static int run_conversion(const command& run)
     std::string output;
     std::vector<std::string> warnings;
     conv_error error;
-    int failed = convert(input, dev, run.to_gal, &output, &warnings, &error);
+    int failed = convert(input, dev, run.to_gal, &output, &warnings, &error, run.to_packed);
     warn(run.input.path, warnings);
     if (failed != 0)
         return report(run.input.path, error_text(error));
