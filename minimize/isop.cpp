@@ -38,6 +38,10 @@ struct isop_run {
             out->push_back(prefix);
             return ALL;
         }
+        // Without variables both are constants, and lower lies within upper:
+        // one of the two answers above was given.
+        if (n == 0)
+            return 0;
         int v = n - 1;
         uint64_t l0 = cofactor0(lower, v), l1 = cofactor1(lower, v);
         uint64_t u0 = cofactor0(upper, v), u1 = cofactor1(upper, v);

@@ -79,27 +79,42 @@ void expand_cover(const table_problem& p, sop_cover* f)
 {
     const int n = p.variables;
     std::vector<char> live(f->size(), 1);
+    std::vector<std::vector<size_t>> by_loss(65);
     for (size_t i : by_literals(*f, true)) {
         if (!live[i])
             continue;
         sop_cube c = (*f)[i];
+        // The literals that can go one at a time. A larger cube that drops
+        // another literal too lies outside the upper plane already, so no
+        // supercube that drops one of the others needs a look.
+        uint64_t may_go = 0;
+        for (uint64_t b = c.ones | c.zeros; b; b &= b - 1) {
+            uint64_t bit = b & (~b + 1);
+            if (cube_inside(p.upper, n, {c.ones & ~bit, c.zeros & ~bit}))
+                may_go |= bit;
+        }
         // First take in the other cubes, the nearest first: a supercube that
         // stays within the upper plane covers them both.
-        std::vector<std::pair<int, size_t>> near;
-        for (size_t j = 0; j < f->size(); ++j)
-            if (j != i && live[j])
-                near.push_back({sop_literals(c) - sop_literals(supercube_of(c, (*f)[j])), j});
-        std::sort(near.begin(), near.end());
-        for (const auto& [lost, j] : near) {
-            sop_cube grown = supercube_of(c, (*f)[j]);
-            if (grown != c && cube_inside(p.upper, n, grown))
-                c = grown;
-        }
-        // Then drop each literal left that the upper plane allows dropping.
-        for (int v = 0; v < n; ++v) {
-            uint64_t bit = uint64_t{1} << v;
-            if (!((c.ones | c.zeros) & bit))
+        for (auto& bucket : by_loss)
+            bucket.clear();
+        for (size_t j = 0; j < f->size(); ++j) {
+            if (j == i || !live[j])
                 continue;
+            sop_cube grown = supercube_of(c, (*f)[j]);
+            uint64_t lost = (c.ones | c.zeros) & ~(grown.ones | grown.zeros);
+            if ((lost & ~may_go) == 0)
+                by_loss[__builtin_popcountll(lost)].push_back(j);
+        }
+        for (const auto& bucket : by_loss)
+            for (size_t j : bucket) {
+                sop_cube grown = supercube_of(c, (*f)[j]);
+                uint64_t lost = (c.ones | c.zeros) & ~(grown.ones | grown.zeros);
+                if (lost != 0 && (lost & ~may_go) == 0 && cube_inside(p.upper, n, grown))
+                    c = grown;
+            }
+        // Then drop each literal left that the upper plane allows dropping.
+        for (uint64_t b = (c.ones | c.zeros) & may_go; b; b &= b - 1) {
+            uint64_t bit = b & (~b + 1);
             sop_cube raised{c.ones & ~bit, c.zeros & ~bit};
             if (cube_inside(p.upper, n, raised))
                 c = raised;
