@@ -3,6 +3,7 @@
 // from the cubes that meet it, so no plane is built for a cube.
 #include "minimize/table_heuristic.h"
 
+#include "minimize/exact_cover.h"
 #include "minimize/isop.h"
 
 #include <algorithm>
@@ -53,6 +54,36 @@ bool walk_private(const table_problem& p, const sop_cover& f, const std::vector<
     });
 }
 
+// The smallest cube holding the states of cube `which` that must be covered
+// and that no other live cube covers; a void cube when there are none.
+sop_cube private_supercube(const table_problem& p, const sop_cover& f, const std::vector<char>& live, size_t which)
+{
+    const uint64_t all = (uint64_t{1} << p.variables) - 1;
+    uint64_t seen_one = 0, seen_zero = 0;
+    bool any = false;
+    walk_private(p, f, live, which, [&](size_t w, uint64_t states) {
+        any = true;
+        for (int v = 0; v < 6; ++v) {
+            if (states & variable_in_word[v])
+                seen_one |= uint64_t{1} << v;
+            if (states & ~variable_in_word[v])
+                seen_zero |= uint64_t{1} << v;
+        }
+        uint64_t index = static_cast<uint64_t>(w) << 6;
+        seen_one |= index;
+        seen_zero |= ~index & all & ~uint64_t{63};
+        return true;
+    });
+    if (!any)
+        return {1, 1};
+    return {seen_one & ~seen_zero & all, seen_zero & ~seen_one & all};
+}
+
+int64_t cover_cost(const sop_cube& c)
+{
+    return (int64_t{1} << 24) + sop_literals(c);
+}
+
 std::vector<size_t> by_literals(const sop_cover& f, bool fewest_first)
 {
     std::vector<size_t> order(f.size());
@@ -63,6 +94,9 @@ std::vector<size_t> by_literals(const sop_cover& f, bool fewest_first)
     });
     return order;
 }
+
+// The steps the choice among redundant cubes may take.
+constexpr uint64_t CHOICE_BUDGET = 200000;
 
 void keep_live(sop_cover* f, const std::vector<char>& live)
 {
@@ -127,11 +161,14 @@ void expand_cover(const table_problem& p, sop_cover* f)
     keep_live(f, live);
 }
 
-void irredundant_subset(const table_problem& p, sop_cover* f)
+namespace {
+
+// The cubes dropped one at a time while they are redundant, the smallest
+// first: they are the likeliest to lie within the others, and the cheapest
+// to lose.
+void drop_redundant_in_turn(const table_problem& p, sop_cover* f)
 {
     std::vector<char> live(f->size(), 1);
-    // The smallest cubes are tried first: they are the likeliest to lie
-    // within the others, and the cheapest to lose.
     for (size_t i : by_literals(*f, false)) {
         bool needed = !walk_private(p, *f, live, i, [](size_t, uint64_t) { return false; });
         if (!needed)
@@ -140,32 +177,93 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
     keep_live(f, live);
 }
 
-void reduce_cover(const table_problem& p, sop_cover* f)
+// More states than this left to the redundant cubes, and the choice among
+// them is made one cube at a time instead.
+constexpr size_t MOST_CHOICE_STATES = 1 << 16;
+
+}  // namespace
+
+void irredundant_subset(const table_problem& p, sop_cover* f)
 {
-    const int n = p.variables;
-    const uint64_t all = (uint64_t{1} << n) - 1;
-    std::vector<char> live(f->size(), 1);
-    for (size_t i : by_literals(*f, true)) {
-        uint64_t seen_one = 0, seen_zero = 0;
-        bool any = false;
-        walk_private(p, *f, live, i, [&](size_t w, uint64_t states) {
-            any = true;
-            for (int v = 0; v < 6; ++v) {
-                if (states & variable_in_word[v])
-                    seen_one |= uint64_t{1} << v;
-                if (states & ~variable_in_word[v])
-                    seen_zero |= uint64_t{1} << v;
+    // The cubes that cover a state no other does stay. Among the others the
+    // fewest (then smallest) that cover what the first leave are chosen as a
+    // covering problem whose rows are the distinct sets of cubes that cover
+    // a state.
+    const size_t count = f->size();
+    std::vector<char> all(count, 1), essential(count, 0);
+    std::vector<size_t> rest;
+    for (size_t i = 0; i < count; ++i) {
+        essential[i] = !walk_private(p, *f, all, i, [](size_t, uint64_t) { return false; });
+        if (!essential[i])
+            rest.push_back(i);
+    }
+    if (rest.empty())
+        return;
+    std::vector<std::vector<int>> signatures;
+    size_t states = 0;
+    bool too_many = false;
+    for (size_t k = 0; k < rest.size() && !too_many; ++k) {
+        std::vector<size_t> meeting;
+        for (size_t m = 0; m < rest.size(); ++m)
+            if (sop_meet((*f)[rest[m]], (*f)[rest[k]]))
+                meeting.push_back(m);
+        std::vector<word_cube> forms;
+        for (size_t m : meeting)
+            forms.push_back(word_form((*f)[rest[m]]));
+        walk_private(p, *f, essential, rest[k], [&](size_t w, uint64_t need) {
+            for (uint64_t b = need; b; b &= b - 1) {
+                int bit = __builtin_ctzll(b);
+                std::vector<int> covering;
+                for (size_t x = 0; x < meeting.size(); ++x)
+                    if (in_word(forms[x], w) && ((forms[x].mask >> bit) & 1))
+                        covering.push_back(static_cast<int>(meeting[x]));
+                signatures.push_back(std::move(covering));
+                if (++states > MOST_CHOICE_STATES) {
+                    too_many = true;
+                    return false;
+                }
             }
-            uint64_t index = static_cast<uint64_t>(w) << 6;
-            seen_one |= index;
-            seen_zero |= ~index & all & ~uint64_t{63};
             return true;
         });
-        if (!any) {
+    }
+    if (too_many) {
+        drop_redundant_in_turn(p, f);
+        return;
+    }
+    std::sort(signatures.begin(), signatures.end());
+    signatures.erase(std::unique(signatures.begin(), signatures.end()), signatures.end());
+    cover_problem problem;
+    problem.rows = static_cast<int>(signatures.size());
+    problem.column_rows.resize(rest.size());
+    int64_t all_cost = 1;
+    for (size_t k = 0; k < rest.size(); ++k) {
+        problem.cost.push_back(cover_cost((*f)[rest[k]]));
+        all_cost += problem.cost.back();
+    }
+    for (int r = 0; r < problem.rows; ++r)
+        for (int k : signatures[r])
+            problem.column_rows[k].push_back(r);
+    cover_choice choice = cheapest_cover(problem, all_cost, CHOICE_BUDGET);
+    if (choice.found) {
+        std::vector<char> keep = essential;
+        for (int k : choice.columns)
+            keep[rest[k]] = 1;
+        keep_live(f, keep);
+    }
+    // A search cut short may leave a cube the others make redundant, and
+    // one that found nothing leaves them all.
+    drop_redundant_in_turn(p, f);
+}
+
+void reduce_cover(const table_problem& p, sop_cover* f)
+{
+    std::vector<char> live(f->size(), 1);
+    for (size_t i : by_literals(*f, true)) {
+        sop_cube c = private_supercube(p, *f, live, i);
+        if (sop_is_void(c))
             live[i] = 0;
-            continue;
-        }
-        (*f)[i] = {seen_one & ~seen_zero & all, seen_zero & ~seen_one & all};
+        else
+            (*f)[i] = c;
     }
     keep_live(f, live);
 }
@@ -177,6 +275,32 @@ bool cheaper_cover(const sop_cover& a, const sop_cover& b)
     return sop_literals(a) < sop_literals(b);
 }
 
+namespace {
+
+// Each cube shrunk to what only it covers among all the others as they are,
+// each of those grown again into a prime, and the primes added to the
+// cover: where one of them takes in the parts of two cubes, the choice of
+// an irredundant subset can lose a product.
+sop_cover last_gasp(const table_problem& p, const sop_cover& f)
+{
+    std::vector<char> all(f.size(), 1);
+    sop_cover shrunk;
+    for (size_t i = 0; i < f.size(); ++i) {
+        sop_cube c = private_supercube(p, f, all, i);
+        if (!sop_is_void(c))
+            shrunk.push_back(c);
+    }
+    expand_cover(p, &shrunk);
+    sop_cover g = f;
+    for (const sop_cube& c : shrunk)
+        if (std::find(g.begin(), g.end(), c) == g.end())
+            g.push_back(c);
+    irredundant_subset(p, &g);
+    return g;
+}
+
+}  // namespace
+
 sop_cover heuristic_cover(const table_problem& p)
 {
     sop_cover f = irredundant_cover(p.care_on, p.upper, p.variables);
@@ -184,9 +308,15 @@ sop_cover heuristic_cover(const table_problem& p)
     irredundant_subset(p, &f);
     sop_cover best = f;
     for (;;) {
-        reduce_cover(p, &f);
-        expand_cover(p, &f);
-        irredundant_subset(p, &f);
+        for (;;) {
+            reduce_cover(p, &f);
+            expand_cover(p, &f);
+            irredundant_subset(p, &f);
+            if (!cheaper_cover(f, best))
+                break;
+            best = f;
+        }
+        f = last_gasp(p, best);
         if (!cheaper_cover(f, best))
             break;
         best = f;
