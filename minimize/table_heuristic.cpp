@@ -30,27 +30,60 @@ bool in_word(const word_cube& c, size_t w)
     return (index & c.high_ones) == c.high_ones && (index & c.high_zeros) == 0;
 }
 
+// The bits of x at the places of mask, packed to the low end in their order.
+uint64_t packed_bits(uint64_t x, uint64_t mask)
+{
+    uint64_t result = 0;
+    int k = 0;
+    for (uint64_t m = mask; m; m &= m - 1, ++k)
+        if (x & m & (~m + 1))
+            result |= uint64_t{1} << k;
+    return result;
+}
+
 // The states of cube `which` that must be covered and that no other live
 // cube covers, word by word: visit(word, states) until it returns false.
+// The cube's words are gathered into a buffer first, in the order the walk
+// over them takes (the k-th word at place k), and each other cube clears its
+// states in the words it shares with it, so the work is that of the words
+// the cubes share, not of every word times every cube.
 template <typename Visit>
 bool walk_private(const table_problem& p, const sop_cover& f, const std::vector<char>& live, size_t which,
                   Visit visit)
 {
-    std::vector<word_cube> others;
-    for (size_t j = 0; j < f.size(); ++j)
-        if (j != which && live[j] && sop_meet(f[j], f[which]))
-            others.push_back(word_form(f[j]));
-    return for_each_cube_word(f[which], p.variables, [&](size_t w, uint64_t mask) {
-        uint64_t need = p.care_on[w] & mask;
-        if (need == 0)
-            return true;
-        for (const word_cube& o : others) {
-            if (in_word(o, w))
-                need &= ~o.mask;
-            if (need == 0)
-                return true;
-        }
-        return visit(w, need);
+    const sop_cube& c = f[which];
+    if (sop_is_void(c))
+        return true;
+    const uint64_t high = (uint64_t{1} << (p.variables - 6)) - 1;
+    const uint64_t free = ~((c.ones | c.zeros) >> 6) & high;
+    std::vector<uint64_t> need;
+    need.reserve(size_t{1} << __builtin_popcountll(free));
+    bool any = false;
+    for_each_cube_word(c, p.variables, [&](size_t w, uint64_t mask) {
+        need.push_back(p.care_on[w] & mask);
+        any = any || need.back() != 0;
+        return true;
+    });
+    if (!any)
+        return true;
+    const uint64_t mask_c = cube_word_mask(c);
+    for (size_t j = 0; j < f.size(); ++j) {
+        const sop_cube& d = f[j];
+        if (j == which || !live[j] || !sop_meet(d, c))
+            continue;
+        uint64_t clear = cube_word_mask(d) & mask_c;
+        uint64_t fixed = packed_bits((d.ones >> 6) & free, free);
+        uint64_t open = packed_bits(free & ~((d.ones | d.zeros) >> 6), free);
+        uint64_t part = 0;
+        do {
+            need[fixed | part] &= ~clear;
+            part = (part - open) & open;
+        } while (part != 0);
+    }
+    size_t k = 0;
+    return for_each_cube_word(c, p.variables, [&](size_t w, uint64_t) {
+        uint64_t states = need[k++];
+        return states == 0 || visit(w, states);
     });
 }
 
@@ -177,9 +210,17 @@ void drop_redundant_in_turn(const table_problem& p, sop_cover* f)
     keep_live(f, live);
 }
 
-// More states than this left to the redundant cubes, and the choice among
-// them is made one cube at a time instead.
-constexpr size_t MOST_CHOICE_STATES = 1 << 16;
+// More states than this left to the redundant cubes, or more distinct sets
+// of cubes over them, and the choice among them is made one cube at a time
+// instead.
+constexpr size_t MOST_CHOICE_STATES = 1 << 18;
+constexpr size_t MOST_CHOICE_ROWS = 4096;
+
+void sort_unique(std::vector<std::vector<int>>* rows)
+{
+    std::sort(rows->begin(), rows->end());
+    rows->erase(std::unique(rows->begin(), rows->end()), rows->end());
+}
 
 }  // namespace
 
@@ -218,7 +259,9 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
                     if (in_word(forms[x], w) && ((forms[x].mask >> bit) & 1))
                         covering.push_back(static_cast<int>(meeting[x]));
                 signatures.push_back(std::move(covering));
-                if (++states > MOST_CHOICE_STATES) {
+                if (signatures.size() > 2 * MOST_CHOICE_ROWS)
+                    sort_unique(&signatures);
+                if (++states > MOST_CHOICE_STATES || signatures.size() > 2 * MOST_CHOICE_ROWS) {
                     too_many = true;
                     return false;
                 }
@@ -230,8 +273,11 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
         drop_redundant_in_turn(p, f);
         return;
     }
-    std::sort(signatures.begin(), signatures.end());
-    signatures.erase(std::unique(signatures.begin(), signatures.end()), signatures.end());
+    sort_unique(&signatures);
+    if (signatures.size() > MOST_CHOICE_ROWS) {
+        drop_redundant_in_turn(p, f);
+        return;
+    }
     cover_problem problem;
     problem.rows = static_cast<int>(signatures.size());
     problem.column_rows.resize(rest.size());
