@@ -2,7 +2,8 @@
 // the peak memory that a program built on it starts from:
 //   minimize_run <inputs> [complement]
 // prints the products found, the milliseconds the minimization took with
-// its proof, and the process's peak resident set in KiB.
+// its proof, and the process's peak resident set in KiB before and after it:
+// the difference is what the minimizer itself took beyond the table.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     function_table table = large_design_table(inputs);
     minimize_options options;
     options.complement = argc == 3;
+    struct rusage before;
+    getrusage(RUSAGE_SELF, &before);
     auto start = std::chrono::steady_clock::now();
     minimized result = minimize_table(table, options);
     auto end = std::chrono::steady_clock::now();
@@ -35,7 +38,7 @@ int main(int argc, char** argv)
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d inputs: %zu products, %.1f ms, peak %ld KiB\n", inputs, result.terms.size(),
-                std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss);
+    std::printf("%d inputs: %zu products, %.1f ms, peak %ld KiB (%ld KiB before)\n", inputs, result.terms.size(),
+                std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss, before.ru_maxrss);
     return 0;
 }

@@ -25,8 +25,9 @@ struct minimize_options {
     // The exact minimum is sought where the function depends on at most this
     // many variables (at most exact_variables_limit).
     int exact_variables = 10;
-    // The exact search's bound on its steps (about 20 ns each); past it the
-    // best cover found so far is kept and `minimum` is not claimed.
+    // The exact search's bound on its steps (a step is a look at one row of
+    // one node of the search, about 25 ns, so the default is about a second);
+    // past it the best cover found so far is kept and `minimum` is not claimed.
     uint64_t exact_budget = 50'000'000;
 };
 
