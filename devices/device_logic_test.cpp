@@ -5,6 +5,7 @@
 #include "devices/device_logic.h"
 #include "devices/device_build.h"
 #include "devices/device_check.h"
+#include "devices/test_small_devices.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -498,40 +499,6 @@ TEST(DeviceLogic, FollowsInvertedFeedbackXorSumsAndSharedRows)
               logic_variables(logic));
 }
 
-// A cell with terms of its own, as a PAL20RA10's: an enable term that the
-// output-enable pin gates too, a clock term, reset and preset terms, in the
-// order its configuration gives; where the reset and preset terms both
-// always hold, the register is bypassed.
-const device& own_terms_device()
-{
-    static const device tiny = {
-        .name = "OWNTERMS",
-        .pin_count = 5,
-        .fuse_count = 7 * 6,
-        .rows = 7,
-        .columns = 6,
-        .modes = {{
-            .pins = pin_roles("IIBEP"),
-            .array_inputs = {1, 2, 3},
-            .cells = {{
-                .pin = 3,
-                .first_row = 0,
-                .rows = 7,
-                .configs = {{.kind = CELL_REGISTERED,
-                             .enable = ENABLE_TERM_AND_OE_PIN,
-                             .feedback = FEEDBACK_PIN,
-                             .clock = CLOCK_TERM,
-                             .reset = CONTROL_TERM,
-                             .preset = CONTROL_TERM,
-                             .bypass = BYPASS_BY_RESET_AND_PRESET,
-                             .term_order = {TERM_ENABLE, TERM_PRESET, TERM_RESET, TERM_CLOCK}}},
-                .fixed_polarity = ACTIVE_HIGH,
-            }},
-        }},
-    };
-    return tiny;
-}
-
 TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
 {
     const device& tiny = own_terms_device();
@@ -579,40 +546,6 @@ TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
     set_row(tiny, tiny.modes[0], &fuses, 2, {{2, true}});
     ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
     EXPECT_EQ(CELL_REGISTERED, cell_on(logic, 3).kind);
-}
-
-// An FPLA in small: three shared terms, each a row of four AND fuses and then
-// an OR fuse per output; then an enable row per output, apart from the
-// terms; then a polarity fuse per output.
-const device& tiny_fpla()
-{
-    static const device tiny = {
-        .name = "TINYPLA",
-        .pin_count = 5,
-        .fuse_count = 3 * 6 + 2 * 4 + 2,
-        .rows = 5,
-        .columns = 4,
-        .row_runs = {{.rows = 3, .first_fuse = 0, .fuse_step = 6}, {.rows = 2, .first_fuse = 18, .fuse_step = 4}},
-        .or_array = {.first_row = 0, .terms = 3, .outputs = 2, .first_fuse = 4, .term_step = 6, .output_step = 1},
-        .fields = {{.name = "polarity", .first = 26, .count = 2}},
-        .modes = {{
-            .pins = pin_roles("IIOOP"),
-            .array_inputs = {1, 2},
-            .cells = {{.pin = 3,
-                       .configs = {{.enable = ENABLE_TERM, .feedback = FEEDBACK_NONE}},
-                       .polarity_fuse = 26,
-                       .polarity_if_0 = ACTIVE_HIGH,
-                       .enable_row = 3,
-                       .or_output = 0},
-                      {.pin = 4,
-                       .configs = {{.enable = ENABLE_TERM}},
-                       .polarity_fuse = 27,
-                       .polarity_if_0 = ACTIVE_HIGH,
-                       .enable_row = 4,
-                       .or_output = 1}},
-        }},
-    };
-    return tiny;
 }
 
 TEST(DeviceLogic, ReadsTheSharedTermsOfAnOrArray)

@@ -7,7 +7,8 @@
 //   put_cell(dev, &fuses, 14, "", {"2 ~3", "r14"}); // sum rows; "" leaves the enable row
 //
 // A product is a list of literals separated by blanks: "2" pin 2, "~2" its
-// complement, "r14" the register of pin 14; "true" is a row with every fuse
+// complement, "r14" the register of pin 14, "s14" the sum of pin 14's cell
+// (where the array reads it); "true" is a row with every fuse
 // blown and "false" one with every fuse intact.
 #pragma once
 
@@ -93,8 +94,9 @@ inline void put_row(const device& dev, std::vector<uint8_t>* fuses, int row, con
     while (words >> word) {
         bool complemented = word[0] == '~';
         std::string name = complemented ? word.substr(1) : word;
-        variable v = name[0] == 'r' ? variable{VARIABLE_REGISTER, std::stoi(name.substr(1))}
-                                    : variable{VARIABLE_PIN, std::stoi(name)};
+        variable v = name[0] == 'r'   ? variable{VARIABLE_REGISTER, std::stoi(name.substr(1))}
+                     : name[0] == 's' ? variable{VARIABLE_SUM, std::stoi(name.substr(1))}
+                                      : variable{VARIABLE_PIN, std::stoi(name)};
         bool placed = false;
         for (size_t i = 0; i < logic.inputs.size() && !placed; ++i) {
             if (logic.inputs[i].var != v)

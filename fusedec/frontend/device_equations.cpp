@@ -1,10 +1,12 @@
 // Writing a device's logic as equations. Every cell writes its enable (when
-// it has one to show), then the terms of its sums, then the shared reset and
-// preset when they reach its register; a sum with no live term writes one
-// line of "false", so every output that can be driven, and every register,
-// shows what it takes. A pin driven with the complement of the cell's pin
-// writes the same lines with the opposite polarity. Nothing here depends on
-// which device it is.
+// it has one to show), then the terms of its sums, then its register's clock
+// term, reset and preset when it has them; a sum with no live term writes
+// one line of "false", so every output that can be driven, and every
+// register, shows what it takes. A register beside a combinational output
+// (read back by the array, not shown on the pin) writes its own lines after
+// the output's, its left side the pin's name and ".q". A pin driven with the
+// complement of the cell's pin writes the same lines with the opposite
+// polarity. Nothing here depends on which device it is.
 #include "fusedec/frontend/device_equations.h"
 
 #include <algorithm>
@@ -14,10 +16,24 @@
 #include "fusedec/frontend/device_pins.h"
 #include "fusedec/frontend/equations.h"
 
+// A variable as a term names it: the pin, for the level on it and for the
+// register of a registered output; "NAME.q" for a register beside a
+// combinational output, which the pin does not show; "NAME.sum" for the sum
+// of an output before its polarity.
+static std::string variable_word(const device_logic& logic, const variable& v)
+{
+    const std::string name = pin_name(v.pin);
+    if (v.kind == VARIABLE_SUM)
+        return name + ".sum";
+    bool complemented = false;
+    const cell_logic* cell = v.kind == VARIABLE_REGISTER ? cell_driving(logic, v.pin, &complemented) : nullptr;
+    return cell && cell->kind == CELL_COMBINATIONAL ? name + ".q" : name;
+}
+
 // " 2 ~3", " true" or " false", then the line end. The literals come in the
 // order of their pins (a pin is read either at its pin or as its register,
-// never both).
-static void print_product(const product& term)
+// never both, unless the register is beside a combinational output).
+static void print_product(const device_logic& logic, const product& term)
 {
     if (term.kind != PRODUCT_TERM) {
         out_printf(" %s\n", term.kind == PRODUCT_TRUE ? "true" : "false");
@@ -27,7 +43,7 @@ static void print_product(const product& term)
     std::stable_sort(literals.begin(), literals.end(),
                      [](const literal& a, const literal& b) { return a.var.pin < b.var.pin; });
     for (const literal& one : literals)
-        out_printf(" %s%s", one.complemented ? "~" : "", pin_name(one.var.pin).c_str());
+        out_printf(" %s%s", one.complemented ? "~" : "", variable_word(logic, one.var).c_str());
     out_printf("\n");
 }
 
@@ -47,6 +63,7 @@ static bool is_register(const cell_logic& cell)
 {
     return cell.kind != CELL_COMBINATIONAL;
 }
+
 
 // Whether the cell's sum shows anywhere: on its pin when it can be driven,
 // and for a register in the register, which the array may read back even
@@ -71,7 +88,7 @@ static bool write_sum(const device_logic& logic, const std::vector<int>& rows, c
         if (term.kind == PRODUCT_FALSE)
             continue;
         out_printf("%s %s", left.c_str(), op);
-        print_product(term);
+        print_product(logic, term);
         printed = true;
     }
     if (!printed && shows) {
@@ -81,15 +98,28 @@ static bool write_sum(const device_logic& logic, const std::vector<int>& rows, c
     return printed;
 }
 
-// A shared row (reset or preset) as it reaches the cell's register: only
-// when it can hold.
+// A row of the register's (its clock, reset or preset): only when it can hold.
 static bool write_shared_row(const device_logic& logic, int row, const std::string& left, const char* op)
 {
     if (row < 0 || logic.rows[static_cast<size_t>(row)].kind == PRODUCT_FALSE)
         return false;
     out_printf("%s %s", left.c_str(), op);
-    print_product(logic.rows[static_cast<size_t>(row)]);
+    print_product(logic, logic.rows[static_cast<size_t>(row)]);
     return true;
+}
+
+// The register's own terms and those it shares, each only when it can hold:
+// the clock term, the reset, then the preset (synchronous from a shared row,
+// else at once).
+static bool write_register_controls(const device_logic& logic, const cell_logic& cell, const std::string& left)
+{
+    bool printed = write_shared_row(logic, cell.clock_row, left + " ck", "=");
+    printed = write_shared_row(logic, cell.reset_row, left + " ar", "=") || printed;
+    if (cell.preset_synchronous)
+        printed = write_shared_row(logic, cell.preset_row, left + " sp", ":=") || printed;
+    else
+        printed = write_shared_row(logic, cell.preset_row, left + " ap", "=") || printed;
+    return printed;
 }
 
 // Every line of the cell for one pin that shows it, in the polarity shown.
@@ -102,12 +132,13 @@ static bool write_pin(const device_logic& logic, const cell_logic& cell, int pin
     case ENABLE_NEVER: out_printf("%s cs = false\n", name.c_str()); break;
     case ENABLE_TERM:
         out_printf("%s cs =", name.c_str());
-        print_product(logic.rows[static_cast<size_t>(cell.enable_row)]);
+        print_product(logic, logic.rows[static_cast<size_t>(cell.enable_row)]);
         break;
     case ENABLE_OE_PIN: out_printf("%s cs = ~%s\n", name.c_str(), pin_name(logic.oe_pin).c_str()); break;
     case ENABLE_TERM_AND_OE_PIN:
         out_printf("%s cs =", name.c_str());
-        print_product(with_literal(logic.rows[static_cast<size_t>(cell.enable_row)], {{VARIABLE_PIN, logic.oe_pin}, true}));
+        print_product(logic, with_literal(logic.rows[static_cast<size_t>(cell.enable_row)],
+                                          {{VARIABLE_PIN, logic.oe_pin}, true}));
         break;
     }
     const std::string left = (shown == ACTIVE_LOW ? "~" : "") + name;
@@ -117,8 +148,12 @@ static bool write_pin(const device_logic& logic, const cell_logic& cell, int pin
     if (cell.kind == CELL_XOR_REGISTERED)
         printed = write_sum(logic, cell.xor_rows, left + " xor", op, shows) || printed;
     if (is_register(cell)) {
-        printed = write_shared_row(logic, logic.reset_row, left + " ar", "=") || printed;
-        printed = write_shared_row(logic, logic.preset_row, left + " sp", ":=") || printed;
+        printed = write_register_controls(logic, cell, left) || printed;
+    } else if (has_register(cell)) {
+        // The register beside the output takes the same sum at the clock.
+        const std::string q = left + ".q";
+        printed = write_sum(logic, cell.sum_rows, q, ":=", true) || printed;
+        printed = write_register_controls(logic, cell, q) || printed;
     }
     return printed;
 }
