@@ -355,6 +355,34 @@ TEST(MinimizeCover, SparseVariablesAndComplementOfAWideSum)
     EXPECT_TRUE(equal_by_states(t, m.terms, true));
 }
 
+TEST(MinimizeExact, WideTableOfAFewInputs)
+{
+    // A table of 21 inputs whose function reads only five of them, as an
+    // output read out of a chip like a ROM may: it is minimized exactly as
+    // a function of those five, and its terms name them.
+    const int reads[] = {0, 4, 9, 15, 20};
+    std::mt19937_64 rng(33);
+    for (int round = 0; round < 6; ++round) {
+        function_table small = random_table(5, rng, round % 2 ? 15 : 0);
+        function_table wide = table_of_zeros(21);
+        for (uint64_t s = 0; s < (uint64_t{1} << 21); ++s) {
+            uint64_t inner = 0;
+            for (int k = 0; k < 5; ++k)
+                inner |= ((s >> reads[k]) & 1) << k;
+            set_table_bit(&wide.on, s, table_bit(small.on, inner));
+            set_table_bit(&wide.dc, s, table_bit(small.dc, inner));
+        }
+        minimized m = minimize_table(wide);
+        ASSERT_TRUE(m.proven) << round;
+        EXPECT_TRUE(m.minimum) << round;
+        EXPECT_EQ(brute_force_minimum(small, false), cost_of(m.terms)) << round;
+        uint64_t allowed = 0;
+        for (int v : reads)
+            allowed |= uint64_t{1} << v;
+        EXPECT_EQ(0u, sop_support(m.terms) & ~allowed) << round;
+    }
+}
+
 TEST(MinimizeExact, BudgetSpentKeepsAProvenCover)
 {
     // x0'x1 + x1'x2 + x0x2' and its twin: six primes, none essential, so

@@ -215,6 +215,7 @@ void drop_redundant_in_turn(const table_problem& p, sop_cover* f)
 // instead.
 constexpr size_t MOST_CHOICE_STATES = 1 << 18;
 constexpr size_t MOST_CHOICE_ROWS = 4096;
+constexpr size_t MOST_CHOICE_CUBES = 1024;
 
 void sort_unique(std::vector<std::vector<int>>* rows)
 {
@@ -240,6 +241,12 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
     }
     if (rest.empty())
         return;
+    // The search goes a level deeper for each cube it takes: past this many
+    // the choice is made one cube at a time.
+    if (rest.size() > MOST_CHOICE_CUBES) {
+        drop_redundant_in_turn(p, f);
+        return;
+    }
     std::vector<std::vector<int>> signatures;
     size_t states = 0;
     bool too_many = false;
@@ -301,10 +308,13 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
     drop_redundant_in_turn(p, f);
 }
 
-void reduce_cover(const table_problem& p, sop_cover* f)
+namespace {
+
+// Reduces the cubes in the order given.
+void reduce_in_order(const table_problem& p, sop_cover* f, const std::vector<size_t>& order)
 {
     std::vector<char> live(f->size(), 1);
-    for (size_t i : by_literals(*f, true)) {
+    for (size_t i : order) {
         sop_cube c = private_supercube(p, *f, live, i);
         if (sop_is_void(c))
             live[i] = 0;
@@ -312,6 +322,15 @@ void reduce_cover(const table_problem& p, sop_cover* f)
             (*f)[i] = c;
     }
     keep_live(f, live);
+}
+
+}  // namespace
+
+void reduce_cover(const table_problem& p, sop_cover* f)
+{
+    // The smallest cubes first: what they give up, the larger ones can take
+    // in when they are expanded again.
+    reduce_in_order(p, f, by_literals(*f, false));
 }
 
 bool cheaper_cover(const sop_cover& a, const sop_cover& b)
