@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,7 +42,7 @@ struct module_port {
 };
 
 // The ports of a module as its port list declares them, one a line:
-// "    output wire Q1_oe,  // pin 17: 1 while driven".
+// "    output wire Q1_oe,  // pin 17: 1 while driven", "    output reg  Q1, ...".
 std::vector<module_port> ports_of(const std::string& text)
 {
     std::vector<module_port> ports;
@@ -50,7 +51,7 @@ std::vector<module_port> ports_of(const std::string& text)
         port_role role;
         if (line.compare(0, 16, "    input  wire ") == 0)
             role = ROLE_INPUT;
-        else if (line.compare(0, 16, "    output wire ") == 0)
+        else if (line.compare(0, 16, "    output wire ") == 0 || line.compare(0, 16, "    output reg  ") == 0)
             role = ROLE_OUTPUT;
         else if (line.compare(0, 16, "    inout  wire ") == 0)
             role = ROLE_INOUT;
@@ -237,6 +238,49 @@ int main(int argc, char** argv)
     return mismatches ? 1 : 0;
 }
 )";
+
+// The runs that give no module: a message, status 1 and no output file.
+TEST(FusedecVerilog, RefusalsLeaveNoOutput)
+{
+    struct refusal {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const std::string no_device =
+        "**Fatal** (0): --verilog needs a device: name it with --device=NAME (a map of 2048 bytes is a PAL16L8's)\n\a";
+    for (const refusal& c : {
+             refusal{{"--verilog", "decoder.bin", "out.v"}, no_device},
+             refusal{{"--verilog-inout", "decoder.bin", "out.v"}, no_device},
+             refusal{{"--device=PAL16R4", "--verilog", "counter.jed", "no/out.v"},
+                     "**Error** (0): no/out.v: No such file or directory\n\a"
+                     "**Fatal** (0): Can't create output file no/out.v\n\a"},
+         }) {
+        scratch_dir dir;
+        dir.write("decoder.bin", read_file(SOURCE_DIR "/examples/decoder.bin"));
+        dir.write("counter.jed", read_file(SOURCE_DIR "/examples/counter.jed"));
+        run_result run = run_program(FUSEDEC, c.args, dir.path());
+        EXPECT_EQ(c.output, run.output) << c.args[0];
+        EXPECT_EQ(1, run.status);
+        EXPECT_EQ((std::set<std::string>{"counter.jed", "decoder.bin"}), entries(dir.path()));
+    }
+}
+
+// Without an output the module goes to standard output, named after the
+// input; a JEDEC file's fuse count chooses the device, and the header's
+// #include line stays out.
+TEST(FusedecVerilog, ModuleOnStandardOutputNamedAfterTheInput)
+{
+    scratch_dir dir;
+    dir.write("dram.jed", read_file(SOURCE_DIR "/examples/dram_pal22v10.jed"));
+    dir.write("dram.h", read_file(SOURCE_DIR "/examples/dram_pal22v10.h"));
+    run_result run = run_program(FUSEDEC, {"--verilog", "-dram.h", "dram.jed"}, dir.path());
+    EXPECT_EQ(0, run.status);
+    const std::string start = "// The PAL22V10 of dram.jed, written by fusedec (fusekit " FUSEKIT_VERSION ").\n";
+    EXPECT_EQ(start, run.output.substr(0, start.size()));
+    EXPECT_NE(std::string::npos, run.output.find("\nmodule dram (\n    input  wire CLK,         // pin 1\n"));
+    EXPECT_EQ(std::string::npos, run.output.find("#include"));
+    EXPECT_EQ("endmodule\n", run.output.substr(run.output.size() - 10));
+}
 
 class VerilogModules : public ::testing::Test {
 protected:

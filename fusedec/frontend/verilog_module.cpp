@@ -211,8 +211,8 @@ struct writer {
         auto take = [&](const std::string& wanted, const std::string& what) {
             std::string name = scope.take(wanted, what);
             if (name.size() > MAX_VERILOG_NAME && too_long.empty())
-                too_long = what + "'s Verilog name would be longer than " + std::to_string(MAX_VERILOG_NAME) +
-                           " characters";
+                too_long = "the Verilog name of " + what + " would be longer than " +
+                           std::to_string(MAX_VERILOG_NAME) + " characters";
             return name;
         };
         *module_name = take(request.module_name, "the module");
@@ -230,8 +230,10 @@ struct writer {
                 plan.enable_name = take(plan.name + "_oe", what + "enable");
             if (plan.driven && plan.read && !is_inout(plan))
                 plan.in_name = take(plan.name + "_in", what + "level read back");
+            // A register is its pin's output, or named after its pin where
+            // the pin has no port; beside an inout it is NAME_reg.
             if (plan.has_register)
-                plan.register_name = take(plan.name + "_reg", what + "register");
+                plan.register_name = is_inout(plan) ? take(plan.name + "_reg", what + "register") : plan.name;
         }
         if (clock_used)
             clock_name = pins[static_cast<size_t>(logic.clock_pin)].name;
@@ -340,13 +342,13 @@ struct writer {
                 text += "// The " + dev.name + " resets its registers at power-up: each starts at Q 0.\n";
             else
                 text += "// The " + dev.name +
-                        "'s data sheet gives its registers no power-up state: each starts at Q 0 here, as after a "
-                        "reset.\n";
+                        "'s data sheet gives its registers no power-up state: each starts at Q 0\n"
+                        "// here, as after a reset.\n";
             const std::vector<int>& inputs = logic.mode->array_inputs;
             if (std::find(inputs.begin(), inputs.end(), logic.clock_pin) != inputs.end())
                 text += "// " + clock_name + " (pin " + std::to_string(logic.clock_pin) +
-                        ") is also an input of the array: the registers' sums and the preset see it low, as it "
-                        "was before the rising edge; the other sums and the reset see its level.\n";
+                        ") is also an input of the array: the registers' sums and the preset see it\n"
+                        "// low, as it was before the rising edge; the other sums and the reset see its level.\n";
         }
         text += "module " + module_name;
     }
@@ -386,29 +388,39 @@ struct writer {
         text += " (\n";
         for (size_t i = 0; i < list.size(); ++i) {
             const verilog_port& port = list[i];
-            static const char* const DIRECTION[] = {"input ", "output", "output", "input ", "inout "};
+            static const char* const DIRECTION[] = {"input  wire", "output wire", "output wire", "input  wire",
+                                                    "inout  wire"};
             static const char* const WHAT[] = {"", "", ": 1 while driven", ": the level on the pin", ""};
+            const pin_plan& plan = pins[static_cast<size_t>(port.pin)];
+            bool is_register_output = port.role == PORT_OUTPUT && plan.register_name == port.name;
             std::string name = port.name + (i + 1 < list.size() ? "," : "");
-            text += "    " + std::string(DIRECTION[port.role]) + " wire " + name + std::string(width - name.size(), ' ') +
-                    "  // pin " + std::to_string(port.pin) + WHAT[port.role] + "\n";
+            text += "    " + std::string(is_register_output ? "output reg " : DIRECTION[port.role]) + " " + name +
+                    std::string(width - name.size(), ' ') + "  // pin " + std::to_string(port.pin) + WHAT[port.role] +
+                    "\n";
         }
         text += ");\n";
     }
 
+    // The registers that are no output, the shared reset and preset, and
+    // every register's state at power-up.
     void write_registers()
     {
-        bool any = false;
+        std::string declared, started;
         for (size_t p = 1; p < pins.size(); ++p) {
             const pin_plan& plan = pins[p];
             if (!plan.has_register)
                 continue;
-            bool level = level_after_reset(*plan.cell);
-            text += "    reg " + plan.register_name + " = " + (level ? "1'b1" : "1'b0") + ";  // the level pin " +
-                    std::to_string(p) + " shows while driven; Q 0\n";
-            any = true;
+            if (!plan.driven || is_inout(plan))
+                declared += "    reg " + plan.register_name + ";  // pin " + std::to_string(p) + "'s register\n";
+            started += "        " + plan.register_name + " = " + (level_after_reset(*plan.cell) ? "1'b1" : "1'b0") +
+                       ";\n";
         }
+        if (started.empty())
+            return;
+        text += declared;
         if (reset_used || preset_used) {
-            text += "\n    // The asynchronous reset and the synchronous preset of every register.\n";
+            text += (declared.empty() ? "" : "\n") +
+                    std::string("    // The asynchronous reset and the synchronous preset of every register.\n");
             if (reset_used)
                 text += "    wire " + reset_name + " = " +
                         render(or_of_rows({logic.reset_row}, false, "        ")) + ";\n";
@@ -416,8 +428,10 @@ struct writer {
                 text += "    wire " + preset_name + " = " +
                         render(or_of_rows({logic.preset_row}, true, "        ")) + ";\n";
         }
-        if (any || reset_used || preset_used)
+        if (!declared.empty() || reset_used || preset_used)
             text += "\n";
+        // The level each pin shows while driven, with Q 0.
+        text += "    // Every register starts at Q 0: an active-low pin shows 1.\n    initial begin\n" + started + "    end\n\n";
     }
 
     void write_register(const pin_plan& plan)
@@ -455,6 +469,12 @@ struct writer {
             write_register(plan);
         if (!plan.driven)
             return;
+        if (registered && !plan.complemented && !is_inout(plan)) {
+            // The register is the pin's output.
+            if (!plan.enable_name.empty())
+                text += "    assign " + plan.enable_name + " = " + render(enable_expression(cell)) + ";\n";
+            return;
+        }
         sum_text value;
         if (registered) {
             value.constant = false;

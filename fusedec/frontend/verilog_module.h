@@ -53,8 +53,8 @@ struct verilog_module {
 };
 
 // Writes the module of the logic into *module. Returns "" on success, else
-// why no module can be written: "pin 5's Verilog name would be longer than
-// 1024 characters".
+// why no module can be written: "the Verilog name of pin 5 would be longer
+// than 1024 characters".
 std::string write_verilog_module(const device_logic& logic, const verilog_request& request,
                                  verilog_module* module);
 
