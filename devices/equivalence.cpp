@@ -1,27 +1,52 @@
 // The comparison of two devices' logic: each device's pins become parity
-// functions over one numbering of the canonical variables (pin p is bit
-// p - 1, the register of pin p bit 31 + p), and each question about a pin
-// becomes the satisfiability of the functions that hold where the devices
-// differ.
+// functions over one numbering of the canonical variables that both share
+// (every pin, then the registers and the sums either reads, in ascending
+// order), and each question about a pin becomes the satisfiability of the
+// functions that hold where the devices differ.
 #include "devices/equivalence.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "devices/cube_logic.h"
 
 namespace {
 
-int bit_of(const variable& v)
+// The bit of each variable the two devices read: the variables in
+// ascending order, so that the order of states follows that of variables.
+struct numbering {
+    std::vector<variable> vars;
+
+    int bit_of(const variable& v) const
+    {
+        auto found = std::lower_bound(vars.begin(), vars.end(), v);
+        if (found == vars.end() || *found != v)
+            throw std::logic_error("a variable outside the numbering: " + variable_text(v));
+        return static_cast<int>(found - vars.begin());
+    }
+    variable variable_of(int bit) const { return vars[static_cast<size_t>(bit)]; }
+};
+
+numbering numbering_of(const device_logic& first, const device_logic& second)
 {
-    return v.kind == VARIABLE_PIN ? v.pin - 1 : MAX_DEVICE_PINS - 1 + v.pin;
+    numbering n;
+    for (int pin = 1; pin <= first.dev->pin_count; ++pin)
+        n.vars.push_back({VARIABLE_PIN, pin});
+    for (const device_logic* logic : {&first, &second}) {
+        for (const variable& v : logic_variables(*logic))
+            n.vars.push_back(v);
+        for (const cell_logic& cell : logic->cells)
+            if (has_register(cell))
+                n.vars.push_back({VARIABLE_REGISTER, cell.pin});
+    }
+    std::sort(n.vars.begin(), n.vars.end());
+    n.vars.erase(std::unique(n.vars.begin(), n.vars.end()), n.vars.end());
+    if (n.vars.size() > 64)
+        throw std::logic_error("more than 64 variables to compare");
+    return n;
 }
 
-variable variable_of(int bit)
-{
-    if (bit < MAX_DEVICE_PINS)
-        return {VARIABLE_PIN, bit + 1};
-    return {VARIABLE_REGISTER, bit - MAX_DEVICE_PINS + 1};
-}
-
-cover rows_cover(const device_logic& logic, const std::vector<int>& rows)
+cover rows_cover(const numbering& n, const device_logic& logic, const std::vector<int>& rows)
 {
     cover f;
     for (int row : rows) {
@@ -30,18 +55,18 @@ cover rows_cover(const device_logic& logic, const std::vector<int>& rows)
             continue;
         cube c;
         for (const literal& one : term.literals)
-            (one.complemented ? c.zeros : c.ones) |= uint64_t{1} << bit_of(one.var);
+            (one.complemented ? c.zeros : c.ones) |= uint64_t{1} << n.bit_of(one.var);
         f.push_back(c);
     }
     return f;
 }
 
-parity_function row_function(const device_logic& logic, int row)
+parity_function row_function(const numbering& n, const device_logic& logic, int row)
 {
     if (row < 0)
         return constant_function(false);
     parity_function f;
-    f.covers.push_back(rows_cover(logic, {row}));
+    f.covers.push_back(rows_cover(n, logic, {row}));
     return f;
 }
 
@@ -50,62 +75,70 @@ bool is_register(cell_kind kind)
     return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
 }
 
-// What one pin of a device does.
+// What one pin of a device does, and its cell's register where it has one.
 struct pin_behaviour {
     parity_function enable = constant_function(false);  // when the pin is driven
     parity_function value;                              // the level it shows while driven
-    const cell_logic* register_cell = nullptr;          // its cell, when that is a register
-    parity_function next;  // the register's level at the clock where no preset holds
+    const cell_logic* register_cell = nullptr;          // its cell, when that has a register
+    parity_function next;  // the register's level at the clock where no synchronous preset holds
+    parity_function reset = constant_function(false);   // clears the register at once
+    parity_function preset = constant_function(false);  // sets it at the clock
+    parity_function async_preset = constant_function(false);  // sets it at once
+    parity_function clock;  // the clock term's level (CLOCK_TERM)
 };
 
 struct device_behaviour {
     std::vector<pin_behaviour> pins;  // by pin number; [0] unused
-    parity_function reset;            // the registers' asynchronous reset
-    parity_function preset;           // the registers' synchronous preset
-    int clock_pin = 0;
-    bool any_register = false;
+    int clock_pin = 0;                // the pin that clocks the registers clocked by a pin
+    bool any_pin_clock = false;       // whether any register is clocked by it
 };
 
-parity_function enable_function(const device_logic& logic, const cell_logic& cell)
+parity_function enable_function(const numbering& n, const device_logic& logic, const cell_logic& cell)
 {
     switch (cell.enable) {
     case ENABLE_ALWAYS: return constant_function(true);
     case ENABLE_NEVER: break;
-    case ENABLE_TERM: return row_function(logic, cell.enable_row);
-    case ENABLE_OE_PIN: return literal_function(bit_of({VARIABLE_PIN, logic.oe_pin}), false);
+    case ENABLE_TERM: return row_function(n, logic, cell.enable_row);
+    case ENABLE_OE_PIN: return literal_function(n.bit_of({VARIABLE_PIN, logic.oe_pin}), false);
     case ENABLE_TERM_AND_OE_PIN: {
-        parity_function f = row_function(logic, cell.enable_row);
+        parity_function f = row_function(n, logic, cell.enable_row);
         for (cube& c : f.covers[0])
-            c.zeros |= uint64_t{1} << bit_of({VARIABLE_PIN, logic.oe_pin});
+            c.zeros |= uint64_t{1} << n.bit_of({VARIABLE_PIN, logic.oe_pin});
         return f;
     }
     }
     return constant_function(false);
 }
 
-device_behaviour behaviour_of(const device_logic& logic)
+device_behaviour behaviour_of(const numbering& n, const device_logic& logic)
 {
     device_behaviour b;
     b.pins.resize(static_cast<size_t>(logic.dev->pin_count) + 1);
-    b.reset = normal_form(row_function(logic, logic.reset_row));
-    b.preset = normal_form(row_function(logic, logic.preset_row));
     b.clock_pin = logic.clock_pin;
     for (const cell_logic& cell : logic.cells) {
         parity_function sum;
-        sum.covers.push_back(rows_cover(logic, cell.sum_rows));
+        sum.covers.push_back(rows_cover(n, logic, cell.sum_rows));
         if (cell.kind == CELL_XOR_REGISTERED)
-            sum.covers.push_back(rows_cover(logic, cell.xor_rows));
+            sum.covers.push_back(rows_cover(n, logic, cell.xor_rows));
         sum.inverted = cell.shown == ACTIVE_LOW;
         pin_behaviour& out = b.pins[static_cast<size_t>(cell.pin)];
-        out.enable = normal_form(enable_function(logic, cell));
-        if (is_register(cell.kind)) {
-            b.any_register = true;
+        out.enable = normal_form(enable_function(n, logic, cell));
+        out.value = normal_form(sum);
+        if (has_register(cell)) {
             out.register_cell = &cell;
-            out.value = literal_function(bit_of({VARIABLE_REGISTER, cell.pin}), true);
             out.next = normal_form(sum);
-        } else {
-            out.value = normal_form(sum);
+            out.reset = normal_form(row_function(n, logic, cell.reset_row));
+            parity_function preset = normal_form(row_function(n, logic, cell.preset_row));
+            (cell.preset_synchronous ? out.preset : out.async_preset) = preset;
+            if (cell.clock == CLOCK_TERM) {
+                out.clock = normal_form(row_function(n, logic, cell.clock_row));
+            } else {
+                out.clock = literal_function(n.bit_of({VARIABLE_PIN, logic.clock_pin}), true);
+                b.any_pin_clock = true;
+            }
         }
+        if (is_register(cell.kind))
+            out.value = literal_function(n.bit_of({VARIABLE_REGISTER, cell.pin}), true);
         if (cell.complement_pin != 0) {
             pin_behaviour& other = b.pins[static_cast<size_t>(cell.complement_pin)];
             other.enable = out.enable;
@@ -152,7 +185,8 @@ uint64_t support_of(const question& q)
 }
 
 // Asks q; on a difference fills *d with its kind, pin and state.
-bool differs(const question& q, difference_kind kind, int pin, logic_difference* d, uint64_t* values)
+bool differs(const numbering& n, const question& q, difference_kind kind, int pin, logic_difference* d,
+             uint64_t* values)
 {
     uint64_t variables = support_of(q);
     if (!first_state_of(q, variables, values))
@@ -162,19 +196,81 @@ bool differs(const question& q, difference_kind kind, int pin, logic_difference*
     d->state.clear();
     for (int b = 0; b < 64; ++b)
         if (variables & (uint64_t{1} << b))
-            d->state.push_back({variable_of(b), (*values & (uint64_t{1} << b)) != 0});
+            d->state.push_back({n.variable_of(b), (*values & (uint64_t{1} << b)) != 0});
     return true;
 }
 
 // The register's full level at the clock: the preset's level where it holds.
-bool next_in(const device_behaviour& b, const pin_behaviour& out, uint64_t values)
+bool next_in(const pin_behaviour& out, uint64_t values)
 {
-    if (value_in(b.preset, values))
+    if (value_in(out.preset, values))
         return level_after_preset(*out.register_cell);
     return value_in(out.next, values);
 }
 
-bool pins_differ(const device_behaviour& a, const device_behaviour& b, int pin, logic_difference* d)
+// Whether the registers of one pin differ at once (their clock, reset or
+// asynchronous preset) or at the clock.
+bool registers_differ(const numbering& n, const device_behaviour& a, const device_behaviour& b, int pin,
+                      logic_difference* d)
+{
+    const pin_behaviour& x = a.pins[static_cast<size_t>(pin)];
+    const pin_behaviour& y = b.pins[static_cast<size_t>(pin)];
+    uint64_t s = 0;
+    // Registers clocked by the same pin were compared as the devices' clock
+    // pins; a clock term is compared as the level of the clock.
+    bool pin_clocks = x.register_cell->clock == CLOCK_PIN && y.register_cell->clock == CLOCK_PIN;
+    if (!pin_clocks && !(x.clock == y.clock) &&
+        differs(n, {{{difference_of(x.clock, y.clock)}}}, DIFFERENT_CLOCK, pin, d, &s)) {
+        d->first = value_in(x.clock, s);
+        d->second = value_in(y.clock, s);
+        return true;
+    }
+    // The next state is the preset's level where a preset holds, else the sum's.
+    bool x_preset = level_after_preset(*x.register_cell);
+    bool y_preset = level_after_preset(*y.register_cell);
+    bool same_presets = x.preset == y.preset && (x_preset == y_preset || x.preset == constant_function(false));
+    bool same_next = same_presets && x.next == y.next;
+    if (!same_next) {
+        question next;
+        next.cases.push_back({complement_of(x.preset), complement_of(y.preset), difference_of(x.next, y.next)});
+        if (x_preset != y_preset)
+            next.cases.push_back({x.preset, y.preset});
+        next.cases.push_back({x.preset, complement_of(y.preset), difference_of(constant_function(x_preset), y.next)});
+        next.cases.push_back({complement_of(x.preset), y.preset, difference_of(x.next, constant_function(y_preset))});
+        if (differs(n, next, DIFFERENT_NEXT_STATE, pin, d, &s)) {
+            d->first = next_in(x, s);
+            d->second = next_in(y, s);
+            return true;
+        }
+    }
+    struct at_once {
+        const parity_function& first;
+        const parity_function& second;
+        bool first_level, second_level;
+        difference_kind kind, level_kind;
+    };
+    for (const at_once& one :
+         {at_once{x.reset, y.reset, level_after_reset(*x.register_cell), level_after_reset(*y.register_cell),
+                  DIFFERENT_RESET, DIFFERENT_RESET_LEVEL},
+          at_once{x.async_preset, y.async_preset, level_after_preset(*x.register_cell),
+                  level_after_preset(*y.register_cell), DIFFERENT_PRESET, DIFFERENT_PRESET_LEVEL}}) {
+        if (!(one.first == one.second) &&
+            differs(n, {{{difference_of(one.first, one.second)}}}, one.kind, pin, d, &s)) {
+            d->first = value_in(one.first, s);
+            d->second = value_in(one.second, s);
+            return true;
+        }
+        if (one.first_level != one.second_level && differs(n, {{{one.first, one.second}}}, one.level_kind, pin, d, &s)) {
+            d->first = one.first_level;
+            d->second = one.second_level;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pins_differ(const numbering& n, const device_behaviour& a, const device_behaviour& b, int pin,
+                 logic_difference* d)
 {
     const pin_behaviour& x = a.pins[static_cast<size_t>(pin)];
     const pin_behaviour& y = b.pins[static_cast<size_t>(pin)];
@@ -182,51 +278,20 @@ bool pins_differ(const device_behaviour& a, const device_behaviour& b, int pin, 
     // replacement are answered so, without a question asked.
     uint64_t s = 0;
     if (!(x.enable == y.enable) &&
-        differs({{{difference_of(x.enable, y.enable)}}}, DIFFERENT_ENABLE, pin, d, &s)) {
+        differs(n, {{{difference_of(x.enable, y.enable)}}}, DIFFERENT_ENABLE, pin, d, &s)) {
         d->first = value_in(x.enable, s);
         d->second = value_in(y.enable, s);
         return true;
     }
     if (!(x.value == y.value) &&
-        differs({{{x.enable, difference_of(x.value, y.value)}}}, DIFFERENT_VALUE, pin, d, &s)) {
+        differs(n, {{{x.enable, difference_of(x.value, y.value)}}}, DIFFERENT_VALUE, pin, d, &s)) {
         d->first = value_in(x.value, s);
         d->second = value_in(y.value, s);
         return true;
     }
     if (!x.register_cell || !y.register_cell)
         return false;
-    // The next state is the preset's level where a preset holds, else the sum's.
-    bool x_preset = level_after_preset(*x.register_cell);
-    bool y_preset = level_after_preset(*y.register_cell);
-    bool same_presets = a.preset == b.preset && (x_preset == y_preset || a.preset == constant_function(false));
-    if (same_presets && x.next == y.next && a.reset == b.reset &&
-        (level_after_reset(*x.register_cell) == level_after_reset(*y.register_cell) ||
-         a.reset == constant_function(false)))
-        return false;
-    question next;
-    next.cases.push_back({complement_of(a.preset), complement_of(b.preset), difference_of(x.next, y.next)});
-    if (x_preset != y_preset)
-        next.cases.push_back({a.preset, b.preset});
-    next.cases.push_back({a.preset, complement_of(b.preset), difference_of(constant_function(x_preset), y.next)});
-    next.cases.push_back({complement_of(a.preset), b.preset, difference_of(x.next, constant_function(y_preset))});
-    if (differs(next, DIFFERENT_NEXT_STATE, pin, d, &s)) {
-        d->first = next_in(a, x, s);
-        d->second = next_in(b, y, s);
-        return true;
-    }
-    if (differs({{{difference_of(a.reset, b.reset)}}}, DIFFERENT_RESET, pin, d, &s)) {
-        d->first = value_in(a.reset, s);
-        d->second = value_in(b.reset, s);
-        return true;
-    }
-    bool x_reset = level_after_reset(*x.register_cell);
-    bool y_reset = level_after_reset(*y.register_cell);
-    if (x_reset != y_reset && differs({{{a.reset, b.reset}}}, DIFFERENT_RESET_LEVEL, pin, d, &s)) {
-        d->first = x_reset;
-        d->second = y_reset;
-        return true;
-    }
-    return false;
+    return registers_differ(n, a, b, pin, d);
 }
 
 }  // namespace
@@ -240,16 +305,17 @@ logic_difference first_difference(const device_logic& first, const device_logic&
         d.second = second.dev->pin_count;
         return d;
     }
-    device_behaviour a = behaviour_of(first);
-    device_behaviour b = behaviour_of(second);
-    if (a.any_register && b.any_register && a.clock_pin != b.clock_pin) {
+    numbering n = numbering_of(first, second);
+    device_behaviour a = behaviour_of(n, first);
+    device_behaviour b = behaviour_of(n, second);
+    if (a.any_pin_clock && b.any_pin_clock && a.clock_pin != b.clock_pin) {
         d.kind = DIFFERENT_CLOCKS;
         d.first = a.clock_pin;
         d.second = b.clock_pin;
         return d;
     }
     for (int pin = 1; pin <= first.dev->pin_count; ++pin)
-        if (pins_differ(a, b, pin, &d))
+        if (pins_differ(n, a, b, pin, &d))
             return d;
     return logic_difference();
 }
@@ -273,13 +339,18 @@ std::string levels_text(const std::vector<variable_level>& state, variable_kind 
 
 std::string state_text(const std::vector<variable_level>& state)
 {
-    std::string pins = levels_text(state, VARIABLE_PIN, "pin", "pins");
-    std::string registers = levels_text(state, VARIABLE_REGISTER, "register", "registers");
-    if (pins.empty() && registers.empty())
+    std::vector<std::string> kinds;
+    for (const std::string& levels : {levels_text(state, VARIABLE_PIN, "pin", "pins"),
+                                      levels_text(state, VARIABLE_REGISTER, "register", "registers"),
+                                      levels_text(state, VARIABLE_SUM, "sum", "sums")})
+        if (!levels.empty())
+            kinds.push_back(levels);
+    if (kinds.empty())
         return "in every state";
-    if (pins.empty() || registers.empty())
-        return "when " + pins + registers;
-    return "when " + pins + " and " + registers;
+    std::string text = "when " + kinds[0];
+    for (size_t i = 1; i < kinds.size(); ++i)
+        text += (i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+    return text;
 }
 
 }  // namespace
@@ -312,6 +383,15 @@ std::string difference_text(const logic_difference& d, const std::string& first_
                (d.second ? " and reset in " : " and not in ") + second_name + when;
     case DIFFERENT_RESET_LEVEL:
         return "register " + pin + " is reset to " + first + " in " + first_name + " and to " + second + " in " +
+               second_name + when;
+    case DIFFERENT_CLOCK:
+        return "the clock of register " + pin + " is " + first + " in " + first_name + " and " + second + " in " +
+               second_name + when;
+    case DIFFERENT_PRESET:
+        return "register " + pin + (d.first ? " is preset in " : " is not preset in ") + first_name +
+               (d.second ? " and preset in " : " and not in ") + second_name + when;
+    case DIFFERENT_PRESET_LEVEL:
+        return "register " + pin + " is preset to " + first + " in " + first_name + " and to " + second + " in " +
                second_name + when;
     }
     return "";

@@ -31,6 +31,9 @@ enum difference_kind {
     DIFFERENT_NEXT_STATE,  // first and second: the level the register takes at the clock
     DIFFERENT_RESET,       // first and second: whether the register is reset
     DIFFERENT_RESET_LEVEL, // first and second: the level a reset gives the register
+    DIFFERENT_CLOCK,       // first and second: the level of the register's clock (a clock term)
+    DIFFERENT_PRESET,      // first and second: whether the register is preset at once
+    DIFFERENT_PRESET_LEVEL, // first and second: the level a preset at once gives the register
 };
 
 // A variable at one level.
@@ -58,6 +61,7 @@ logic_difference first_difference(const device_logic& first, const device_logic&
 //   "pin 17 shows 1 in a.jed and 0 in b.jed when pins 2=1 3=0 and register 14=1"
 //   "pin 13 is driven in a.jed and not in b.jed when pin 11=0"
 //   "register 15 takes 0 in the PAL16R4 and 1 in the GAL16V8 at the clock when pin 2=1"
+//   "the clock of register 14 is 1 in a.jed and 0 in b.jed when pin 3=1"
 //   "a.jed has 20 pins and b.jed has 24"
 std::string difference_text(const logic_difference& difference, const std::string& first_name,
                             const std::string& second_name);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "devices/test_fuses.h"
+#include "devices/test_small_devices.h"
 
 namespace {
 
@@ -380,6 +381,75 @@ TEST(FirstDifference, RandomDesignsAgreeWithTheModelsEvaluation)
     // The rounds hold both outcomes.
     EXPECT_GT(found, 50);
     EXPECT_LT(found, 300);
+}
+
+// Two fuse maps of one small description compared: the rows as given, the
+// cell on pin 3 in config (the second in second_config, where given; its
+// polarity fuse 0); fuses, where given, set to 0 afterwards (an OR
+// array's).
+std::string small_compared(const device& dev, int config, const std::vector<std::string>& first_rows,
+                           const std::vector<std::string>& second_rows, const std::vector<int>& first_zeros = {},
+                           const std::vector<int>& second_zeros = {}, int second_config = -1)
+{
+    auto logic = [&](const std::vector<std::string>& rows, const std::vector<int>& zeros, int config) {
+        std::vector<uint8_t> fuses = mode_fuses(dev, "");
+        if (dev.or_array.terms > 0)
+            std::fill(fuses.begin(), fuses.end(), 1);
+        else
+            set_cell(dev, &fuses, 3, config, 0);
+        for (size_t row = 0; row < rows.size(); ++row)
+            put_row(dev, &fuses, static_cast<int>(row), rows[row]);
+        for (int fuse : zeros)
+            fuses[static_cast<size_t>(fuse)] = 0;
+        return logic_of(dev, fuses);
+    };
+    logic_difference d = first_difference(logic(first_rows, first_zeros, config),
+                                          logic(second_rows, second_zeros, second_config < 0 ? config : second_config));
+    return d.kind == NO_DIFFERENCE ? "same" : difference_text(d, "A", "B");
+}
+
+TEST(FirstDifference, OwnTermsSharedTermsAndMacrocells)
+{
+    const device& own = own_terms_device();  // rows: enable, preset, reset, clock, sum
+    const device& cell = tiny_macrocell_device();  // rows: sum, sum, enable, shared preset, reset
+    const device& pla = tiny_fpla();  // three terms, then the enable rows of pins 3 and 4
+    const struct {
+        const char* what;
+        std::string compared;
+        const char* said;
+    } cases[] = {
+        {"own terms alike", small_compared(own, 0, {"1", "2", "~2", "1", "3"}, {"1", "2", "~2", "1", "false", "3"}),
+         "same"},
+        {"another clock term", small_compared(own, 0, {"1", "2", "~2", "1", "3"}, {"1", "2", "~2", "~1", "3"}),
+         "the clock of register 3 is 0 in A and 1 in B when pin 1=0"},
+        {"another preset term", small_compared(own, 0, {"1", "2", "~2", "1", "3"}, {"1", "false", "~2", "1", "3"}),
+         "register 3 is preset in A and not in B when pin 2=1"},
+        {"another reset term", small_compared(own, 0, {"1", "2", "false", "1", "3"}, {"1", "2", "~2", "1", "3"}),
+         "register 3 is not reset in A and reset in B when pin 2=0"},
+        {"the gated enable", small_compared(own, 0, {"1", "2", "~2", "1", "3"}, {"true", "2", "~2", "1", "3"}),
+         "pin 3 is not driven in A and driven in B when pins 1=0 4=0"},
+        {"a bypass against a register",
+         small_compared(own, 0, {"1", "true", "true", "1", "2"}, {"1", "true", "false", "1", "2"}),
+         "pin 3 shows 0 in A and 1 in B when pins 1=1 2=0 4=0 and register 3=1"},
+        {"a register beside the output that nothing reads",
+         small_compared(cell, 1, {"2", "false", "true"}, {"2", "false", "true"}, {}, {}, 3), "same"},
+        {"the buried register's next state",
+         small_compared(cell, 1, {"2 r3", "false", "true"}, {"2 ~r3", "false", "true"}),
+         "pin 3 shows 0 in A and 1 in B when pin 2=1 and register 3=0"},
+        {"a sum read back", small_compared(cell, 2, {"s3", "false", "true"}, {"~s3", "false", "true"}),
+         "register 3 takes 0 in A and 1 in B at the clock when sum 3=0"},
+        // Pin 4's sum ~2 + ~1 2 from terms 1 and 2, or from term 1 joined
+        // twice over and term 0 turned to the same product.
+        {"shared terms alike", small_compared(pla, 0, {"1", "~2", "~1 2", "true", "2"}, {"~1 2", "~2", "1", "true", "2"},
+                                              {4, 10, 11, 17}, {16, 10, 11, 5}),
+         "same"},
+        {"a term joined to one output more",
+         small_compared(pla, 0, {"1", "~2", "~1 2", "true", "2"}, {"1", "~2", "~1 2", "true", "2"}, {4, 10, 11, 17},
+                        {4, 10, 11, 17, 16}),
+         "pin 3 shows 1 in A and 0 in B when pins 1=0 2=1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.said, c.compared) << c.what;
 }
 
 }  // namespace
