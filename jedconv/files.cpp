@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +20,13 @@ static int failed(std::string* what, const char* doing)
 }
 
 // Reads fd to its end, or refuses it once it runs past MAX_FUSE_FILE_BYTES.
-static int read_bounded(int fd, std::string* bytes, std::string* what)
+// Of an input that gives no size (a pipe, a device) the bytes are kept in
+// pieces until it ends, so that growing one string never holds them two or
+// three times over, and one that runs past the bound costs no more than it.
+static int read_bounded(int fd, bool sized, std::string* bytes, std::string* what)
 {
+    std::vector<std::string> pieces;
+    size_t total = 0;
     char chunk[65536];
     for (;;) {
         ssize_t got = read(fd, chunk, sizeof chunk);
@@ -29,14 +35,24 @@ static int read_bounded(int fd, std::string* bytes, std::string* what)
         if (got < 0)
             return failed(what, "cannot read");
         if (got == 0)
-            return 0;
-        if (bytes->size() + static_cast<size_t>(got) > MAX_FUSE_FILE_BYTES) {
+            break;
+        total += static_cast<size_t>(got);
+        if (total > MAX_FUSE_FILE_BYTES) {
             bytes->clear();
             *what = FUSE_FILE_TOO_LARGE;
             return 1;
         }
-        bytes->append(chunk, static_cast<size_t>(got));
+        if (sized)
+            bytes->append(chunk, static_cast<size_t>(got));
+        else
+            pieces.emplace_back(chunk, static_cast<size_t>(got));
     }
+    if (!sized) {
+        bytes->reserve(total);
+        for (const std::string& piece : pieces)
+            bytes->append(piece);
+    }
+    return 0;
 }
 
 int read_input(const char* name, std::string* bytes, std::string* what)
@@ -57,7 +73,7 @@ int read_input(const char* name, std::string* bytes, std::string* what)
     } else {
         if (sized)
             bytes->reserve(static_cast<size_t>(info.st_size));
-        status = read_bounded(fd, bytes, what);
+        status = read_bounded(fd, sized, bytes, what);
     }
     if (!from_stdin)
         close(fd);

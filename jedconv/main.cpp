@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 // The status of a comparison that cannot be made: a wrong command line or
 // an input that cannot be read.
 constexpr int COMPARE_FAILED = 2;
+
+// Reading and converting an input takes a few times its size at most; where
+// even that cannot be had, the input is refused with this.
+static const char OUT_OF_MEMORY[] = "out of memory";
 
 // What --help prints between the usage and the devices.
 static const char HELP[] =
@@ -89,12 +94,17 @@ static int run_conversion(const command& run)
         return report(run.output, "output file is the input file");
     std::string input;
     std::string what;
-    if (read_input(run.input.path, &input, &what) != 0)
-        return report(run.input.path, what);
     std::string output;
     std::vector<std::string> warnings;
     conv_error error;
-    int failed = convert(input, dev, run.to_gal, &output, &warnings, &error, run.to_packed);
+    int failed = 0;
+    try {
+        if (read_input(run.input.path, &input, &what) != 0)
+            return report(run.input.path, what);
+        failed = convert(input, dev, run.to_gal, &output, &warnings, &error, run.to_packed);
+    } catch (const std::bad_alloc&) {
+        return report(run.input.path, OUT_OF_MEMORY);
+    }
     warn(run.input.path, warnings);
     if (failed != 0)
         return report(run.input.path, error_text(error));
@@ -113,12 +123,17 @@ static int run_comparison(const command& run)
             return COMPARE_FAILED;
         std::string input;
         std::string what;
-        if (read_input(files[i]->path, &input, &what) != 0)
-            return report(files[i]->path, what, COMPARE_FAILED);
         std::string warning;
         std::vector<std::string> warnings;
         conv_error error;
-        int failed = read_device_file(input, dev, &designs[i], &warning, &warnings, &error);
+        int failed = 0;
+        try {
+            if (read_input(files[i]->path, &input, &what) != 0)
+                return report(files[i]->path, what, COMPARE_FAILED);
+            failed = read_device_file(input, dev, &designs[i], &warning, &warnings, &error);
+        } catch (const std::bad_alloc&) {
+            return report(files[i]->path, OUT_OF_MEMORY, COMPARE_FAILED);
+        }
         if (!designs[i].hint.empty())
             warnings.insert(warnings.begin(), designs[i].hint);
         if (!warning.empty())

@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"fuse count past the largest", "d*\nQF100001*F0*", "line 2: fuse count 100001 is not between 1 and 100000"},
         refused_case{"fuse count of many digits", "d*QF 99999999999999999999*",
                      "line 1: fuse count 99999999999999999999 is not between 1 and 100000"},
+        refused_case{"fuse count of more digits than a message shows", "d*QF" + std::string(40, '7') + "*",
+                     "line 1: fuse count " + std::string(32, '7') + "... is not between 1 and 100000"},
         refused_case{"QF repeated with another count", "d*QF2048*F0*\nQF2194*",
                      "line 2: a second QF field (the first is on line 1), as of a second design: a file holds one "
                      "design"},

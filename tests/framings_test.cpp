@@ -250,11 +250,11 @@ TEST(FramingsPastTheSizeBound, AMapWithoutADeviceIsReadAsFarAsItsArray)
 #if defined(__SANITIZE_ADDRESS__)
 const std::string MEMORY_LIMIT = "";
 #else
-const std::string MEMORY_LIMIT = "ulimit -v 400000; ";
+const std::string MEMORY_LIMIT = "ulimit -v 200000; ";
 #endif
 
-// An input that gives no length is read no further than the bound, and no
-// input ends in an abort, even under a memory limit a few times the bound.
+// An input that gives no length is read no further than the bound, under a
+// memory limit of three times the bound.
 TEST(FramingsPastTheSizeBound, AStreamWithoutEndIsCutAtTheBound)
 {
     scratch_dir dir;
@@ -267,6 +267,26 @@ TEST(FramingsPastTheSizeBound, AStreamWithoutEndIsCutAtTheBound)
     EXPECT_EQ(1, piped.status);
     run_result fusedec = run_shell(limit + "\"$0\" --device=PAL16L8 /dev/zero out", dir.path(), FUSEDEC);
     EXPECT_EQ(fatal_line("(0)", "/dev/zero: " + TOO_LARGE), fusedec.output + fusedec.errors);
+    EXPECT_EQ(1, fusedec.status);
+    EXPECT_FALSE(dir.exists("out"));
+}
+
+// Under a limit that leaves less than the bound, the programs say they ran
+// out of memory: no input ends in an abort.
+TEST(FramingsPastTheSizeBound, UnderTooSmallALimitAreRefusedAsOutOfMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    scratch_dir dir;
+    run_result jedconv = run_shell("ulimit -v 40000; \"$0\" /dev/zero out", dir.path(), JEDCONV);
+    EXPECT_EQ("jedconv: /dev/zero: out of memory\n", jedconv.errors);
+    EXPECT_EQ(1, jedconv.status);
+    run_result compare = run_shell("ulimit -v 40000; \"$0\" --compare /dev/zero /dev/zero", dir.path(), JEDCONV);
+    EXPECT_EQ("jedconv: /dev/zero: out of memory\n", compare.errors);
+    EXPECT_EQ(2, compare.status);
+    run_result fusedec = run_shell("ulimit -v 40000; \"$0\" /dev/zero out", dir.path(), FUSEDEC);
+    EXPECT_EQ(fatal_line("(0)", "Out of memory"), fusedec.output + fusedec.errors);
     EXPECT_EQ(1, fusedec.status);
     EXPECT_FALSE(dir.exists("out"));
 }

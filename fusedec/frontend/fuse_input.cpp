@@ -18,16 +18,35 @@ input_bytes read_input_bytes(FILE* input, int32_t length)
     input_bytes got;
     got.too_large = length >= 0 && static_cast<uint64_t>(length) > MAX_FUSE_FILE_BYTES;
     size_t most = got.too_large ? FORM_PREFIX_BYTES : MAX_FUSE_FILE_BYTES + 1;
-    if (!got.too_large && length > 0)
-        got.bytes.reserve(static_cast<size_t>(length));
+    // A file's bytes go straight where its length says they fit. Of an input
+    // that gives no length (a pipe, a device), they are kept in pieces until
+    // it ends, so that growing one string never holds them two or three
+    // times over, and an input that runs past the bound costs no more than
+    // the bound.
+    bool sized = got.too_large || length > 0;
+    if (length > 0)
+        got.bytes.reserve(std::min(static_cast<size_t>(length), most));
+    std::vector<std::string> pieces;
+    size_t total = 0;
     char chunk[65536];
-    while (got.bytes.size() < most) {
-        size_t n = std::fread(chunk, 1, std::min(sizeof chunk, most - got.bytes.size()), input);
+    while (total < most) {
+        size_t n = std::fread(chunk, 1, std::min(sizeof chunk, most - total), input);
         if (n == 0)
             break;
-        got.bytes.append(chunk, n);
+        total += n;
+        if (sized)
+            got.bytes.append(chunk, n);
+        else
+            pieces.emplace_back(chunk, n);
     }
-    got.too_large = got.too_large || got.bytes.size() > MAX_FUSE_FILE_BYTES;
+    got.too_large = got.too_large || total > MAX_FUSE_FILE_BYTES;
+    if (!sized) {
+        // Of an input too large only its start is wanted.
+        size_t kept = got.too_large ? FORM_PREFIX_BYTES : total;
+        got.bytes.reserve(kept);
+        for (size_t i = 0; i < pieces.size() && got.bytes.size() < kept; ++i)
+            got.bytes.append(pieces[i], 0, kept - got.bytes.size());
+    }
     got.form = tell_file_form(got.too_large ? got.bytes.substr(0, FORM_PREFIX_BYTES) : got.bytes);
     return got;
 }

@@ -1,6 +1,7 @@
 // How much of an input is read to tell its form: all of it up to the size
 // bound, of a file that says it is larger only its first bytes, and of a
-// stream that gives no length (a device, a pipe) one byte past the bound.
+// stream that gives no length (a device, a pipe) one byte past the bound,
+// of which only the first bytes are kept.
 #include "fusedec/frontend/fuse_input.h"
 
 #include <cstdio>
@@ -57,7 +58,7 @@ TEST(InputBytes, AStreamWithoutALengthStopsOneBytePastTheBound)
     input_bytes got = read_input_bytes(zeros, 0);
     std::fclose(zeros);
     EXPECT_TRUE(got.too_large);
-    EXPECT_EQ(MAX_FUSE_FILE_BYTES + 1, got.bytes.size());
+    EXPECT_EQ(std::string(FORM_PREFIX_BYTES, '\0'), got.bytes) << "only the start is kept";
     EXPECT_EQ(FORM_FUSE_MAP, got.form.form);
 }
 

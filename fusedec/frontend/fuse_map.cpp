@@ -4,6 +4,7 @@
 #include "fusedec/frontend/fuse_map.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "fusedec/floor/platform.h"
@@ -21,7 +22,7 @@ const device& map_device()
     return pal16l8;
 }
 
-void read_fuse_map(const char* name)
+static void read_input(const char* name)
 {
     FILE* input = open_binary(name);
     if (!input)
@@ -60,6 +61,17 @@ void read_fuse_map(const char* name)
         report_msg(SEV_FATAL, "Can't read input file!!!");
     fuse_map.assign(got.bytes.begin(), got.bytes.begin() + map_size);
     decode_fuse_map();
+}
+
+void read_fuse_map(const char* name)
+{
+    // An input can ask for up to a few times the size bound; where even that
+    // is not to be had, the run ends as any failed allocation ends it.
+    try {
+        read_input(name);
+    } catch (const std::bad_alloc&) {
+        report_msg(SEV_FATAL, "Out of memory");
+    }
 }
 
 // The map's fuses as JEDEC values (0 intact) with only the columns of one
