@@ -6,8 +6,8 @@
 //
 // An input shorter than 2048 bytes would end the run with the fatal "too
 // short" message, so it is passed over; the end-to-end tests cover it. So is
-// an input that reads as a JEDEC text (no byte 0 or 1, and a '*'), whose
-// faults are fatal too: the device_equations target reads those.
+// an input of another form (JEDEC text, a packed fuse file), whose faults
+// are fatal too: the device_equations and jedconv targets read those.
 #include <string>
 
 #include "fusedec/frontend/equations.h"
@@ -16,6 +16,7 @@
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/preproc/directives.h"
 #include "fuzz/fuzz_support.h"
+#include "jedec/file_form.h"
 
 // The front end brings the preprocessor, whose #pragma hook the program
 // gives; this target reads no header, so it is never called.
@@ -34,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < map_size)
         return 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (bytes.find('\0') == std::string::npos && bytes.find('\1') == std::string::npos &&
-        bytes.find('*') != std::string::npos)
+    const fuse_file_form form = tell_file_form(bytes).form;
+    if (form == FORM_JEDEC || (form == FORM_PACKED && size != map_size))
         return 0;
     free_signal_names();
     std::string names(reinterpret_cast<const char*>(data) + map_size, size - map_size);
