@@ -8,7 +8,7 @@
 #include "devices/equivalence.h"
 #include "devices/fuse_hint.h"
 #include "jedconv/device_option.h"
-#include "jedconv/device_lines.h"
+#include "devices/device_lines.h"
 #include "jedconv/fuse_map_form.h"
 #include "jedconv/replacement.h"
 #include "jedec/file_form.h"

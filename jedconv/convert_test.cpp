@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/test_fuses.h"
-#include "jedconv/device_lines.h"
+#include "devices/device_lines.h"
 #include "jedec/jedec_write.h"
 
 namespace {

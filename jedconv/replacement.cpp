@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "devices/cell_choice.h"
+
 namespace {
 
 bool is_register(cell_kind kind)
@@ -69,29 +71,6 @@ std::string in_mode(const device_mode& mode)
     return mode.name.empty() ? "" : " in " + mode.name + " mode";
 }
 
-// The configurations a cell can take, by the value of its config fuse.
-std::vector<int> settings_of(const output_cell& cell)
-{
-    std::vector<int> settings;
-    for (int value = 0; value < static_cast<int>(cell.configs.size()); ++value)
-        if (!cell.configs[static_cast<size_t>(value)].reserved)
-            settings.push_back(value);
-    return settings;
-}
-
-// Simple modes first: 1 for enable terms, 2 for registers.
-int mode_rank(const device_mode& mode)
-{
-    bool registers = false;
-    bool enable_terms = false;
-    for (const output_cell& cell : mode.cells)
-        for (int value : settings_of(cell)) {
-            registers = registers || is_register(cell.configs[value].kind);
-            enable_terms = enable_terms || cell.configs[value].enable == ENABLE_TERM;
-        }
-    return (registers ? 2 : 0) + (enable_terms ? 1 : 0);
-}
-
 std::string kind_text(cell_kind kind)
 {
     switch (kind) {
@@ -114,21 +93,12 @@ std::string enable_text(enable_kind enable, int oe_pin)
     return "";
 }
 
-// Whether a target cell enabled as target does what a source cell enabled as
-// source does: the same, or an enable term that is always true.
-bool enable_fits(enable_kind target, int target_oe, enable_kind source, int source_oe)
-{
-    if (target == ENABLE_OE_PIN)
-        return source == ENABLE_OE_PIN && target_oe == source_oe;
-    return target == source || (target == ENABLE_TERM && source == ENABLE_ALWAYS);
-}
-
 // The setting of the target cell's config fuse that leaves its pin undriven
 // (never enabled, or by an enable term left never true), or -1.
 int undriven_setting(const output_cell& cell)
 {
     for (enable_kind wanted : {ENABLE_NEVER, ENABLE_TERM})
-        for (int value : settings_of(cell))
+        for (int value : cell_settings(cell))
             if (cell.configs[value].enable == wanted)
                 return value;
     return -1;
@@ -140,7 +110,7 @@ int choose_setting(const output_cell& cell, const driven_pin& d, const device_lo
                    const std::string& cell_name, std::string* why)
 {
     std::string pin = "pin " + std::to_string(cell.pin);
-    std::vector<int> settings = settings_of(cell);
+    std::vector<int> settings = cell_settings(cell);
     if (!d.cell) {
         int value = undriven_setting(cell);
         if (value < 0)
@@ -433,25 +403,21 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
                 for (const output_cell& cell : mode.cells)
                     if (cell.pin == static_cast<int>(p)) {
                         has_cell = true;
-                        for (int value : settings_of(cell))
+                        for (int value : cell_settings(cell))
                             has_kind = has_kind || cell.configs[value].kind == pins[p].cell->kind;
                     }
             std::string pin = "pin " + std::to_string(p);
             bool kind_anywhere = false;
             for (const device_mode& mode : target.modes)
                 for (const output_cell& cell : mode.cells)
-                    for (int value : settings_of(cell))
+                    for (int value : cell_settings(cell))
                         kind_anywhere = kind_anywhere || cell.configs[value].kind == pins[p].cell->kind;
             if (kinds && (!kind_anywhere || (has_cell && !has_kind)))
                 return pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be";
             if (!kinds && !has_cell)
                 return pin + " is driven, and a " + target.name + " has no cell on it";
         }
-    std::vector<const device_mode*> modes;
-    for (const device_mode& mode : target.modes)
-        modes.push_back(&mode);
-    std::stable_sort(modes.begin(), modes.end(),
-                     [](const device_mode* a, const device_mode* b) { return mode_rank(*a) < mode_rank(*b); });
+    std::vector<const device_mode*> modes = modes_simplest_first(target);
     failure best{FIT_CELLS, ""};
     bool any = false;
     for (const device_mode* mode : modes) {

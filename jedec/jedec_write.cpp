@@ -9,11 +9,11 @@
 #include "jedec/jedec_read.h"
 
 std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
-                        const std::vector<jedec_line>& lines, int pins)
+                        const std::vector<jedec_line>& lines, int pins, const std::string& writer)
 {
     std::string text;
     text += JEDEC_STX;
-    text += "Written by jedconv for a " + device + "*\n";
+    text += "Written by " + writer + " for a " + device + "*\n";
     text += "QP" + std::to_string(pins) + "*\n";
     text += "QF" + std::to_string(fuses.size()) + "*\n";
     text += "F0*\n";

@@ -1,6 +1,7 @@
-// Reading the kit's notation: pin names from a header, the lines of a design
-// grouped by pin, each pin's lines checked against each other.
+// A test's designs as text: pin names from a header, comment lines and the
+// #include line passed over, every other line read by the product's reader.
 #include "tests/design_text.h"
+
 
 #include <cctype>
 #include <set>
@@ -82,135 +83,6 @@ std::string quoted_name(const std::vector<std::string>& words, int line)
     return rest.substr(1, rest.size() - 2);
 }
 
-// The reader's state: the design so far, and where each pin's lines began.
-struct reader {
-    design plan;
-    std::map<int, size_t> output_of_pin;
-    std::map<int, int> polarity_line;  // the first line that gave a pin's polarity
-    std::map<int, int> kind_line;      // the first line that made a pin's kind
-};
-
-int pin_of(const reader& read, const std::string& word, int line)
-{
-    auto named = read.plan.names.find(word);
-    if (named != read.plan.names.end())
-        return named->second;
-    if (all_digits(word) && word[0] != '0' && word.size() <= 3)
-        return std::stoi(word);
-    if (word == "+")
-        fail(line, "one term a line: each term of a sum is a line of its own");
-    if (word == "#")
-        fail(line, "a comment takes a line of its own");
-    fail(line, "no pin is named " + word);
-}
-
-// The right side of a line: "true", "false" or literals, each pin once.
-design_term read_term(const reader& read, const std::vector<std::string>& words, size_t first, int line,
-                      const std::string& op)
-{
-    design_term term;
-    term.line = line;
-    if (first == words.size())
-        fail(line, "nothing after the '" + op + "'");
-    if (first + 1 == words.size() && (words[first] == "true" || words[first] == "false")) {
-        term.kind = words[first] == "true" ? PRODUCT_TRUE : PRODUCT_FALSE;
-        return term;
-    }
-    term.kind = PRODUCT_TERM;
-    std::set<int> seen;
-    for (size_t at = first; at < words.size(); ++at) {
-        const std::string& word = words[at];
-        if (word == "true" || word == "false")
-            fail(line, word + " stands alone after the '" + op + "'");
-        bool complemented = word[0] == '~';
-        std::string name = complemented ? word.substr(1) : word;
-        if (name.empty())
-            fail(line, "'~' names no pin");
-        int pin = pin_of(read, name, line);
-        if (!seen.insert(pin).second)
-            fail(line, name + " is in one product twice");
-        term.literals.push_back({pin, complemented});
-    }
-    return term;
-}
-
-design_output& output_for(reader& read, int pin, int line)
-{
-    auto found = read.output_of_pin.find(pin);
-    if (found == read.output_of_pin.end()) {
-        found = read.output_of_pin.emplace(pin, read.plan.outputs.size()).first;
-        read.plan.outputs.emplace_back();
-        read.plan.outputs.back().pin = pin;
-        read.plan.outputs.back().line = line;
-    }
-    return read.plan.outputs[found->second];
-}
-
-// One term line into the lines of its pin, checked against those before it.
-void read_line(reader& read, const std::vector<std::string>& words, const std::string& text, int line)
-{
-    const std::string& target = words[0];
-    size_t at = 1;
-    std::string part;
-    if (at < words.size() && (words[at] == "cs" || words[at] == "xor" || words[at] == "ar" || words[at] == "sp"))
-        part = words[at++];
-    if (at == words.size() || (words[at] != "=" && words[at] != ":="))
-        fail(line, "no '=' or ':=' in '" + text + "'");
-    bool active_low = target[0] == '~';
-    std::string name = active_low ? target.substr(1) : target;
-    if (name.empty())
-        fail(line, "'~' names no pin");
-    int pin = pin_of(read, name, line);
-    const std::string op = words[at++];
-    const std::string left = target + (part.empty() ? "" : " " + part);
-
-    design_output& out = output_for(read, pin, line);
-    if (part == "cs") {
-        if (active_low || op != "=")
-            fail(line, "write an enable as " + name + " cs = ...");
-        if (out.has_enable)
-            fail(line, name + " cs is given twice");
-        out.has_enable = true;
-        out.enable = read_term(read, words, at, line, op);
-        return;
-    }
-    const char* wanted_op = part == "xor" || part == "sp" ? ":=" : part == "ar" ? "=" : op.c_str();
-    if (op != wanted_op)
-        fail(line, "write " + std::string(part == "xor" ? "an XOR register's second sum" : part == "ar" ? "a reset"
-                                                                                                       : "a preset") +
-                       " as " + left + " " + wanted_op + " ...");
-    design_term term = read_term(read, words, at, line, op);
-
-    auto polarity = read.polarity_line.emplace(pin, line);
-    if (polarity.second)
-        out.active_low = active_low;
-    else if (out.active_low != active_low)
-        fail(line, target + " here, and " + (out.active_low ? "~" : "") + name + " on line " +
-                       std::to_string(polarity.first->second) + ": the lines of a pin share its polarity");
-    output_kind kind = part.empty() && op == "=" ? OUTPUT_COMBINATIONAL : OUTPUT_REGISTERED;
-    auto made = read.kind_line.emplace(pin, line);
-    if (made.second)
-        out.kind = kind;
-    else if (out.kind != kind)
-        fail(line, name + (out.kind == OUTPUT_REGISTERED ? " is a register" : " is combinational") + " on line " +
-                       std::to_string(made.first->second) +
-                       (kind == OUTPUT_REGISTERED ? ": only a register takes ':=', 'ar' or 'sp'"
-                                                  : ": write its terms with ':='"));
-
-    if (part == "ar" || part == "sp") {
-        bool& given = part == "ar" ? out.has_reset : out.has_preset;
-        if (given)
-            fail(line, left + " is given twice");
-        given = true;
-        (part == "ar" ? out.reset : out.preset) = term;
-        return;
-    }
-    if (part == "xor")
-        out.has_xor = true;
-    if (term.kind != PRODUCT_FALSE)
-        (part == "xor" ? out.xor_sum : out.sum).push_back(term);
-}
-
 }  // namespace
 
 pin_names read_pin_names(const std::string& header)
@@ -269,8 +141,9 @@ std::string included_header(const std::string& text)
 
 design read_design(const std::string& text, const pin_names& names)
 {
-    reader read;
+    design_reader read;
     read.plan.names = names;
+    read.lookup = names;
     int line = 0;
     int header_line = 0;
     for (const std::string& one : lines_of(text)) {
@@ -282,30 +155,23 @@ design read_design(const std::string& text, const pin_names& names)
             if (header_line != 0)
                 fail(line, "a second #include line (the first is line " + std::to_string(header_line) + ")");
             header_line = line;
-            read.plan.header = quoted_name(words, line);
+            quoted_name(words, line);
             continue;
         }
         if (words[0][0] == '#')
             fail(line, "'" + words[0] + "' is no comment: a comment line is '#' and a blank, then the text");
-        size_t first = one.find_first_not_of(" \t\r");
-        size_t last = one.find_last_not_of(" \t\r");
-        read_line(read, words, one.substr(first, last - first + 1), line);
+        try {
+            read_design_line(read, one, {"", line});
+        } catch (const design_error& fault) {
+            throw std::invalid_argument(fault_text(fault));
+        }
     }
     return read.plan;
 }
 
-std::string pin_word(const design& plan, int pin)
+std::string fault_text(const design_error& fault)
 {
-    for (const auto& [name, number] : plan.names)
-        if (number == pin)
-            return name;
-    return std::to_string(pin);
-}
-
-std::string pin_text(const design& plan, int pin)
-{
-    std::string word = pin_word(plan, pin);
-    return word == std::to_string(pin) ? "pin " + word : word + " (pin " + std::to_string(pin) + ")";
+    return (fault.at.line > 0 ? "line " + std::to_string(fault.at.line) + ": " : std::string()) + fault.what();
 }
 
 std::string without_comments(const std::string& text)

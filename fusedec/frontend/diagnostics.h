@@ -22,3 +22,11 @@ extern int16_t src_line;
 // through the normal exit path, which flushes and closes every open stream.
 void report_msg(int16_t severity, const char* format, ...)
     PRINTF_LIKE(2, 3);
+
+// Another program that reads its input through the preprocessor (fuseasm)
+// prints the messages in its own form: the printer it installs receives the
+// severity and the formatted message, the position being in src_name and
+// src_line, in place of the line above; a fatal message still ends the run
+// with status 1 after it. Null restores the form above.
+using report_printer = void (*)(int16_t severity, const char* message);
+void set_report_printer(report_printer printer);

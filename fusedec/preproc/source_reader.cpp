@@ -158,6 +158,13 @@ int16_t pp_open(const char* name)
     return 0;
 }
 
+void pp_open_stream(FILE* stream, const char* name)
+{
+    src_name = name;
+    src_line = 0;
+    src_file = text_from_stream(stream);
+}
+
 void pp_close()
 {
     if (src_file)

@@ -26,6 +26,11 @@ extern uint8_t include_depth;     // entries of include_stack in use
 // error "Unable to open input file %s".
 int16_t pp_open(const char* name);
 
+// Makes a stream already open (standard input) the top-level source, its
+// lines shown in messages as read from name. The reader owns the stream from
+// then on.
+void pp_open_stream(FILE* stream, const char* name);
+
 // Closes every open source and frees the saved names; the position shown in
 // messages stays.
 void pp_close();

@@ -1,5 +1,5 @@
 // The lines of a device's file, from its description.
-#include "jedconv/device_lines.h"
+#include "devices/device_lines.h"
 
 #include <algorithm>
 

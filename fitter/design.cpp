@@ -1,0 +1,186 @@
+// Reading the kit's notation a line at a time: the words of the line, the
+// pin and the part it gives, its right side, and the agreement of the line
+// with the earlier lines of its pin.
+#include "fitter/design.h"
+
+#include <cctype>
+#include <set>
+#include <sstream>
+
+namespace {
+
+[[noreturn]] void fail(const source_place& at, const std::string& what)
+{
+    throw design_error(at, what);
+}
+
+std::vector<std::string> words_of(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+bool all_digits(const std::string& word)
+{
+    if (word.empty())
+        return false;
+    for (char c : word)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+int pin_of(const design_reader& read, const std::string& word, const source_place& at)
+{
+    auto named = read.lookup.find(word);
+    if (named != read.lookup.end())
+        return named->second;
+    if (all_digits(word) && word[0] != '0' && word.size() <= 3)
+        return std::stoi(word);
+    if (word == "+")
+        fail(at, "one term a line: each term of a sum is a line of its own");
+    if (word[0] == '#')
+        fail(at, "a comment takes a line of its own");
+    fail(at, "no pin is named " + word);
+}
+
+// The right side of a line: "true", "false" or literals, each pin once.
+design_term read_term(const design_reader& read, const std::vector<std::string>& words, size_t first,
+                      const source_place& at, const std::string& op)
+{
+    design_term term;
+    term.at = at;
+    if (first == words.size())
+        fail(at, "nothing after the '" + op + "'");
+    if (first + 1 == words.size() && (words[first] == "true" || words[first] == "false")) {
+        term.kind = words[first] == "true" ? PRODUCT_TRUE : PRODUCT_FALSE;
+        return term;
+    }
+    term.kind = PRODUCT_TERM;
+    std::set<int> seen;
+    for (size_t i = first; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "true" || word == "false")
+            fail(at, word + " stands alone after the '" + op + "'");
+        bool complemented = word[0] == '~';
+        std::string name = complemented ? word.substr(1) : word;
+        if (name.empty())
+            fail(at, "'~' names no pin");
+        int pin = pin_of(read, name, at);
+        if (!seen.insert(pin).second)
+            fail(at, name + " is in one product twice");
+        term.literals.push_back({pin, complemented});
+    }
+    return term;
+}
+
+design_output& output_for(design_reader& read, int pin, const source_place& at)
+{
+    auto found = read.output_of_pin.find(pin);
+    if (found == read.output_of_pin.end()) {
+        found = read.output_of_pin.emplace(pin, read.plan.outputs.size()).first;
+        read.plan.outputs.emplace_back();
+        read.plan.outputs.back().pin = pin;
+        read.plan.outputs.back().at = at;
+    }
+    return read.plan.outputs[found->second];
+}
+
+std::string trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r");
+    size_t last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void read_design_line(design_reader& read, const std::string& text, const source_place& at)
+{
+    const std::vector<std::string> words = words_of(text);
+    if (words.empty())
+        return;
+    const std::string& target = words[0];
+    size_t next = 1;
+    std::string part;
+    if (next < words.size() && (words[next] == "cs" || words[next] == "xor" || words[next] == "ar" || words[next] == "sp"))
+        part = words[next++];
+    if (next == words.size() || (words[next] != "=" && words[next] != ":="))
+        fail(at, "no '=' or ':=' in '" + trimmed(text) + "'");
+    bool active_low = target[0] == '~';
+    std::string name = active_low ? target.substr(1) : target;
+    if (name.empty())
+        fail(at, "'~' names no pin");
+    int pin = pin_of(read, name, at);
+    const std::string op = words[next++];
+    const std::string left = target + (part.empty() ? "" : " " + part);
+
+    design_output& out = output_for(read, pin, at);
+    if (part == "cs") {
+        if (active_low || op != "=")
+            fail(at, "write an enable as " + name + " cs = ...");
+        if (out.has_enable)
+            fail(at, name + " cs is given twice");
+        out.has_enable = true;
+        out.enable = read_term(read, words, next, at, op);
+        return;
+    }
+    const char* wanted_op = part == "xor" || part == "sp" ? ":=" : part == "ar" ? "=" : op.c_str();
+    if (op != wanted_op)
+        fail(at, "write " +
+                     std::string(part == "xor" ? "an XOR register's second sum" : part == "ar" ? "a reset" : "a preset") +
+                     " as " + left + " " + wanted_op + " ...");
+    design_term term = read_term(read, words, next, at, op);
+
+    auto polarity = read.polarity_at.emplace(pin, at);
+    if (polarity.second)
+        out.active_low = active_low;
+    else if (out.active_low != active_low)
+        fail(at, target + " here, and " + (out.active_low ? "~" : "") + name + " on " +
+                     line_text(polarity.first->second, at) + ": the lines of a pin share its polarity");
+    output_kind kind = part.empty() && op == "=" ? OUTPUT_COMBINATIONAL : OUTPUT_REGISTERED;
+    auto made = read.kind_at.emplace(pin, at);
+    if (made.second)
+        out.kind = kind;
+    else if (out.kind != kind)
+        fail(at, name + (out.kind == OUTPUT_REGISTERED ? " is a register" : " is combinational") + " on " +
+                     line_text(made.first->second, at) +
+                     (kind == OUTPUT_REGISTERED ? ": only a register takes ':=', 'ar' or 'sp'"
+                                                : ": write its terms with ':='"));
+
+    if (part == "ar" || part == "sp") {
+        bool& given = part == "ar" ? out.has_reset : out.has_preset;
+        if (given)
+            fail(at, left + " is given twice");
+        given = true;
+        (part == "ar" ? out.reset : out.preset) = term;
+        return;
+    }
+    if (part == "xor")
+        out.has_xor = true;
+    if (term.kind != PRODUCT_FALSE)
+        (part == "xor" ? out.xor_sum : out.sum).push_back(term);
+}
+
+std::string pin_word(const design& plan, int pin)
+{
+    for (const auto& [name, number] : plan.names)
+        if (number == pin)
+            return name;
+    return std::to_string(pin);
+}
+
+std::string pin_text(const design& plan, int pin)
+{
+    std::string word = pin_word(plan, pin);
+    return word == std::to_string(pin) ? "pin " + word : word + " (pin " + std::to_string(pin) + ")";
+}
+
+std::string line_text(const source_place& earlier, const source_place& here)
+{
+    std::string text = "line " + std::to_string(earlier.line);
+    return earlier.file == here.file ? text : text + " of " + earlier.file;
+}

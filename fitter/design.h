@@ -1,0 +1,121 @@
+// A design in the kit's notation, the one fusedec prints of a device: one
+// term a line,
+//   [~]PIN [PART] OP RIGHT
+// PART none (a term of the sum), "cs" (the enable), "xor" (a term of an XOR
+// register's second sum), "ar" (the asynchronous reset) or "sp" (the
+// synchronous preset); OP "=" or ":=" ("cs" and "ar" take "=", "xor" and
+// "sp" ":="); RIGHT "true", "false", or literals, each a pin or "~" and a
+// pin. The lines of a pin say what its cell is: ":=" a register, "=" a
+// combinational output, "~" active low; no "cs" line an output always
+// driven, "cs = false" one never driven. A pin is its number, or a name the
+// reader is given.
+//
+// The reader takes one line at a time with the place it comes from, so a
+// program can hand it the lines a preprocessor gives back; each line is
+// checked against the earlier lines of its pin.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "devices/device_logic.h"
+
+// Pin numbers by name.
+using pin_names = std::map<std::string, int>;
+
+// Where a line was read: the file and the line in it.
+struct source_place {
+    std::string file;
+    int line = 0;
+};
+
+// A design that cannot be read or fitted: what is wrong, and where (a line
+// of 0 when the fault is of the whole design). what() is the text alone.
+class design_error : public std::invalid_argument {
+public:
+    design_error(const source_place& at, const std::string& what) : std::invalid_argument(what), at(at) {}
+    source_place at;
+};
+
+struct design_literal {
+    int pin;
+    bool complemented;
+};
+
+// The right side of one line, and where it was written.
+struct design_term {
+    source_place at;
+    product_kind kind = PRODUCT_FALSE;
+    std::vector<design_literal> literals;  // PRODUCT_TERM only, as written
+};
+
+// What the lines of a pin say its cell is.
+enum output_kind {
+    OUTPUT_UNSAID,         // only a cs line: the pin's sum is not given
+    OUTPUT_COMBINATIONAL,  // "=" terms
+    OUTPUT_REGISTERED,     // ":=" terms, or a reset or preset
+};
+
+// Every line of one pin.
+struct design_output {
+    int pin = 0;
+    source_place at;               // its first line
+    output_kind kind = OUTPUT_UNSAID;
+    bool active_low = false;       // "~" before the pin, on every line but cs
+    bool has_enable = false;
+    design_term enable;            // the cs line
+    std::vector<design_term> sum;  // the terms that can hold, in order
+    bool has_xor = false;          // any "xor" line, "false" among them
+    std::vector<design_term> xor_sum;
+    bool has_reset = false;
+    design_term reset;
+    bool has_preset = false;
+    design_term preset;
+};
+
+struct design {
+    pin_names names;                     // the names messages give pins
+    std::vector<design_output> outputs;  // in the order of their first lines
+};
+
+// The reader's state: the design so far, where each pin's lines began, and
+// the names a line may use for pins (none: numbers only).
+struct design_reader {
+    design plan;
+    pin_names lookup;
+    std::map<int, size_t> output_of_pin;
+    std::map<int, source_place> polarity_at;  // the first line that gave a pin's polarity
+    std::map<int, source_place> kind_at;      // the first line that made a pin's kind
+};
+
+// Reads one line of equations (not empty, no comment) into read.plan.
+// Throws design_error for a line it cannot read and for a line that
+// contradicts an earlier line of its pin.
+void read_design_line(design_reader& read, const std::string& text, const source_place& at);
+
+// Calls visit with every term of an output's lines.
+template <typename Visit>
+void for_each_term(const design_output& out, Visit visit)
+{
+    if (out.has_enable)
+        visit(out.enable);
+    for (const design_term& term : out.sum)
+        visit(term);
+    for (const design_term& term : out.xor_sum)
+        visit(term);
+    if (out.has_reset)
+        visit(out.reset);
+    if (out.has_preset)
+        visit(out.preset);
+}
+
+// "RAS_N (pin 23)", or "pin 23" for a pin with no name: for messages.
+std::string pin_text(const design& plan, int pin);
+
+// The word a line writes for the pin: its name, or its number.
+std::string pin_word(const design& plan, int pin);
+
+// "line 4", or "line 4 of other.h" when earlier is not in here's file.
+std::string line_text(const source_place& earlier, const source_place& here);

@@ -1,0 +1,407 @@
+// The fitter: for each mode of the device, simplest first, the
+// configuration of every cell that its pin's lines ask for, then the rows
+// filled with the terms; the first mode that holds the design exactly wins,
+// else the one that holds it with the fewest cells in another form.
+#include "fitter/fit.h"
+
+#include <algorithm>
+#include <set>
+
+#include "devices/cell_choice.h"
+
+namespace {
+
+// Why one mode cannot hold the design; the other modes are still tried.
+struct mode_misfit : design_error {
+    using design_error::design_error;
+};
+
+[[noreturn]] void misfit(const source_place& at, const std::string& what)
+{
+    throw mode_misfit(at, what);
+}
+
+bool same_term(const design_term& a, const design_term& b)
+{
+    if (a.kind != b.kind || a.literals.size() != b.literals.size())
+        return false;
+    for (size_t i = 0; i < a.literals.size(); ++i)
+        if (a.literals[i].pin != b.literals[i].pin || a.literals[i].complemented != b.literals[i].complemented)
+            return false;
+    return true;
+}
+
+bool same_terms(const std::vector<design_term>& a, const std::vector<design_term>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_term);
+}
+
+// Whether the lines of two pins say the same of a cell.
+bool same_lines(const design_output& a, const design_output& b)
+{
+    return a.kind == b.kind && a.active_low == b.active_low && a.has_enable == b.has_enable &&
+           (!a.has_enable || same_term(a.enable, b.enable)) && same_terms(a.sum, b.sum) && a.has_xor == b.has_xor &&
+           same_terms(a.xor_sum, b.xor_sum) && a.has_reset == b.has_reset &&
+           (!a.has_reset || same_term(a.reset, b.reset)) && a.has_preset == b.has_preset &&
+           (!a.has_preset || same_term(a.preset, b.preset));
+}
+
+// What the fitter knows while it tries one mode.
+struct mode_fit {
+    const device& dev;
+    const design& plan;
+    const device_mode& mode;
+    std::string in_mode;                          // " in simple mode", or "" for a device of one mode
+    int oe_pin = 0;                               // the mode's output enable pin, or 0
+    std::map<int, design_output> lines_of_cell;   // by the cell's pin, a complement pin's lines folded in
+    std::set<int> read_pins;                      // pins named in some literal
+    int inexact = 0;                              // cells given a form other than the one written
+    std::vector<uint8_t> fuses;
+};
+
+const output_cell* cell_of_pin(const device_mode& mode, int pin)
+{
+    for (const output_cell& cell : mode.cells)
+        if (cell.pin == pin || cell.complement_pin == pin)
+            return &cell;
+    return nullptr;
+}
+
+// The lines of each cell: its own pin's, or those of the pin that shows its
+// complement with the other polarity, which must agree; and the pins the
+// literals read.
+void gather_lines(mode_fit& fit)
+{
+    for (const design_output& out : fit.plan.outputs) {
+        int pin = out.pin;
+        if (fit.mode.pins[static_cast<size_t>(pin - 1)] == PIN_POWER)
+            misfit(out.at, pin_text(fit.plan, pin) + " is a power pin of the " + fit.dev.name);
+        const output_cell* cell = cell_of_pin(fit.mode, pin);
+        if (!cell)
+            misfit(out.at, pin_text(fit.plan, pin) + " is not an output of the " + fit.dev.name + fit.in_mode);
+        design_output own = out;
+        if (pin != cell->pin) {
+            own.pin = cell->pin;
+            own.active_low = own.kind != OUTPUT_UNSAID && !own.active_low;
+        }
+        auto [known, added] = fit.lines_of_cell.emplace(cell->pin, own);
+        if (!added && !same_lines(known->second, own))
+            misfit(out.at, pin_text(fit.plan, cell->complement_pin) + " shows the complement of " +
+                               pin_text(fit.plan, cell->pin) + ": its lines are those of " +
+                               pin_word(fit.plan, cell->pin) + " with the other ~");
+    }
+    for (const design_output& out : fit.plan.outputs)
+        for_each_term(out, [&](const design_term& term) {
+            for (const design_literal& one : term.literals) {
+                if (fit.mode.pins[static_cast<size_t>(one.pin - 1)] == PIN_POWER)
+                    misfit(term.at, pin_text(fit.plan, one.pin) + " is a power pin of the " + fit.dev.name);
+                fit.read_pins.insert(one.pin);
+            }
+        });
+}
+
+bool is_oe_term(const mode_fit& fit, const design_term& term)
+{
+    return term.kind == PRODUCT_TERM && term.literals.size() == 1 && term.literals[0].pin == fit.oe_pin &&
+           term.literals[0].complemented;
+}
+
+// The enables the lines ask of a cell, as the replacement writer asks them
+// of a PAL's cell: no cs line always driven, "false" never, "~PIN" of the
+// mode's output enable pin that pin (or a term), any other an enable term.
+bool enable_asked(const mode_fit& fit, const design_output& out, const cell_config& how)
+{
+    if (!out.has_enable || out.enable.kind == PRODUCT_TRUE) {
+        enable_kind wanted = out.has_enable ? ENABLE_TERM : ENABLE_ALWAYS;
+        // An enable of true is what an output always driven does.
+        return enable_fits(how.enable, fit.oe_pin, wanted, 0) || enable_fits(how.enable, fit.oe_pin, ENABLE_ALWAYS, 0);
+    }
+    if (out.enable.kind == PRODUCT_FALSE)
+        return how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM;
+    if (is_oe_term(fit, out.enable) && enable_fits(how.enable, fit.oe_pin, ENABLE_OE_PIN, fit.oe_pin))
+        return true;
+    return enable_fits(how.enable, fit.oe_pin, ENABLE_TERM, 0);
+}
+
+// Why a configuration cannot hold what the lines ask of its cell, or "";
+// *exact tells whether it holds them in the form they are written.
+std::string config_misfit(const mode_fit& fit, const cell_config& how, const design_output* out, bool read_back,
+                          bool* exact)
+{
+    *exact = true;
+    if (how.reserved)
+        return "has no such setting";
+    if (!out) {
+        if (!read_back)
+            return "";
+        if (how.feedback != FEEDBACK_PIN)
+            return "is not read back from its pin";
+        if (how.enable != ENABLE_NEVER && how.enable != ENABLE_TERM)
+            return "always drives its pin";
+        return "";
+    }
+    bool registered = how.kind != CELL_COMBINATIONAL;
+    if (out->kind == OUTPUT_REGISTERED && !registered)
+        return "is combinational";
+    if (out->kind == OUTPUT_COMBINATIONAL && registered)
+        return "is registered";
+    if (out->has_xor && how.kind != CELL_XOR_REGISTERED)
+        return "has no XOR register";
+    *exact = !(out->kind == OUTPUT_UNSAID && registered);
+
+    const std::string oe_text = fit.oe_pin ? pin_text(fit.plan, fit.oe_pin) : "";
+    const product_kind enable = out->has_enable ? out->enable.kind : PRODUCT_TRUE;
+    if (!enable_asked(fit, *out, how)) {
+        switch (how.enable) {
+        case ENABLE_ALWAYS:
+            return enable == PRODUCT_TERM ? "has no enable term" : "always drives its pin";
+        case ENABLE_NEVER:
+            return enable == PRODUCT_TERM ? "has no enable term" : "never drives its pin";
+        case ENABLE_TERM:
+            return "has an enable term";
+        case ENABLE_OE_PIN:
+            if (!out->has_enable)
+                return "is driven while " + oe_text + " is low: write " + pin_word(fit.plan, out->pin) + " cs = ~" +
+                       pin_word(fit.plan, fit.oe_pin);
+            return enable == PRODUCT_TERM ? "has no enable term" : "is driven while " + oe_text + " is low";
+        case ENABLE_TERM_AND_OE_PIN:
+            return "is enabled by a term and " + oe_text + " together, which designs here do not write";
+        }
+    }
+    // The exact form of each enable: no cs line an output always driven, a
+    // cs line an enable term or the output enable pin.
+    if (how.enable == ENABLE_ALWAYS && out->has_enable)
+        *exact = false;
+    if (how.enable == ENABLE_TERM && !out->has_enable)
+        *exact = false;
+    if (read_back && how.feedback == FEEDBACK_NONE)
+        return "is not read back by the array";
+    return "";
+}
+
+// The configuration of the cell that holds its lines, the exact forms
+// first; for a pin given no line one that leaves it undriven, and of those
+// a combinational one (a register nothing reads would still show in the
+// equations). Sets the cell's configuration and polarity fuses.
+void configure_cell(mode_fit& fit, const output_cell& cell)
+{
+    auto found = fit.lines_of_cell.find(cell.pin);
+    const design_output* out = found == fit.lines_of_cell.end() ? nullptr : &found->second;
+    bool read_back = fit.read_pins.count(cell.pin) != 0;
+    int chosen = -1;
+    int chosen_rank = 0;
+    bool chosen_exact = true;
+    std::string why;
+    bool why_reserved = false;
+    for (int value = 0; value < static_cast<int>(cell.configs.size()); ++value) {
+        const cell_config& how = cell.configs[static_cast<size_t>(value)];
+        bool exact = true;
+        std::string fault = config_misfit(fit, how, out, read_back, &exact);
+        if (!fault.empty()) {
+            // A reserved setting is the reason only where no other gives one.
+            if (why.empty() || (why_reserved && !how.reserved)) {
+                why = fault;
+                why_reserved = how.reserved;
+            }
+            continue;
+        }
+        int rank = out ? (exact ? 0 : 1)
+                       : (how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM ? 0 : 2) +
+                             (how.kind == CELL_COMBINATIONAL ? 0 : 1);
+        if (chosen < 0 || rank < chosen_rank) {
+            chosen = value;
+            chosen_rank = rank;
+            chosen_exact = exact;
+        }
+    }
+    if (chosen < 0) {
+        if (out)
+            misfit(out->at, pin_word(fit.plan, out->pin) + ": the " + fit.dev.name + "'s cell on pin " +
+                                std::to_string(cell.pin) + " " + why + fit.in_mode);
+        misfit({}, pin_text(fit.plan, cell.pin) + " is read as an input, and the " + fit.dev.name +
+                       "'s cell on pin " + std::to_string(cell.pin) + " " + why + fit.in_mode);
+    }
+    fit.inexact += chosen_exact ? 0 : 1;
+    set_config_index(cell, chosen, &fit.fuses);
+    if (!out || out->kind == OUTPUT_UNSAID)
+        return;
+    polarity wanted = out->active_low ? ACTIVE_LOW : ACTIVE_HIGH;
+    if (cell.polarity_fuse >= 0) {
+        fit.fuses[static_cast<size_t>(cell.polarity_fuse)] = wanted == cell.polarity_if_0 ? 0 : 1;
+    } else if (wanted != cell.fixed_polarity) {
+        bool low = cell.fixed_polarity == ACTIVE_LOW;
+        misfit(out->at, "pin " + std::to_string(cell.pin) + " of the " + fit.dev.name + " is active " +
+                            (low ? "low" : "high") + ": write " + (low ? "~" : "") + pin_word(fit.plan, out->pin));
+    }
+}
+
+// Sets the row's fuses to the term: every column blown, then the column of
+// each literal intact, in the form the array input reads it.
+void fill_row(mode_fit& fit, const device_logic& logic, int row, const design_term& term)
+{
+    const device& dev = fit.dev;
+    auto first = fit.fuses.begin() + row_fuse(dev, row);
+    std::fill(first, first + dev.columns, term.kind == PRODUCT_FALSE ? 0 : 1);
+    for (const design_literal& one : term.literals) {
+        bool complemented = false;
+        const cell_logic* cell = cell_driving(logic, one.pin, &complemented);
+        bool is_register = cell && !complemented && cell->kind != CELL_COMBINATIONAL;
+        variable var = {is_register ? VARIABLE_REGISTER : VARIABLE_PIN, one.pin};
+        size_t input = 0;
+        while (input < logic.inputs.size() && logic.inputs[input].var != var)
+            ++input;
+        if (input == logic.inputs.size())
+            misfit(term.at, pin_text(fit.plan, one.pin) + " is not read by the " + dev.name + "'s array" + fit.in_mode);
+        bool complement_column = one.complemented != logic.inputs[input].inverted;
+        first[static_cast<std::ptrdiff_t>(2 * input + (complement_column ? 1 : 0))] = 0;
+    }
+}
+
+// Fills the rows of a sum in order; the rows it does not need stay intact,
+// never true.
+void fill_sum(mode_fit& fit, const device_logic& logic, const std::vector<int>& rows,
+              const std::vector<design_term>& sum, const design_output& out)
+{
+    if (sum.size() > rows.size())
+        misfit(sum.front().at, pin_word(fit.plan, out.pin) + " has " + std::to_string(sum.size()) + " terms, and the " +
+                                   fit.dev.name + "'s cell on pin " + std::to_string(out.pin) + " has room for " +
+                                   std::to_string(rows.size()) + fit.in_mode);
+    for (size_t i = 0; i < sum.size(); ++i)
+        fill_row(fit, logic, rows[i], sum[i]);
+}
+
+// Whether a was read before b in one file; lines of two files keep the
+// order of their pins.
+bool read_before(const source_place& a, const source_place& b)
+{
+    return a.file == b.file && a.line < b.line;
+}
+
+// The reset or preset that every register's lines give: one term, the same
+// on each register that has lines, filled into the shared row.
+void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, bool design_output::*given,
+                     design_term design_output::*term, const char* part, const char* what)
+{
+    const design_output* first = nullptr;
+    for (const design_output& out : fit.plan.outputs)
+        if (out.*given && (!first || read_before((out.*term).at, (first->*term).at)))
+            first = &out;
+    if (!first)
+        return;
+    const source_place& first_at = (first->*term).at;
+    if (row < 0)
+        misfit(first_at, "the " + fit.dev.name + " has no " + what + " (" + part + ")");
+    for (const cell_logic& cell : logic.cells) {
+        auto found = fit.lines_of_cell.find(cell.pin);
+        if (cell.kind == CELL_COMBINATIONAL || found == fit.lines_of_cell.end() ||
+            found->second.kind != OUTPUT_REGISTERED)
+            continue;
+        const design_output& out = found->second;
+        if (!(out.*given))
+            misfit(out.at, pin_word(fit.plan, out.pin) + " has no " + part + " line, and the " + fit.dev.name +
+                               "'s registers share the " + what + " of " + line_text(first_at, out.at));
+        if (!same_term(out.*term, first->*term))
+            misfit((out.*term).at, pin_word(fit.plan, out.pin) + " " + part + " differs from " +
+                                       line_text(first_at, (out.*term).at) + ": the " + fit.dev.name +
+                                       "'s registers share one " + what);
+    }
+    fill_row(fit, logic, row, first->*term);
+}
+
+// The fuses of the design in one mode of its device; throws mode_misfit.
+void fit_in_mode(mode_fit& fit)
+{
+    const device& dev = fit.dev;
+    gather_lines(fit);
+    fit.fuses.assign(static_cast<size_t>(dev.fuse_count), 0);
+    for (const fuse_setting& setting : fit.mode.selects)
+        fit.fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
+    if (dev.row_disable_first >= 0)
+        std::fill_n(fit.fuses.begin() + dev.row_disable_first, dev.rows, 1);
+    for (const output_cell& cell : fit.mode.cells)
+        configure_cell(fit, cell);
+
+    device_logic logic;
+    std::string unread = read_device_logic(dev, fit.fuses, &logic);
+    if (!unread.empty() || logic.mode != &fit.mode)
+        misfit({}, "the fuses chosen for the mode read otherwise: " + unread);
+    for (const cell_logic& cell : logic.cells) {
+        auto found = fit.lines_of_cell.find(cell.pin);
+        if (found == fit.lines_of_cell.end())
+            continue;
+        const design_output& out = found->second;
+        if (cell.enable == ENABLE_TERM) {
+            design_term always;
+            always.kind = PRODUCT_TRUE;
+            fill_row(fit, logic, cell.enable_row, out.has_enable ? out.enable : always);
+        }
+        fill_sum(fit, logic, cell.sum_rows, out.sum, out);
+        fill_sum(fit, logic, cell.xor_rows, out.xor_sum, out);
+    }
+    fill_shared_row(fit, logic, logic.reset_row, &design_output::has_reset, &design_output::reset, "ar",
+                    "asynchronous reset");
+    fill_shared_row(fit, logic, logic.preset_row, &design_output::has_preset, &design_output::preset, "sp",
+                    "synchronous preset");
+}
+
+// "line 4: " before the text of a misfit that has a line, for the list of
+// every mode's reasons.
+std::string with_line(const design_error& fault)
+{
+    return (fault.at.line > 0 ? "line " + std::to_string(fault.at.line) + ": " : std::string()) + fault.what();
+}
+
+}  // namespace
+
+std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std::string& mode)
+{
+    for (const design_output& out : plan.outputs) {
+        if (out.pin > dev.pin_count)
+            throw design_error(out.at, "the " + dev.name + " has no pin " + std::to_string(out.pin));
+        for_each_term(out, [&](const design_term& term) {
+            for (const design_literal& one : term.literals)
+                if (one.pin > dev.pin_count)
+                    throw design_error(term.at, "the " + dev.name + " has no pin " + std::to_string(one.pin));
+        });
+    }
+    std::vector<const device_mode*> modes;
+    std::string names;
+    for (const device_mode* one : modes_simplest_first(dev)) {
+        if (mode.empty() || one->name == mode)
+            modes.push_back(one);
+    }
+    for (const device_mode& one : dev.modes)
+        names += (names.empty() ? "" : &one == &dev.modes.back() ? " and " : ", ") + one.name;
+    if (modes.empty())
+        throw design_error({}, "the " + dev.name + " has no mode '" + mode + "': its modes are " + names);
+
+    bool fitted = false;
+    std::vector<uint8_t> best;
+    int best_inexact = 0;
+    std::string errors;
+    source_place only_at;
+    for (const device_mode* one : modes) {
+        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {}};
+        for (size_t p = 0; p < one->pins.size(); ++p)
+            if (one->pins[p] == PIN_OE)
+                fit.oe_pin = static_cast<int>(p) + 1;
+        try {
+            fit_in_mode(fit);
+        } catch (const mode_misfit& fault) {
+            if (modes.size() == 1)
+                throw design_error(fault.at, fault.what());
+            errors += (errors.empty() ? "" : "; ") + with_line(fault);
+            continue;
+        }
+        if (!fitted || fit.inexact < best_inexact) {
+            fitted = true;
+            best = fit.fuses;
+            best_inexact = fit.inexact;
+        }
+        if (best_inexact == 0)
+            break;
+    }
+    if (!fitted)
+        throw design_error({}, "no mode of the " + dev.name + " holds the design: " + errors);
+    return best;
+}

@@ -1,0 +1,160 @@
+// The design's logic as a device's: one row for each term, in the order of
+// the lines, and one cell for each cell the fuses use.
+#include "fitter/proof.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+bool said_register(const design_output& out)
+{
+    return out.kind == OUTPUT_REGISTERED;
+}
+
+// What one literal of the design reads: the register of a pin that is one,
+// else the level on the pin.
+struct literal_reader {
+    std::map<int, bool> registered;  // by pin: whether a literal of it reads a register
+
+    variable of(int pin) const
+    {
+        auto found = registered.find(pin);
+        return {found != registered.end() && found->second ? VARIABLE_REGISTER : VARIABLE_PIN, pin};
+    }
+};
+
+product product_of(const design_term& term, const literal_reader& reads)
+{
+    product p;
+    p.kind = term.kind;
+    for (const design_literal& one : term.literals)
+        p.literals.push_back({reads.of(one.pin), one.complemented});
+    std::sort(p.literals.begin(), p.literals.end(),
+              [](const literal& a, const literal& b) { return a.var < b.var; });
+    return p;
+}
+
+int add_row(device_logic& logic, const design_term& term, const literal_reader& reads)
+{
+    logic.rows.push_back(product_of(term, reads));
+    logic.row_disabled.push_back(false);
+    return static_cast<int>(logic.rows.size()) - 1;
+}
+
+const design_output* lines_of(const design& plan, int pin)
+{
+    for (const design_output& out : plan.outputs)
+        if (out.pin == pin)
+            return &out;
+    return nullptr;
+}
+
+}  // namespace
+
+device_logic design_logic(const design& plan, const device_logic& fitted)
+{
+    device_logic logic;
+    logic.dev = fitted.dev;
+    logic.mode = fitted.mode;
+    logic.clock_pin = fitted.clock_pin;
+    logic.oe_pin = fitted.oe_pin;
+
+    // A literal of a pin reads its register where the lines make the pin a
+    // register; where they say nothing of its kind, as the fuses read it.
+    literal_reader reads;
+    for (const cell_logic& cell : fitted.cells) {
+        const design_output* out = lines_of(plan, cell.pin);
+        bool registered = out && out->kind != OUTPUT_UNSAID ? said_register(*out) : cell.kind != CELL_COMBINATIONAL;
+        reads.registered[cell.pin] = registered;
+    }
+
+    for (const cell_logic& cell : fitted.cells) {
+        const design_output* own = lines_of(plan, cell.pin);
+        const design_output* other = cell.complement_pin ? lines_of(plan, cell.complement_pin) : nullptr;
+        if (!own && !other) {
+            // No line: the cell as the fuses have it.
+            cell_logic kept = cell;
+            auto copy_rows = [&](std::vector<int>& rows) {
+                for (int& row : rows) {
+                    logic.rows.push_back(fitted.rows[static_cast<size_t>(row)]);
+                    logic.row_disabled.push_back(false);
+                    row = static_cast<int>(logic.rows.size()) - 1;
+                }
+            };
+            std::vector<int> enable = {cell.enable_row};
+            if (cell.enable_row >= 0) {
+                copy_rows(enable);
+                kept.enable_row = enable[0];
+            }
+            copy_rows(kept.sum_rows);
+            copy_rows(kept.xor_rows);
+            logic.cells.push_back(kept);
+            continue;
+        }
+        // The lines of the pin itself, else those of its complement pin.
+        const design_output& out = own ? *own : *other;
+        bool flipped = !own;
+        cell_logic c;
+        c.pin = cell.pin;
+        c.complement_pin = cell.complement_pin;
+        c.feedback = cell.feedback;
+        c.enable_row = -1;
+        if (out.kind == OUTPUT_UNSAID)
+            c.kind = cell.kind;
+        else
+            c.kind = out.has_xor ? CELL_XOR_REGISTERED : said_register(out) ? CELL_REGISTERED : CELL_COMBINATIONAL;
+        if (!out.has_enable || out.enable.kind == PRODUCT_TRUE) {
+            c.enable = ENABLE_ALWAYS;
+        } else if (out.enable.kind == PRODUCT_FALSE) {
+            c.enable = ENABLE_NEVER;
+        } else {
+            c.enable = ENABLE_TERM;
+            c.enable_row = add_row(logic, out.enable, reads);
+        }
+        if (out.kind == OUTPUT_UNSAID) {
+            c.shown = cell.shown;
+        } else {
+            bool low = out.active_low != flipped;
+            c.shown = low ? ACTIVE_LOW : ACTIVE_HIGH;
+        }
+        for (const design_term& term : out.sum)
+            c.sum_rows.push_back(add_row(logic, term, reads));
+        for (const design_term& term : out.xor_sum)
+            c.xor_rows.push_back(add_row(logic, term, reads));
+        logic.cells.push_back(c);
+    }
+
+    // The reset and preset the registers share: the first register's lines
+    // that give one (the fitter has made sure that all agree).
+    for (const design_output& out : plan.outputs) {
+        if (out.has_reset && logic.reset_row < 0)
+            logic.reset_row = add_row(logic, out.reset, reads);
+        if (out.has_preset && logic.preset_row < 0)
+            logic.preset_row = add_row(logic, out.preset, reads);
+    }
+    // Each register takes them as its cell in the fuses does.
+    for (size_t i = 0; i < logic.cells.size(); ++i) {
+        cell_logic& c = logic.cells[i];
+        const cell_logic& cell = fitted.cells[i];
+        c.clock = cell.clock;
+        c.preset_synchronous = cell.preset_synchronous;
+        bool registered = c.kind != CELL_COMBINATIONAL;
+        c.reset_row = registered && cell.reset_row >= 0 ? logic.reset_row : -1;
+        c.preset_row = registered && cell.preset_row >= 0 ? logic.preset_row : -1;
+    }
+    return logic;
+}
+
+logic_difference prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>& fuses,
+                           std::string* error)
+{
+    device_logic fitted;
+    *error = read_device_logic(dev, fuses, &fitted);
+    if (!error->empty()) {
+        logic_difference unread;
+        unread.kind = DIFFERENT_VALUE;
+        return unread;
+    }
+    return first_difference(design_logic(plan, fitted), fitted);
+}

@@ -1,0 +1,151 @@
+// fuseasm: equations in the kit's notation, as fusedec prints them, to the
+// JEDEC file of a device. The equations are read through the header
+// preprocessor, fitted to the device's cells and proven to do what they say
+// before the file is written; a failure writes nothing.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "devices/device.h"
+#include "devices/device_name_lines.h"
+#include "fusedec/preproc/include_files.h"
+#include "fuseasm/assemble.h"
+#include "fuseasm/command_line.h"
+#include "fuseasm/messages.h"
+#include "safe_output/safe_output.h"
+
+// What --help prints between the usage and the devices.
+static const char HELP[] =
+    "Assembles equations in fusedec's notation into a device's JEDEC file, proven\n"
+    "to do what they say before it is written.\n"
+    "\n"
+    "  --device=NAME  the device to assemble for: one below, in any letter case\n"
+    "  <equations>    the equations, as fusedec prints them; - standard input\n"
+    "  <output>       the JEDEC file to write; - standard output\n"
+    "  --help         print this help and end\n"
+    "  --version      print the version and end\n"
+    "The equations are read as a header is: #include names the header of the pin\n"
+    "names, and #define, #if and comments work as they do there.\n"
+    "Exit status: 0 written; 1 equations that cannot be read, fitted or proven, or\n"
+    "an output that cannot be written; 2 a wrong command line or device.\n"
+    "Manual page: fuseasm(1), read with: man fuseasm\n"
+    "Devices (* the one a JEDEC file of its fuse count is read as):\n";
+
+static int print_help()
+{
+    std::printf("%s\n", USAGE_TEXT);
+    std::fputs(HELP, stdout);
+    std::fputs(device_name_lines(all_devices(), 79, pin_count_group).c_str(), stdout);
+    return 0;
+}
+
+static int usage(const std::string& problem)
+{
+    if (!problem.empty())
+        std::fprintf(stderr, "fuseasm: %s\n", problem.c_str());
+    std::fprintf(stderr, "%s\n", USAGE_TEXT);
+    return 2;
+}
+
+static std::string known_devices()
+{
+    std::string known;
+    for (const device* one : all_devices())
+        known += (known.empty() ? "" : ", ") + one->name;
+    return known;
+}
+
+// The file the output names, when it exists.
+static bool identity_of(const char* path, file_identity* identity)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return false;
+    *identity = {info.st_dev, info.st_ino};
+    return true;
+}
+
+// Whether the output is the equations or a file they included, by identity:
+// none of them is written over.
+static bool output_is_an_input(const char* equations, const char* output)
+{
+    file_identity target;
+    if (std::strcmp(output, "-") == 0 || !identity_of(output, &target))
+        return false;
+    file_identity input;
+    bool known = std::strcmp(equations, "-") == 0 ? false : identity_of(equations, &input);
+    if (std::strcmp(equations, "-") == 0) {
+        struct stat info;
+        known = fstat(0, &info) == 0;
+        input = {info.st_dev, info.st_ino};
+    }
+    return (known && input == target) || included_files.count(target) != 0;
+}
+
+// Writes the whole file, or nothing: a file is replaced only once all of it
+// is written.
+static int write_output(const char* name, const std::string& bytes)
+{
+    if (std::strcmp(name, "-") == 0) {
+        if (safe_output_write_all(1, bytes.data(), bytes.size()) == 0)
+            return 0;
+        report(name, 0, std::string("cannot write: ") + std::strerror(errno));
+        return 1;
+    }
+    safe_output out;
+    if (safe_output_start(&out, name) != 0) {
+        report(name, 0, std::string("cannot create: ") + std::strerror(errno));
+        return 1;
+    }
+    if (safe_output_write(&out, bytes.data(), bytes.size()) != 0) {
+        int saved = errno;
+        safe_output_abandon(&out);
+        report(name, 0, std::string("cannot write: ") + std::strerror(saved));
+        return 1;
+    }
+    if (safe_output_commit(&out) != 0) {
+        std::string what = std::string("cannot write: ") + std::strerror(errno);
+        // A copy over the old file that failed may have left it part
+        // written: the user is told where the whole output is.
+        if (!out.kept.empty())
+            what += "; complete output kept in " + out.kept;
+        report(name, 0, what);
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    asm_command run = read_asm_command(argc, argv);
+    switch (run.action) {
+    case ASM_HELP:
+        return print_help();
+    case ASM_VERSION:
+        std::printf("fuseasm (fusekit) %s\n", FUSEKIT_VERSION);
+        return 0;
+    case ASM_USAGE:
+        return usage(run.problem);
+    case ASM_ASSEMBLE:
+        break;
+    }
+    // A write past the file-size limit fails and is reported, not a silent death.
+    safe_output_ignore_file_size_signal();
+    const device* dev = find_device(run.device);
+    if (!dev) {
+        std::fprintf(stderr, "fuseasm: unknown device '%s'; the known devices are %s\n", run.device,
+                     known_devices().c_str());
+        return 2;
+    }
+    take_preprocessor_messages();
+    std::string jedec;
+    if (assemble(run.equations, *dev, &jedec) != 0)
+        return 1;
+    if (output_is_an_input(run.equations, run.output)) {
+        report(run.output, 0, "output file is an input file");
+        return 1;
+    }
+    return write_output(run.output, jedec);
+}
