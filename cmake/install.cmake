@@ -8,7 +8,7 @@
 include(GNUInstallDirs)
 
 # The programs of the kit; each has its manual page man/<program>.1.in.
-set(FUSEKIT_PROGRAMS fusedec addhead striphead jedconv)
+set(FUSEKIT_PROGRAMS fusedec addhead striphead jedconv fuseasm)
 
 # The pages, with the version and release date put into their .TH lines.
 set(man_pages)
@@ -57,7 +57,7 @@ set(CPACK_PACKAGE_CONTACT "${FUSEKIT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FUSEKIT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${FUSEKIT_DEBIAN_REVISION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "PAL and GAL fuses to equations, GAL replacements, disk-file image tools")
+    "PAL and GAL fuses to equations and back, GAL replacements, disk-image tools")
 set(CPACK_PACKAGE_DESCRIPTION
     "For reading the logic out of old boards. fusedec turns the fuses of a PAL
 or GAL, as a device programmer reads them out into a JEDEC file or a fuse
@@ -65,11 +65,13 @@ map, into sum-of-products equations, or into a Verilog module: the 20- and
 24-pin PALs, the 16V8, 20V8 and 22V10 GALs and their PALCE and ATF parts,
 named as the kit lists them or as printed on the chip. A C header names the
 pins, read through fusedec's own small C preprocessor; without a device it
-reads the 2048-byte fuse map of a 16-input, 8-output array. jedconv converts
-JEDEC files to fuse maps and back, writes the JEDEC file of the GAL that
-takes a PAL's place, proven to do what the PAL does, and compares two files'
-logic. addhead wraps a file into a disk-file image with a 17-byte header and
-checksum; striphead takes the data back out.")
+reads the 2048-byte fuse map of a 16-input, 8-output array. fuseasm
+assembles such equations, edited or written anew, into a device's JEDEC
+file, proven to do what they say. jedconv converts JEDEC files to fuse maps
+and back, writes the JEDEC file of the GAL that takes a PAL's place, proven
+to do what the PAL does, and compares two files' logic. addhead wraps a file
+into a disk-file image with a 17-byte header and checksum; striphead takes
+the data back out.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -71,7 +71,7 @@ design_term read_term(const design_reader& read, const std::vector<std::string>&
             fail(at, "'~' names no pin");
         int pin = pin_of(read, name, at);
         if (!seen.insert(pin).second)
-            fail(at, name + " is in one product twice");
+            fail(at, pin_word(read.plan, pin) + " is in one product twice");
         term.literals.push_back({pin, complemented});
     }
     return term;
@@ -115,8 +115,12 @@ void read_design_line(design_reader& read, const std::string& text, const source
     if (name.empty())
         fail(at, "'~' names no pin");
     int pin = pin_of(read, name, at);
+    // The pin as messages write it: by the name a header gives it, which the
+    // preprocessor has turned into its number in the text.
+    name = pin_word(read.plan, pin);
+    const std::string target_word = (active_low ? "~" : "") + name;
     const std::string op = words[next++];
-    const std::string left = target + (part.empty() ? "" : " " + part);
+    const std::string left = target_word + (part.empty() ? "" : " " + part);
 
     design_output& out = output_for(read, pin, at);
     if (part == "cs") {
@@ -139,7 +143,7 @@ void read_design_line(design_reader& read, const std::string& text, const source
     if (polarity.second)
         out.active_low = active_low;
     else if (out.active_low != active_low)
-        fail(at, target + " here, and " + (out.active_low ? "~" : "") + name + " on " +
+        fail(at, target_word + " here, and " + (out.active_low ? "~" : "") + name + " on " +
                      line_text(polarity.first->second, at) + ": the lines of a pin share its polarity");
     output_kind kind = part.empty() && op == "=" ? OUTPUT_COMBINATIONAL : OUTPUT_REGISTERED;
     auto made = read.kind_at.emplace(pin, at);

@@ -1,0 +1,118 @@
+// The proof: the design's logic against the fuses fitted, which it finds
+// equal, and against fuses changed in a way the equations do not say, which
+// it does not; a pin without lines is taken as the fuses have it.
+#include "fitter/proof.h"
+
+#include <gtest/gtest.h>
+
+#include "fitter/fit.h"
+
+namespace {
+
+design read_text(const std::vector<std::string>& lines)
+{
+    design_reader read;
+    int number = 0;
+    for (const std::string& text : lines)
+        read_design_line(read, text, {"d.eqn", ++number});
+    return read.plan;
+}
+
+struct proof_case {
+    const char* device;
+    std::vector<std::string> lines;
+};
+
+const proof_case CASES[] = {
+    {"PAL16L8", {"19 cs = ~9", "~19 = ~1 ~2 ~3 7", "~19 = 4", "18 cs = false", "~17 = 18"}},
+    {"PAL16R4", {"17 cs = ~11", "~17 := 2 ~17", "~17 := ~2 17", "~19 = 17 3", "16 cs = ~11"}},
+    {"PAL22V10", {"23 cs = 2", "~23 := 3", "~23 ar = 4 ~5", "~23 sp := 6", "22 := ~23", "22 ar = 4 ~5",
+                  "22 sp := 6"}},
+    {"PAL16C1", {"~15 = 1", "~15 = ~2 3"}},
+    {"PAL20X4", {"17 cs = ~13", "~17 := 2", "~17 xor := 17"}},
+};
+
+TEST(Proof, FindsTheFittedFusesEqualToTheDesign)
+{
+    for (const proof_case& one : CASES) {
+        SCOPED_TRACE(one.device);
+        const device& dev = *find_device(one.device);
+        design plan = read_text(one.lines);
+        std::vector<uint8_t> fuses = fit_design(dev, plan);
+        std::string error;
+        logic_difference d = prove_fit(dev, plan, fuses, &error);
+        EXPECT_EQ("", error);
+        EXPECT_EQ(NO_DIFFERENCE, d.kind) << difference_text(d, "design", "fuses");
+    }
+}
+
+// Whether two fuse maps of a PAL16L8 drive or show any pin otherwise, by
+// every state of its 17 input and I/O pins, 64 states at a time: an
+// oracle that shares nothing with the proof but the model's evaluation.
+bool pins_differ(const device_logic& a, const device_logic& b)
+{
+    const int pins[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18};
+    for (uint64_t high = 0; high < (uint64_t{1} << 11); ++high) {
+        state_set states;
+        for (int i = 0; i < 17; ++i) {
+            uint64_t word = 0;
+            for (int s = 0; s < 64; ++s) {
+                uint64_t state = (high << 6) | static_cast<uint64_t>(s);
+                word |= ((state >> i) & 1) << s;
+            }
+            states.pins[pins[i]] = word;
+        }
+        for (size_t c = 0; c < a.cells.size(); ++c) {
+            uint64_t enabled = enable_value(a, a.cells[c], states);
+            if (enabled != enable_value(b, b.cells[c], states))
+                return true;
+            if ((output_value(a, a.cells[c], states) ^ output_value(b, b.cells[c], states)) & enabled)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Each fuse of the rows the design fills, and of a row it leaves never
+// true, changed: the proof finds a difference exactly where the pins show
+// one.
+TEST(Proof, SeesAChangedFuseExactlyWhereThePinsShowIt)
+{
+    const device& dev = *find_device("PAL16L8");
+    design plan = read_text({"19 cs = ~9", "~19 = ~1 2", "~18 = 3"});
+    const std::vector<uint8_t> fitted = fit_design(dev, plan);
+    device_logic logic;
+    ASSERT_EQ("", read_device_logic(dev, fitted, &logic));
+    int seen = 0;
+    for (int row : {logic.cells[0].enable_row, logic.cells[0].sum_rows[0], logic.cells[0].sum_rows[1],
+                    logic.cells[1].sum_rows[0]}) {
+        for (int column = 0; column < dev.columns; ++column) {
+            std::vector<uint8_t> changed = fitted;
+            size_t fuse = static_cast<size_t>(row * dev.columns + column);
+            changed[fuse] ^= 1;
+            device_logic after;
+            ASSERT_EQ("", read_device_logic(dev, changed, &after));
+            std::string error;
+            logic_difference d = prove_fit(dev, plan, changed, &error);
+            EXPECT_EQ(pins_differ(logic, after), d.kind != NO_DIFFERENCE) << "fuse " << fuse;
+            seen += d.kind != NO_DIFFERENCE;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+// Cells without lines keep what the fuses give them: the PAL16R4's
+// registers are driven by pin 11 whatever the design says of them.
+TEST(Proof, TakesAPinWithoutLinesAsTheFusesHaveIt)
+{
+    const device& dev = *find_device("PAL16R4");
+    design plan = read_text({"~19 = 2"});
+    std::vector<uint8_t> fuses = fit_design(dev, plan);
+    device_logic fitted;
+    ASSERT_EQ("", read_device_logic(dev, fuses, &fitted));
+    device_logic said = design_logic(plan, fitted);
+    EXPECT_EQ(fitted.cells.size(), said.cells.size());
+    EXPECT_EQ(NO_DIFFERENCE, first_difference(said, fitted).kind);
+}
+
+}  // namespace

@@ -18,8 +18,7 @@
 
 // What --help prints between the usage and the devices.
 static const char HELP[] =
-    "Assembles equations in fusedec's notation into a device's JEDEC file, proven\n"
-    "to do what they say before it is written.\n"
+    "Assembles equations in fusedec's notation into a device's JEDEC file, proven.\n"
     "\n"
     "  --device=NAME  the device to assemble for: one below, in any letter case\n"
     "  <equations>    the equations, as fusedec prints them; - standard input\n"

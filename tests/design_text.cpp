@@ -32,9 +32,10 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+// "# text", or a line that the preprocessor's "//" makes a comment.
 bool is_comment(const std::vector<std::string>& words)
 {
-    return !words.empty() && words[0] == "#";
+    return !words.empty() && (words[0] == "#" || words[0].compare(0, 2, "//") == 0);
 }
 
 bool all_digits(const std::string& word)

@@ -13,8 +13,8 @@
 // What fusedec prints is a design, so a test can take it back to fuses
 // (design_builder.h) without running fuseasm: the lines are read by the
 // product's reader (fitter/design.h). Beside them a test's design may hold
-// comment lines, "#" and a blank (or "#" alone) at the start of the line, and
-// empty lines; its "#include" line names the pin header.
+// comment lines, "#" and a blank (or "#" alone) or "//" at the start of the
+// line, and empty lines; its "#include" line names the pin header.
 #pragma once
 
 #include <map>

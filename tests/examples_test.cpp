@@ -1,8 +1,8 @@
 // The example designs shipped in examples/: each has its equations in the
 // kit's notation with comments (X.eqn), a header naming its pins by physical
 // pin (X.h) and its JEDEC file (X.jed). fusedec must print of the JEDEC file
-// exactly the equations, their comments aside; make_example must rebuild the
-// JEDEC file from them byte for byte; jedutil must show the same equations
+// exactly the equations, their comments aside; the build's fuseasm must have
+// made the committed JEDEC file from them, byte for byte; jedutil must show the same equations
 // (skipped where jedutil is absent). Then each design, run on the model as a
 // board would run it, must do what its comments say.
 #include "devices/device_logic.h"
@@ -23,14 +23,11 @@ namespace {
 struct example_case {
     const char* name;
     const char* device;
-    // X.jed is make_example's, byte for byte; the counter's names the design
-    // in its first field, so its fuses are compared.
-    bool generated;
 };
 
 const example_case EXAMPLES[] = {
-    {"counter", "PAL16R4", false},     {"decoder_pal16l8", "PAL16L8", true}, {"stepper_pal16r8", "PAL16R8", true},
-    {"glue_pal20l8", "PAL20L8", true}, {"dram_pal22v10", "PAL22V10", true},
+    {"counter", "PAL16R4"},     {"decoder_pal16l8", "PAL16L8"}, {"stepper_pal16r8", "PAL16R8"},
+    {"glue_pal20l8", "PAL20L8"}, {"dram_pal22v10", "PAL22V10"},
 };
 
 void PrintTo(const example_case& c, std::ostream* os)
@@ -112,22 +109,13 @@ TEST_P(Example, FusedecPrintsTheEquationsButTheirComments)
     EXPECT_EQ("", run.errors);
 }
 
-// From another folder: the header is found beside the design.
-TEST_P(Example, GeneratorRebuildsTheJedecFile)
+// The build assembles each example with fuseasm, in the examples' folder as
+// the comments of each design show it; the committed file is that one.
+TEST_P(Example, TheCommittedJedecFileIsWhatFuseasmAssembles)
 {
-    run_result run = run_program(MAKE_EXAMPLE_PATH,
-                                 {std::string("--device=") + GetParam().device, example_path(GetParam().name, ".eqn"),
-                                  "rebuilt.jed"},
-                                 dir.path());
-    ASSERT_EQ(0, run.status) << run.errors;
-    EXPECT_EQ("", run.errors);
-    if (GetParam().generated) {
-        EXPECT_EQ(read_file(example_path(GetParam().name, ".jed")), dir.read("rebuilt.jed"));
-    }
-    jedec_fuses rebuilt;
-    jedec_error error;
-    ASSERT_EQ(0, read_jedec(dir.read("rebuilt.jed"), &rebuilt, &error)) << jedec_error_text(error);
-    EXPECT_EQ(example.fuses, rebuilt.fuses);
+    const std::string built = read_file(BUILT_EXAMPLES_DIR "/" + std::string(GetParam().name) + ".jed");
+    ASSERT_FALSE(built.empty()) << "the build made no " << GetParam().name << ".jed";
+    EXPECT_EQ(read_file(example_path(GetParam().name, ".jed")), built);
 }
 
 TEST_P(Example, JedutilShowsTheEquations)
@@ -148,37 +136,6 @@ TEST_P(Example, JedutilShowsTheEquations)
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(EXAMPLES),
                          [](const ::testing::TestParamInfo<example_case>& info) { return std::string(info.param.name); });
-
-// make_example refuses what it cannot build, on standard error, and writes
-// nothing then.
-TEST(ExampleGenerator, RefusesWhatItCannotBuild)
-{
-    const struct {
-        const char* what;
-        std::vector<std::string> args;
-        int status;
-        std::string errors;
-    } cases[] = {
-        {"no device", {"d.eqn", "d.jed"}, 2, "usage: make_example --device=<name> <design> <JEDEC file>\n"},
-        {"an unknown device", {"--device=PAL16L9", "d.eqn", "d.jed"}, 1, "make_example: no device is named PAL16L9\n"},
-        {"no design", {"--device=PAL16L8", "none.eqn", "d.jed"}, 1, "make_example: cannot read none.eqn\n"},
-        {"no header", {"--device=PAL16L8", "lost.eqn", "d.jed"}, 1,
-         "make_example: lost.eqn: cannot read the header lost.h\n"},
-        {"a design the device cannot hold", {"--device=PAL16L8", "d.eqn", "d.jed"}, 1,
-         "make_example: d.eqn: line 4: pin 19 of the PAL16L8 is active low: write ~Y\n"},
-    };
-    for (const auto& one : cases) {
-        scratch_dir dir;
-        dir.write("pins.h", "#define A 2\n#define Y 19\n");
-        dir.write("d.eqn", "# a design\n#include \"pins.h\"\n\nY = A\n");
-        dir.write("lost.eqn", "#include \"lost.h\"\n~19 = 2\n");
-        run_result run = run_program(MAKE_EXAMPLE_PATH, one.args, dir.path());
-        EXPECT_EQ(one.status, run.status) << one.what;
-        EXPECT_EQ(one.errors, run.errors) << one.what;
-        EXPECT_EQ("", run.output) << one.what;
-        EXPECT_FALSE(dir.exists("d.jed")) << one.what;
-    }
-}
 
 // An example's device on a board, one state at a time (bit 0 of the model's
 // words): the levels the board puts on the pins, the registers, and what

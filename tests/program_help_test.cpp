@@ -134,6 +134,7 @@ TEST_P(program_help, ExplainsEveryWordOfTheUsage)
 
 INSTANTIATE_TEST_SUITE_P(Programs, program_help,
                          ::testing::Values(help_case{"fusedec", FUSEDEC_PATH}, help_case{"jedconv", JEDCONV_PATH},
+                                           help_case{"fuseasm", FUSEASM_PATH},
                                            help_case{"addhead", ADDHEAD_PATH}, help_case{"striphead", STRIPHEAD_PATH}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -34,6 +34,7 @@ usage_of() {
         striphead) echo 'Usage: striphead <in file> <out file>' ;;
         jedconv) printf '%s\n' 'Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>' \
             '       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>' ;;
+        fuseasm) echo 'Usage: fuseasm --device=NAME <equations> <output>' ;;
         *) return 1 ;;
     esac
 }
@@ -49,13 +50,14 @@ help_forms_of() {
 bare_usage_status() {
     case $1 in
         addhead) echo 1 ;;
-        jedconv) echo 2 ;;
+        jedconv | fuseasm) echo 2 ;;
         *) echo 0 ;;
     esac
 }
-# jedconv prints the usage line for a wrong command line on standard error.
+# jedconv and fuseasm print the usage line for a wrong command line on
+# standard error.
 bare_usage_on_stderr() {
-    [ "$1" = jedconv ]
+    [ "$1" = jedconv ] || [ "$1" = fuseasm ]
 }
 
 # The example designs installed with the documentation, in
