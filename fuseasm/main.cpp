@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "devices/device.h"
+#include "devices/device_marking.h"
 #include "devices/device_name_lines.h"
 #include "fusedec/preproc/include_files.h"
 #include "fuseasm/assemble.h"
@@ -48,12 +49,27 @@ static int usage(const std::string& problem)
     return 2;
 }
 
-static std::string known_devices()
+// The device a name stands for: a device's name, or a marking as printed
+// on the chip (GAL16V8B-25LP), which is said to be read as the device; null
+// after saying that no device is named so, and which come nearest.
+static const device* named_device(const std::string& name)
 {
+    marking_match match = match_marking(name);
+    if (match.dev && !match.exact)
+        std::fprintf(stderr, "fuseasm: device '%s' read as %s\n", name.c_str(), match.dev->name.c_str());
+    if (match.dev)
+        return match.dev;
+    std::string near;
+    for (size_t i = 0; i < match.nearest.size(); ++i)
+        near += (i == 0 ? " (did you mean " : i + 1 == match.nearest.size() ? " or " : ", ") + match.nearest[i]->name;
+    if (!near.empty())
+        near += "?)";
     std::string known;
     for (const device* one : all_devices())
         known += (known.empty() ? "" : ", ") + one->name;
-    return known;
+    std::fprintf(stderr, "fuseasm: unknown device '%s'%s; the known devices are %s\n", name.c_str(), near.c_str(),
+                 known.c_str());
+    return nullptr;
 }
 
 // The file the output names, when it exists.
@@ -132,12 +148,9 @@ int main(int argc, char** argv)
     }
     // A write past the file-size limit fails and is reported, not a silent death.
     safe_output_ignore_file_size_signal();
-    const device* dev = find_device(run.device);
-    if (!dev) {
-        std::fprintf(stderr, "fuseasm: unknown device '%s'; the known devices are %s\n", run.device,
-                     known_devices().c_str());
+    const device* dev = named_device(run.device);
+    if (!dev)
         return 2;
-    }
     take_preprocessor_messages();
     std::string jedec;
     if (assemble(run.equations, *dev, &jedec) != 0)

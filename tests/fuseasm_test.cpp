@@ -248,7 +248,8 @@ TEST(FuseasmRefusals, NameTheFileTheLineAndTheWord)
             if (one.errors)
                 EXPECT_EQ(one.errors, run.errors);
             else
-                EXPECT_EQ(0u, run.errors.find("fuseasm: unknown device 'PAL16L9'; the known devices are PAL16L8, "))
+                EXPECT_EQ(0u, run.errors.find("fuseasm: unknown device 'PAL16L9' (did you mean PAL16L8, PAL16L2 or PAL16L6?); "
+                                                "the known devices are PAL16L8, "))
                     << run.errors;
             EXPECT_EQ("", run.output);
         }
@@ -296,6 +297,11 @@ TEST(FuseasmCommandLine, RefusesAWrongCommandLine)
         EXPECT_FALSE(dir.exists("d.jed"));
     }
     scratch_dir dir;
+    dir.write("d.eqn", "~19 = 1\n");
+    run_result marked = run_program(FUSEASM, {"--device=GAL16V8B-25LP", "d.eqn", "d.jed"}, dir.path());
+    EXPECT_EQ(0, marked.status);
+    EXPECT_EQ("fuseasm: device 'GAL16V8B-25LP' read as GAL16V8\n", marked.errors);
+    EXPECT_EQ("Written by fuseasm for a GAL16V8*", dir.read("d.jed").substr(1, 33));
     run_result version = run_program(FUSEASM, {"--version", "ignored"}, dir.path());
     EXPECT_EQ(0, version.status);
     EXPECT_EQ("fuseasm (fusekit) " FUSEKIT_VERSION "\n", version.output);
