@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "**Fatal** (0): Option --device needs a value: --device=<name>\n\a" + FUSEDEC_USAGE, 1},
         option_case{"fusedec_help_with_a_value", FUSEDEC_PATH, {"--help=all"}, {},
                     "**Fatal** (0): Option --help takes no value\n\a" + FUSEDEC_USAGE, 1},
+        // Options with nothing after them draw the usage line, as no words do.
+        option_case{"fusedec_options_alone", FUSEDEC_PATH, {"--verilog"}, {}, FUSEDEC_USAGE, 0},
         option_case{"fusedec_version_after_device", FUSEDEC_PATH, {"--device=PAL16R4", "--version", "map.bin"},
                     {{"map.bin", INPUT_1_MAP}}, "fusedec (fusekit) " FUSEKIT_VERSION "\n", 0},
         option_case{"fusedec_dash_header_named_by_a_path", FUSEDEC_PATH, {"-./-helpx", "map.bin"},

@@ -82,11 +82,11 @@ int main(int argc, char** argv)
     }
     args += taken;
     count -= taken;
-    if (options.device) {
+    if (options.device)
         name_fuse_device(options.device);
-        if (count == 0)
-            return print_help();
-    }
+    // Options alone: the usage line, or with a device what --help prints.
+    if (count == 0)
+        return fuse_device ? print_help() : print_usage();
 
     // Only the first word left can name the header; the header is read
     // before anything else, so its messages come first.
