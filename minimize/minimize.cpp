@@ -4,6 +4,7 @@
 #include "minimize/minimize.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "minimize/exact_cover.h"
 #include "minimize/result_proof.h"
@@ -128,11 +129,11 @@ struct core_result {
 
 // The exact minimum over the `used` low variables of p, with the heuristic's
 // cover as the bound to beat.
-core_result exact_minimum(const table_problem& p, int used, const minimize_options& options)
+core_result exact_minimum(const table_problem& p, int used, const sop_cover& primes,
+                          const minimize_options& options)
 {
     core_result result;
     result.terms = heuristic_cover(p);
-    sop_cover primes = table_primes(p, used);
     uint64_t states = uint64_t{1} << used;
     std::vector<int> row_of(states, -1);
     cover_problem problem;
@@ -162,6 +163,14 @@ core_result exact_minimum(const table_problem& p, int used, const minimize_optio
     return result;
 }
 
+// Past ten variables the exact search is tried only on functions with at
+// most this many primes: a dense function of 11 or 12 has thousands, and
+// its covering problem would take more time and memory than it can save.
+constexpr size_t MOST_WIDE_PRIMES = 2048;
+// And with this share of the budget: what such a function gains from the
+// search where it does not settle is a product or two.
+constexpr uint64_t WIDE_BUDGET_SHARE = 8;
+
 // Minimizes the function of the planes; the terms name the planes' variables.
 core_result minimize_planes(const planes& p, const minimize_options& options)
 {
@@ -173,8 +182,13 @@ core_result minimize_planes(const planes& p, const minimize_options& options)
     int used = __builtin_popcountll(kept);
     int exact_limit = std::min(options.exact_variables, exact_variables_limit);
     core_result result;
-    if (used <= exact_limit) {
-        result = exact_minimum(q, used, options);
+    sop_cover primes;
+    size_t most_primes = used <= 10 ? SIZE_MAX : MOST_WIDE_PRIMES;
+    if (used <= exact_limit && table_primes(q, used, most_primes, &primes)) {
+        minimize_options within = options;
+        if (used > 10)
+            within.exact_budget /= WIDE_BUDGET_SHARE;
+        result = exact_minimum(q, used, primes, within);
     } else {
         result.terms = heuristic_cover(q);
     }

@@ -18,21 +18,23 @@
 #include "minimize/function_table.h"
 #include "minimize/sop_cube.h"
 
+// The most variables the exact search takes.
+constexpr int exact_variables_limit = 12;
+
 struct minimize_options {
     // Minimize the complement: 1 where the function is 0, the don't-cares
     // kept. For an output whose cell inverts the sum.
     bool complement = false;
     // The exact minimum is sought where the function depends on at most this
-    // many variables (at most exact_variables_limit).
-    int exact_variables = 10;
+    // many variables (at most exact_variables_limit); past ten, only where
+    // the function has at most 2,048 prime implicants, and with an eighth of
+    // the budget.
+    int exact_variables = exact_variables_limit;
     // The exact search's bound on its steps (a step is a look at one row of
     // one node of the search, about 25 ns, so the default is about a second);
     // past it the best cover found so far is kept and `minimum` is not claimed.
     uint64_t exact_budget = 50'000'000;
 };
-
-// The most variables the exact search takes.
-constexpr int exact_variables_limit = 12;
 
 struct minimized {
     bool proven = false;   // the terms equal the function outside its don't-cares, checked

@@ -122,12 +122,12 @@ TEST(MinimizeExact, RandomFunctionsOfFourToEightInputs)
     }
 }
 
-TEST(MinimizeExact, HeuristicNeverBeatsTheMinimumUpToTenInputs)
+TEST(MinimizeExact, HeuristicNeverBeatsTheMinimumUpToTwelveInputs)
 {
     std::mt19937_64 rng(30);
     minimize_options heuristic;
     heuristic.exact_variables = 0;
-    for (int n = 6; n <= 10; ++n)
+    for (int n = 6; n <= 12; ++n)
         for (int round = 0; round < 8; ++round) {
             // Dense random tables of 9 and 10 inputs need a hundred products
             // and more, beyond what the exact search settles in its budget.
@@ -135,6 +135,10 @@ TEST(MinimizeExact, HeuristicNeverBeatsTheMinimumUpToTenInputs)
             minimized exact = minimize_table(f);
             minimized guess = minimize_table(f, heuristic);
             ASSERT_TRUE(exact.proven && guess.proven) << n << " inputs, round " << round;
+            // Designs of few products have few primes: settled at any width.
+            if (!(round % 2 && n <= 8)) {
+                EXPECT_TRUE(exact.minimum) << n << " inputs, round " << round;
+            }
             EXPECT_TRUE(equal_by_states(f, exact.terms, false));
             EXPECT_FALSE(guess.minimum);
             if (exact.minimum) {

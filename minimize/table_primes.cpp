@@ -35,7 +35,7 @@ bool covers_needed(const table_problem& p, uint64_t free, uint64_t m)
 
 }  // namespace
 
-sop_cover table_primes(const table_problem& p, int used)
+bool table_primes(const table_problem& p, int used, size_t most, sop_cover* primes)
 {
     const size_t words = words_of(used);
     const uint64_t subsets = uint64_t{1} << used;
@@ -58,7 +58,7 @@ sop_cover table_primes(const table_problem& p, int used)
                     to[w] = from[w] & from[w + stride];
         }
     }
-    sop_cover primes;
+    primes->clear();
     const uint64_t all = states - 1;
     for (uint64_t s = 0; s < subsets; ++s) {
         for (uint64_t m = 0; m < states; ++m) {
@@ -70,9 +70,12 @@ sop_cover table_primes(const table_problem& p, int used)
                 if (!(s & bit) && bit_of(implicant[s | bit], m & ~bit))
                     prime = false;
             }
-            if (prime && covers_needed(p, s, m))
-                primes.push_back({m & ~s, ~m & ~s & all});
+            if (prime && covers_needed(p, s, m)) {
+                if (primes->size() == most)
+                    return false;
+                primes->push_back({m & ~s, ~m & ~s & all});
+            }
         }
     }
-    return primes;
+    return true;
 }
