@@ -39,6 +39,7 @@ set(FUSEKIT_EXAMPLES
     decoder.eqn decoder.h decoder.bin decoder.jed
     counter.eqn counter.h counter.jed
     decoder_pal16l8.eqn decoder_pal16l8.h decoder_pal16l8.jed
+    decoder_pal16l8_high.bin decoder_pal16l8_low.bin
     stepper_pal16r8.eqn stepper_pal16r8.h stepper_pal16r8.jed
     glue_pal20l8.eqn glue_pal20l8.h glue_pal20l8.jed
     dram_pal22v10.eqn dram_pal22v10.h dram_pal22v10.jed)

@@ -16,6 +16,7 @@
 #include "fusedec/frontend/device_equations.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_device.h"
+#include "fusedec/frontend/rom_run.h"
 #include "fusedec/frontend/fuse_map.h"
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/frontend/verilog_output.h"
@@ -143,7 +144,9 @@ void write_equations(const char* output_name, const char* header_name)
     }
     if (header_name)
         out_printf("#include \"%s\"\n\n", header_name);
-    if (fuse_device)
+    if (rom_reading.active)
+        write_rom_equations(rom_reading.wiring, rom_reading.plan, rom_reading.pins);
+    else if (fuse_device)
         write_device_equations(fuse_logic);
     else
         for (int i = 0; i < array_output_count(); ++i)

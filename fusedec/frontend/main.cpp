@@ -12,6 +12,7 @@
 #include "fusedec/frontend/header_pins.h"
 #include "fusedec/frontend/input_files.h"
 #include "fusedec/frontend/options.h"
+#include "fusedec/frontend/rom_run.h"
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/frontend/verilog_output.h"
 #include "safe_output/safe_output.h"
@@ -31,6 +32,10 @@ static const char HELP[] =
     "  -<header>        a C header whose macros name pins, as #define CLK 1 does\n"
     "  <input>          a JEDEC file, or a fuse map of one byte per fuse\n"
     "  <output>         the file for the equations; standard output without it\n"
+    "  <image>          with --rom, the chip's reading: a word per address\n"
+    "  --rom=<wiring>   the input is the chip read as a ROM, its pins wired to the\n"
+    "                   reader as A0,A1,...:D0,D1,... (a pin number or name each)\n"
+    "  --rom-low=<image>  a second reading, with the data lines pulled low\n"
     "  --help           print this help and end\n"
     "  --version        print the version and end\n"
     "Without --device, a JEDEC file is read as the device marked * for its fuse\n"
@@ -45,6 +50,8 @@ static int print_help()
 {
     print_usage();
     std::printf("       fusedec --device=<name> [--verilog] [-<header>] <input> [<output>]\n");
+    std::printf("       fusedec --device=<name> --rom=<wiring> [--rom-low=<image>] [-<header>]\n"
+                "               <image> [<output>]\n");
     std::fputs(HELP, stdout);
     print_device_list();
     return 0;
@@ -82,6 +89,8 @@ int main(int argc, char** argv)
     }
     args += taken;
     count -= taken;
+    if (options.rom && options.verilog)
+        report_msg(SEV_FATAL, "--rom and --verilog cannot be given together: a reading gives equations, not fuses");
     if (options.device)
         name_fuse_device(options.device);
     // Options alone: the usage line, or with a device what --help prints.
@@ -100,7 +109,12 @@ int main(int argc, char** argv)
     if (count == 0)
         return fuse_device ? print_help() : print_usage();
 
-    read_fuse_map(args[0]);
+    if (options.rom)
+        read_rom_run(options.rom, args[0], options.rom_low);
+    else if (options.rom_low)
+        report_msg(SEV_FATAL, "--rom-low needs --rom=WIRING: how the chip was wired to the reader");
+    else
+        read_fuse_map(args[0]);
     // A JEDEC file chose the device only now: the header's macros name its
     // pins in place of the array's numbers.
     if (fuse_device && !fuse_device_named && header_name)

@@ -14,6 +14,8 @@ struct option_row {
 
 const option_row OPTIONS[] = {
     {"--device", "<name>", false, [](fusedec_options* options, const char* value) { options->device = value; }},
+    {"--rom", "<wiring>", false, [](fusedec_options* options, const char* value) { options->rom = value; }},
+    {"--rom-low", "<image>", false, [](fusedec_options* options, const char* value) { options->rom_low = value; }},
     {"--help", nullptr, true, [](fusedec_options* options, const char*) { options->help = true; }},
     {"--version", nullptr, true, [](fusedec_options* options, const char*) { options->version = true; }},
     {"--verilog", nullptr, false, [](fusedec_options* options, const char*) { options->verilog = true; }},

@@ -7,6 +7,8 @@
 
 struct fusedec_options {
     const char* device = nullptr;  // the NAME of --device=NAME, the last one given
+    const char* rom = nullptr;     // the WIRING of --rom=WIRING: the input is a ROM-style reading
+    const char* rom_low = nullptr; // the image of --rom-low=IMAGE, read with the data lines pulled low
     bool help = false;             // --help
     bool version = false;          // --version
     bool verilog = false;          // --verilog, or --verilog-inout

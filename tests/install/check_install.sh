@@ -42,8 +42,10 @@ usage_of() {
 # first; it goes on with what they mean.
 help_forms_of() {
     case $1 in
-        fusedec) printf '%s\n%s\n' "$(usage_of fusedec)" \
-            '       fusedec --device=<name> [--verilog] [-<header>] <input> [<output>]' ;;
+        fusedec) printf '%s\n%s\n%s\n%s\n' "$(usage_of fusedec)" \
+            '       fusedec --device=<name> [--verilog] [-<header>] <input> [<output>]' \
+            '       fusedec --device=<name> --rom=<wiring> [--rom-low=<image>] [-<header>]' \
+            '               <image> [<output>]' ;;
         *) usage_of "$1" ;;
     esac
 }
@@ -63,7 +65,7 @@ bare_usage_on_stderr() {
 # The example designs installed with the documentation, in
 # share/doc/fusekit/examples/.
 example_files() {
-    for name in README.md pal16l8_pins.h decoder.bin; do
+    for name in README.md pal16l8_pins.h decoder.bin decoder_pal16l8_high.bin decoder_pal16l8_low.bin; do
         echo "$name"
     done
     for design in decoder counter decoder_pal16l8 stepper_pal16r8 glue_pal20l8 dram_pal22v10; do
