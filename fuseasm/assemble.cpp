@@ -10,6 +10,7 @@
 #include "fuseasm/equation_lines.h"
 #include "fuseasm/messages.h"
 #include "jedec/jedec_write.h"
+#include "jedec/packed_fuses.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string unknown_directive(const std::string& text)
 
 }  // namespace
 
-int assemble(const char* path, const device& dev, std::string* jedec)
+int assemble(const char* path, const device& dev, bool packed, std::string* file)
 {
     equation_lines read;
     std::string what;
@@ -67,6 +68,6 @@ int assemble(const char* path, const device& dev, std::string* jedec)
                             "): nothing is written");
         return 1;
     }
-    *jedec = write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");
+    *file = packed ? write_packed_fuses(fuses) : write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-const char* const USAGE_TEXT = "Usage: fuseasm --device=NAME <equations> <output>";
+const char* const USAGE_TEXT = "Usage: fuseasm --device=NAME [--packed] <equations> <output>";
 
 asm_command read_asm_command(int argc, char** argv)
 {
@@ -22,8 +22,14 @@ asm_command read_asm_command(int argc, char** argv)
             run.device = argv[at] + 9;
             continue;
         }
-        run.problem = std::strncmp(argv[at], "--device=", 9) == 0 ? "--device is given twice"
-                                                                   : std::string("unknown option '") + argv[at] + "'";
+        if (std::strcmp(argv[at], "--packed") == 0 && !run.packed) {
+            run.packed = true;
+            continue;
+        }
+        if (std::strncmp(argv[at], "--device=", 9) == 0 || std::strcmp(argv[at], "--packed") == 0)
+            run.problem = std::string(argv[at], std::strcspn(argv[at], "=")) + " is given twice";
+        else
+            run.problem = std::string("unknown option '") + argv[at] + "'";
         return run;
     }
     if (argc - at != 2)

@@ -1,5 +1,5 @@
 // fuseasm's command line:
-//   fuseasm --device=NAME <equations> <output>
+//   fuseasm --device=NAME [--packed] <equations> <output>
 //   fuseasm --help | --version          (as the whole first argument)
 // The words that begin with "--" come first, in any order; "-" is a file
 // (standard input or output).
@@ -20,6 +20,7 @@ enum asm_action {
 struct asm_command {
     asm_action action = ASM_USAGE;
     const char* device = nullptr;     // the NAME of --device=NAME as typed
+    bool packed = false;              // --packed: write MAME's packed fuse file
     const char* equations = nullptr;  // "-" for standard input
     const char* output = nullptr;     // "-" for standard output
     std::string problem;              // with ASM_USAGE: what is wrong, or "" for the usage alone

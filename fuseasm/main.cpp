@@ -21,7 +21,8 @@
 static const char HELP[] =
     "Assembles equations in fusedec's notation into a device's JEDEC file, proven.\n"
     "\n"
-    "  --device=NAME  the device to assemble for: one below, in any letter case\n"
+    "  --device=NAME  the device to assemble for: one below, or as on the chip\n"
+    "  --packed       write MAME's packed fuse file instead of the JEDEC file\n"
     "  <equations>    the equations, as fusedec prints them; - standard input\n"
     "  <output>       the JEDEC file to write; - standard output\n"
     "  --help         print this help and end\n"
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         return 2;
     take_preprocessor_messages();
     std::string jedec;
-    if (assemble(run.equations, *dev, &jedec) != 0)
+    if (assemble(run.equations, *dev, run.packed, &jedec) != 0)
         return 1;
     if (output_is_an_input(run.equations, run.output)) {
         report(run.output, 0, "output file is an input file");

@@ -174,6 +174,20 @@ TEST(FuseasmInput, ReadsTheEquationsAsAHeader)
     EXPECT_EQ("Written by fuseasm for a PAL16L8*", dir.read("plain.jed").substr(1, 33));
 }
 
+// With --packed the fuses go out in MAME's packed form, as jedconv writes
+// it of the JEDEC file; the options come in any order.
+TEST(FuseasmOutput, WritesThePackedFormWhereAsked)
+{
+    scratch_dir dir;
+    dir.write("d.eqn", "17 cs = ~11\n~17 := 2 ~17\n~19 = 17 3\n");
+    ASSERT_EQ(0, run_program(FUSEASM, {"--device=PAL16R4", "d.eqn", "d.jed"}, dir.path()).status);
+    run_result run = run_program(FUSEASM, {"--packed", "--device=PAL16R4", "d.eqn", "d.bin"}, dir.path());
+    ASSERT_EQ(0, run.status) << run.errors;
+    ASSERT_EQ(0, run_program(JEDCONV, {"--device=PAL16R4", "--packed", "d.jed", "j.bin"}, dir.path()).status);
+    EXPECT_EQ(dir.read("j.bin"), dir.read("d.bin"));
+    EXPECT_EQ(4u + 2048 / 8, dir.read("d.bin").size());
+}
+
 // Standard input and output stand for the files "-" names.
 TEST(FuseasmInput, ReadsStandardInputAndWritesStandardOutput)
 {
@@ -276,7 +290,7 @@ TEST(FuseasmRefusals, WritesOverNoInput)
 // A wrong command line: why, then the usage line, on standard error.
 TEST(FuseasmCommandLine, RefusesAWrongCommandLine)
 {
-    const std::string usage = "Usage: fuseasm --device=NAME <equations> <output>\n";
+    const std::string usage = "Usage: fuseasm --device=NAME [--packed] <equations> <output>\n";
     const struct {
         std::vector<std::string> args;
         std::string errors;
@@ -286,6 +300,7 @@ TEST(FuseasmCommandLine, RefusesAWrongCommandLine)
         {{"d.eqn", "d.jed"}, "fuseasm: --device=NAME names the device the equations are for\n" + usage},
         {{"--device=PAL16L8", "--fast", "d.eqn", "d.jed"}, "fuseasm: unknown option '--fast'\n" + usage},
         {{"--device=PAL16L8", "--device=GAL16V8", "d.eqn", "d.jed"}, "fuseasm: --device is given twice\n" + usage},
+        {{"--packed", "--device=PAL16L8", "--packed", "d.eqn", "d.jed"}, "fuseasm: --packed is given twice\n" + usage},
     };
     for (const auto& one : cases) {
         scratch_dir dir;

@@ -34,7 +34,7 @@ usage_of() {
         striphead) echo 'Usage: striphead <in file> <out file>' ;;
         jedconv) printf '%s\n' 'Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>' \
             '       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>' ;;
-        fuseasm) echo 'Usage: fuseasm --device=NAME <equations> <output>' ;;
+        fuseasm) echo 'Usage: fuseasm --device=NAME [--packed] <equations> <output>' ;;
         *) return 1 ;;
     esac
 }
