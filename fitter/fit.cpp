@@ -8,6 +8,7 @@
 #include <set>
 
 #include "devices/cell_choice.h"
+#include "minimize/minimize.h"
 
 namespace {
 
@@ -56,8 +57,57 @@ struct mode_fit {
     std::map<int, design_output> lines_of_cell;   // by the cell's pin, a complement pin's lines folded in
     std::set<int> read_pins;                      // pins named in some literal
     int inexact = 0;                              // cells given a form other than the one written
+    std::set<int> complemented;                   // cells whose sum is the complement of their lines'
     std::vector<uint8_t> fuses;
 };
+
+// The terms of a sum as the minimizer takes them: pin p is variable p - 1.
+sop_cover cover_of(const std::vector<design_term>& sum)
+{
+    sop_cover cover;
+    for (const design_term& term : sum) {
+        if (term.kind == PRODUCT_FALSE)
+            continue;
+        sop_cube c;
+        for (const design_literal& one : term.literals)
+            (one.complemented ? c.zeros : c.ones) |= uint64_t{1} << (one.pin - 1);
+        cover.push_back(c);
+    }
+    return cover;
+}
+
+// The minimizer's cubes as terms, their literals in the order of the pins,
+// each placed where the sum they stand for begins.
+std::vector<design_term> terms_of(const sop_cover& cover, const source_place& at)
+{
+    std::vector<design_term> sum;
+    for (const sop_cube& c : cover) {
+        design_term term;
+        term.at = at;
+        term.kind = c.ones == 0 && c.zeros == 0 ? PRODUCT_TRUE : PRODUCT_TERM;
+        for (int v = 0; v < 64; ++v) {
+            uint64_t bit = uint64_t{1} << v;
+            if ((c.ones | c.zeros) & bit)
+                term.literals.push_back({v + 1, (c.zeros & bit) != 0});
+        }
+        sum.push_back(term);
+    }
+    return sum;
+}
+
+// The smallest sum the minimizer finds for the lines' sum, or for its
+// complement; false when it cannot say.
+bool minimized_sum(const std::vector<design_term>& sum, bool complement, const source_place& at,
+                   std::vector<design_term>* terms)
+{
+    minimize_options options;
+    options.complement = complement;
+    minimized result = minimize_cover(cover_of(sum), {}, options);
+    if (!result.proven)
+        return false;
+    *terms = terms_of(result.terms, at);
+    return true;
+}
 
 const output_cell* cell_of_pin(const device_mode& mode, int pin)
 {
@@ -186,7 +236,7 @@ std::string config_misfit(const mode_fit& fit, const cell_config& how, const des
 void configure_cell(mode_fit& fit, const output_cell& cell)
 {
     auto found = fit.lines_of_cell.find(cell.pin);
-    const design_output* out = found == fit.lines_of_cell.end() ? nullptr : &found->second;
+    design_output* out = found == fit.lines_of_cell.end() ? nullptr : &found->second;
     bool read_back = fit.read_pins.count(cell.pin) != 0;
     int chosen = -1;
     int chosen_rank = 0;
@@ -229,9 +279,18 @@ void configure_cell(mode_fit& fit, const output_cell& cell)
     if (cell.polarity_fuse >= 0) {
         fit.fuses[static_cast<size_t>(cell.polarity_fuse)] = wanted == cell.polarity_if_0 ? 0 : 1;
     } else if (wanted != cell.fixed_polarity) {
+        // The cell shows the other polarity of the complement of the sum,
+        // which is the same level; a register's reset and preset, and an
+        // XOR register's second sum, would not be.
         bool low = cell.fixed_polarity == ACTIVE_LOW;
-        misfit(out->at, "pin " + std::to_string(cell.pin) + " of the " + fit.dev.name + " is active " +
-                            (low ? "low" : "high") + ": write " + (low ? "~" : "") + pin_word(fit.plan, out->pin));
+        std::vector<design_term> complement;
+        if (out->has_reset || out->has_preset || out->has_xor ||
+            !minimized_sum(out->sum, true, out->sum.empty() ? out->at : out->sum.front().at, &complement))
+            misfit(out->at, "pin " + std::to_string(cell.pin) + " of the " + fit.dev.name + " is active " +
+                                (low ? "low" : "high") + ": write " + (low ? "~" : "") + pin_word(fit.plan, out->pin));
+        out->sum = complement;
+        out->active_low = low;
+        fit.complemented.insert(cell.pin);
     }
 }
 
@@ -260,12 +319,25 @@ void fill_row(mode_fit& fit, const device_logic& logic, int row, const design_te
 // Fills the rows of a sum in order; the rows it does not need stay intact,
 // never true.
 void fill_sum(mode_fit& fit, const device_logic& logic, const std::vector<int>& rows,
-              const std::vector<design_term>& sum, const design_output& out)
+              const std::vector<design_term>& written, const design_output& out)
 {
-    if (sum.size() > rows.size())
-        misfit(sum.front().at, pin_word(fit.plan, out.pin) + " has " + std::to_string(sum.size()) + " terms, and the " +
-                                   fit.dev.name + "'s cell on pin " + std::to_string(out.pin) + " has room for " +
-                                   std::to_string(rows.size()) + fit.in_mode);
+    std::vector<design_term> sum = written;
+    bool complemented = fit.complemented.count(out.pin) != 0;
+    // A sum of more terms than the cell has rows is minimized (a complement
+    // is already as small as the minimizer makes it).
+    if (sum.size() > rows.size() && !complemented)
+        minimized_sum(written, false, written.front().at, &sum);
+    if (sum.size() > rows.size()) {
+        const source_place& at = complemented ? out.at : written.front().at;
+        const std::string room = ", and the " + fit.dev.name + "'s cell on pin " + std::to_string(out.pin) +
+                                 " has room for " + std::to_string(rows.size()) + fit.in_mode;
+        if (complemented)
+            misfit(at, pin_word(fit.plan, out.pin) + " is active " + (out.active_low ? "high" : "low") +
+                           " and the cell active " + (out.active_low ? "low" : "high") +
+                           ": the complement of its sum needs " + std::to_string(sum.size()) + " terms" + room);
+        misfit(at, pin_word(fit.plan, out.pin) + " needs " + std::to_string(sum.size()) + " terms (" +
+                       std::to_string(written.size()) + " as written)" + room);
+    }
     for (size_t i = 0; i < sum.size(); ++i)
         fill_row(fit, logic, rows[i], sum[i]);
 }
@@ -381,7 +453,7 @@ std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std
     std::string errors;
     source_place only_at;
     for (const device_mode* one : modes) {
-        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {}};
+        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {}, {}};
         for (size_t p = 0; p < one->pins.size(); ++p)
             if (one->pins[p] == PIN_OE)
                 fit.oe_pin = static_cast<int>(p) + 1;

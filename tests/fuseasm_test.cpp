@@ -174,6 +174,50 @@ TEST(FuseasmInput, ReadsTheEquationsAsAHeader)
     EXPECT_EQ("Written by fuseasm for a PAL16L8*", dir.read("plain.jed").substr(1, 33));
 }
 
+// A sum of more terms than the cell has rows is minimized, and one of the
+// polarity a cell cannot show is complemented: proven, and doing what the
+// same lines do on a device that holds them as written.
+TEST(FuseasmFitting, MinimizesAndComplementsWhatDoesNotFitAsWritten)
+{
+    const struct {
+        const char* what;
+        const char* device;
+        const char* equations;
+        const char* peer;  // a device that holds the lines as written, or the same device
+        const char* peer_equations;  // the lines the peer takes: the same, or written as fitted
+        const char* printed;  // what fusedec prints of the pin's lines
+    } cases[] = {
+        {"nine terms into seven rows", "PAL16L8",
+         "~18 = 1 2\n~18 = 1 ~2\n~18 = 3 4\n~18 = 3 ~4\n~18 = 5 6\n~18 = ~5 6\n~18 = 7\n~18 = 8 9\n~18 = 8 ~9\n",
+         "PAL16L8", "~18 = 1\n~18 = 3\n~18 = 6\n~18 = 7\n~18 = 8\n",
+         "18 cs = true\n~18 = 1\n~18 = 3\n~18 = 6\n~18 = 7\n~18 = 8\n"},
+        {"active high on an active low cell", "PAL16L8", "19 = 1 2\n19 = 3\n", "PAL16P8", nullptr,
+         "19 cs = true\n~19 = ~1 ~3\n~19 = ~2 ~3\n"},
+        {"a register of the other polarity", "PAL16R4", "17 cs = ~11\n17 := 2 3\n", "PAL16R4",
+         "17 cs = ~11\n~17 := ~2\n~17 := ~3\n", "17 cs = ~11\n~17 := ~2\n~17 := ~3\n"},
+        {"a 22V10 cell's sixteen terms into eight rows", "PAL22V10",
+         "~23 := 2 3 4 5\n~23 := 2 3 4 ~5\n~23 := 2 3 ~4 5\n~23 := 2 3 ~4 ~5\n~23 := 2 ~3 4 5\n~23 := 2 ~3 4 ~5\n"
+         "~23 := 2 ~3 ~4 5\n~23 := 2 ~3 ~4 ~5\n~23 := 6 7\n~23 := 6 ~7\n~23 := 8 9\n~23 := 8 ~9\n~23 := 10 11\n"
+         "~23 := 10 ~11\n~23 := 13 14\n~23 := 13 ~14\n",
+         "GAL22V10", nullptr, "23 cs = true\n~23 := 2\n~23 := 6\n~23 := 8\n~23 := 10\n~23 := 13\n"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        scratch_dir dir;
+        dir.write("d.eqn", one.equations);
+        dir.write("peer.eqn", one.peer_equations ? one.peer_equations : one.equations);
+        run_result run = run_program(FUSEASM, {std::string("--device=") + one.device, "d.eqn", "d.jed"}, dir.path());
+        ASSERT_EQ(0, run.status) << run.errors;
+        run_result peer =
+            run_program(FUSEASM, {std::string("--device=") + one.peer, "peer.eqn", "peer.jed"}, dir.path());
+        ASSERT_EQ(0, peer.status) << peer.errors;
+        EXPECT_EQ("d.jed and peer.jed implement the same logic\n",
+                  comparison("d.jed", one.device, "peer.jed", one.peer, dir.path()));
+        run_result printed = run_program(FUSEDEC, {std::string("--device=") + one.device, "d.jed"}, dir.path());
+        EXPECT_NE(std::string::npos, printed.output.find(one.printed)) << printed.output;
+    }
+}
+
 // With --packed the fuses go out in MAME's packed form, as jedconv writes
 // it of the JEDEC file; the options come in any order.
 TEST(FuseasmOutput, WritesThePackedFormWhereAsked)
@@ -229,14 +273,16 @@ TEST(FuseasmRefusals, NameTheFileTheLineAndTheWord)
          "fuseasm: d.eqn: line 2: Y: the PAL16L8's cell on pin 19 is combinational\n"},
         {"both polarities", "PAL16P8", "#include \"pins.h\"\n~Y = A\nY = B\n", 1,
          "fuseasm: d.eqn: line 3: Y here, and ~Y on line 2: the lines of a pin share its polarity\n"},
-        {"a polarity the cell lacks", "PAL16L8", "#include \"pins.h\"\nY = A\n", 1,
-         "fuseasm: d.eqn: line 2: pin 19 of the PAL16L8 is active low: write ~Y\n"},
+        {"a polarity an XOR register lacks", "PAL20X4", "17 cs = ~13\n17 := 2\n17 xor := 3\n", 1,
+         "fuseasm: d.eqn: line 1: pin 17 of the PAL20X4 is active low: write ~17\n"},
         {"an enable twice", "PAL16L8", "#include \"pins.h\"\nY cs = A\nY cs = B\n", 1,
          "fuseasm: d.eqn: line 3: Y cs is given twice\n"},
         {"resets that differ", "PAL22V10", "23 cs = true\n~23 := 2\n~23 ar = 3\n22 cs = true\n~22 := 2\n~22 ar = 4\n", 1,
          "fuseasm: d.eqn: line 6: 22 ar differs from line 3: the PAL22V10's registers share one asynchronous reset\n"},
-        {"too many terms", "PAL16L8", "~18 = 1\n~18 = 2\n~18 = 3\n~18 = 4\n~18 = 5\n~18 = 6\n~18 = 7\n~18 = 8\n", 1,
-         "fuseasm: d.eqn: line 1: 18 has 8 terms, and the PAL16L8's cell on pin 18 has room for 7\n"},
+        {"too many terms at the fewest", "PAL16L8",
+         "~18 = 1 2 3\n~18 = 1 ~2 ~3\n~18 = ~1 2 ~3\n~18 = ~1 ~2 3\n~18 = 4 5 6\n~18 = 4 ~5 ~6\n~18 = ~4 5 ~6\n"
+         "~18 = ~4 ~5 6\n",
+         1, "fuseasm: d.eqn: line 1: 18 needs 8 terms (8 as written), and the PAL16L8's cell on pin 18 has room for 7\n"},
         {"an XOR register on a GAL20V8", "GAL20V8", "17 cs = ~13\n~17 := 2\n~17 xor := 3\n", 1,
          "fuseasm: d.eqn: no mode of the GAL20V8 holds the design: line 1: 17: the GAL20V8's cell on pin 17 is "
          "combinational in simple mode; line 1: 17: the GAL20V8's cell on pin 17 is combinational in complex mode; "
