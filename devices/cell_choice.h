@@ -20,6 +20,7 @@ std::vector<const device_mode*> modes_simplest_first(const device& dev);
 
 // Whether a cell enabled as target (target_oe the pin of its mode's output
 // enable, or 0) drives its pin when one enabled as wanted (wanted_oe
-// likewise) does: the same enable, or an enable term that is always true in
-// place of an output always driven.
+// likewise) does: the same enable, an enable term that is always true in
+// place of an output always driven, or an enable term in place of one that
+// the output-enable pin gates (the pin's complement then joins the term).
 bool enable_fits(enable_kind target, int target_oe, enable_kind wanted, int wanted_oe);

@@ -31,10 +31,11 @@ const std::vector<device>& pal20x_family()
                                 .xor_split = 2},
         },
         {
-            {.name = "PAL20L10", .default_for_count = true, .replacement = "GAL20V8"},
-            {.name = "PAL20X4", .registers = 4, .replacement = "GAL20V8"},
-            {.name = "PAL20X8", .registers = 8, .replacement = "GAL20V8"},
-            {.name = "PAL20X10", .registers = 10, .replacement = "GAL20V8"},
+            // A GAL22V10 has cells on all ten outputs; no GAL has an XOR register.
+            {.name = "PAL20L10", .default_for_count = true, .replacement = "GAL22V10"},
+            {.name = "PAL20X4", .registers = 4},
+            {.name = "PAL20X8", .registers = 8},
+            {.name = "PAL20X10", .registers = 10},
         });
     return parts;
 }

@@ -53,12 +53,17 @@ const std::vector<device>& small_pal24_family()
         };
         return small_pals(
             {
-                {.name = "PAL12L10", .size = &size_12, .polarity = FIXED_LOW, .default_for_count = true},
+                // Ten outputs: a GAL22V10's cells, not a GAL20V8's eight.
+                {.name = "PAL12L10",
+                 .size = &size_12,
+                 .polarity = FIXED_LOW,
+                 .default_for_count = true,
+                 .replacement = "GAL22V10"},
                 {.name = "PAL14L8", .size = &size_14, .polarity = FIXED_LOW, .default_for_count = true},
                 {.name = "PAL16L6", .size = &size_16, .polarity = FIXED_LOW, .default_for_count = true},
                 {.name = "PAL18L4", .size = &size_18, .polarity = FIXED_LOW, .default_for_count = true},
                 {.name = "PAL20L2", .size = &size_20, .polarity = FIXED_LOW},
-                {.name = "PAL12H10", .size = &size_12, .polarity = FIXED_HIGH},
+                {.name = "PAL12H10", .size = &size_12, .polarity = FIXED_HIGH, .replacement = "GAL22V10"},
                 {.name = "PAL14H8", .size = &size_14, .polarity = FIXED_HIGH},
                 {.name = "PAL16H6", .size = &size_16, .polarity = FIXED_HIGH},
                 {.name = "PAL18H4", .size = &size_18, .polarity = FIXED_HIGH},

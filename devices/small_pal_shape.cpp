@@ -13,7 +13,7 @@ static device small_pal(const small_pal_part& which, const std::string& replacem
         .rows = size.rows,
         .columns = 2 * static_cast<int>(size.array_inputs.size()),
         .default_for_count = which.default_for_count,
-        .replacement = replacement,
+        .replacement = which.replacement.empty() ? replacement : which.replacement,
     };
     device_mode mode = mode_of({size.pins, size.array_inputs});
     mode.cells = cells_in_row_order(size.out_pins, size.rows_per_cell, [&](int pin, int first_row, int rows, int i) {

@@ -34,7 +34,9 @@ struct small_pal_part {
     const small_pal_size* size = nullptr;
     output_polarity polarity = FIXED_LOW;
     bool default_for_count = false;
+    std::string replacement = "";  // the GAL that -g writes for it, where the family's does not fit
 };
 
-// The descriptions of parts, in their order, each replaced by the GAL named.
+// The descriptions of parts, in their order, each replaced by its own
+// replacement or else the GAL named.
 std::vector<device> small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement);

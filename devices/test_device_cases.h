@@ -1,10 +1,12 @@
-// The devices and modes the tests of the GAL replacement run through, with
-// the mode of the GAL each one's replacement is in, for the tests of the
-// writer and of jedconv -g to share one list.
+// The devices and modes the tests of the GAL replacement run through, taken
+// from the device list, with the mode of the GAL each one's replacement is
+// in, for the tests of the writer and of jedconv -g to share one list.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "devices/device.h"
 
 struct device_case {
     std::string device;
@@ -12,32 +14,51 @@ struct device_case {
     std::string gal_mode;  // the mode of the GAL written; "" where it depends on the design
 };
 
+// The mode of the GAL that a design of the source's mode is written in, as
+// a user expects it: registers call for registered mode, enable terms for
+// complex mode, outputs always driven for simple mode. A part of several
+// modes (a GAL itself) has designs that fit a simpler mode than their own,
+// and a target of one mode (a 22V10) has no mode to name.
+inline std::string expected_gal_mode(const device& source, const device_mode& mode, const device& gal)
+{
+    if (gal.modes.size() == 1)
+        return "";
+    bool registers = false, enable_terms = false;
+    for (const output_cell& cell : mode.cells)
+        for (const cell_config& how : cell.configs)
+            if (!how.reserved) {
+                registers = registers || how.kind != CELL_COMBINATIONAL;
+                enable_terms = enable_terms || how.enable != ENABLE_ALWAYS;
+            }
+    std::string wanted = registers ? "registered" : enable_terms ? "complex" : "simple";
+    if (source.modes.size() > 1 && wanted != "simple")
+        return "";
+    return wanted;
+}
+
+// Every mode of every device whose replacement is named replacement ("" for
+// every device that has one), in the order of the device list.
+inline std::vector<device_case> replacement_cases(const std::string& replacement = "")
+{
+    std::vector<device_case> cases;
+    for (const device* one : all_devices()) {
+        if (one->replacement.empty() || (!replacement.empty() && one->replacement != replacement))
+            continue;
+        const device& gal = *find_device(one->replacement);
+        for (const device_mode& mode : one->modes)
+            cases.push_back({one->name, mode.name, expected_gal_mode(*one, mode, gal)});
+    }
+    return cases;
+}
+
 // The devices a GAL16V8 replaces.
 inline std::vector<device_case> gal16v8_cases()
 {
-    return {{"PAL16L8", "", "complex"},       {"PAL16R4", "", "registered"},   {"PAL16R6", "", "registered"},
-            {"PAL16R8", "", "registered"},    {"PAL16P8", "", "complex"},      {"PAL16RP4", "", "registered"},
-            {"PAL16RP6", "", "registered"},   {"PAL16RP8", "", "registered"},  {"PAL10L8", "", "simple"},
-            {"PAL12L6", "", "simple"},        {"PAL14L4", "", "simple"},       {"PAL16L2", "", "simple"},
-            {"PAL10H8", "", "simple"},        {"PAL12H6", "", "simple"},       {"PAL14H4", "", "simple"},
-            {"PAL16H2", "", "simple"},        {"PAL10P8", "", "simple"},       {"PAL12P6", "", "simple"},
-            {"PAL14P4", "", "simple"},        {"PAL16P2", "", "simple"},       {"PAL16C1", "", "simple"},
-            {"GAL16V8", "simple", "simple"},  {"GAL16V8", "complex", ""},      {"GAL16V8", "registered", ""},
-            {"PALCE16V8", "simple", "simple"}, {"PALCE16V8", "complex", ""},   {"PALCE16V8", "registered", ""}};
+    return replacement_cases("GAL16V8");
 }
 
-// Every device with a replacement: those of a GAL16V8, then the 24-pin ones.
+// Every device with a replacement.
 inline std::vector<device_case> every_device_case()
 {
-    std::vector<device_case> cases = gal16v8_cases();
-    std::vector<device_case> wider = {
-        {"PAL20L8", "", "complex"},       {"PAL20R4", "", "registered"},  {"PAL20R6", "", "registered"},
-        {"PAL20R8", "", "registered"},    {"PAL14L8", "", "simple"},      {"PAL16L6", "", "simple"},
-        {"PAL18L4", "", "simple"},        {"PAL20L2", "", "simple"},      {"PAL14H8", "", "simple"},
-        {"PAL16H6", "", "simple"},        {"PAL18H4", "", "simple"},      {"GAL20V8", "simple", "simple"},
-        {"GAL20V8", "complex", ""},       {"GAL20V8", "registered", ""},  {"PALCE20V8", "registered", ""},
-        {"PAL22V10", "", ""},             {"PALCE22V10", "", ""},         {"GAL22V10", "", ""},
-        {"ATF22V10", "", ""}};
-    cases.insert(cases.end(), wider.begin(), wider.end());
-    return cases;
+    return replacement_cases();
 }

@@ -75,7 +75,8 @@ int write_replacement_file(const device_file& source, bool packed, std::string* 
 {
     const device* target = find_device(source.dev->replacement);
     if (!target)
-        return fail(error, "the kit has no replacement for the " + source.dev->name);
+        return fail(error, "the kit has no replacement for the " + source.dev->name + ": " +
+                               no_replacement_reason(source.logic, source.fuses));
     std::vector<uint8_t> fuses;
     std::string why = write_replacement(source.logic, source.fuses, *target, &fuses);
     if (!why.empty())

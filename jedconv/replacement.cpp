@@ -196,6 +196,26 @@ bool carry_row(const device_logic& source, const std::vector<uint8_t>& source_fu
     return true;
 }
 
+// Adds the complement of pin to target row t, unless the row never holds.
+bool also_low(const target_columns& columns, int pin, const device& target, int t, std::vector<uint8_t>* fuses,
+              variable* unread)
+{
+    int first = row_fuse(target, t);
+    bool never = std::all_of(fuses->begin() + first, fuses->begin() + first + target.columns,
+                             [](uint8_t fuse) { return fuse == 0; });
+    if (never)
+        return true;
+    variable v = {VARIABLE_PIN, pin};
+    int pair = columns.pair_of(v);
+    if (pair < 0) {
+        *unread = v;
+        return false;
+    }
+    bool complement_column = !columns.inputs[static_cast<size_t>(pair)].inverted;
+    (*fuses)[static_cast<size_t>(first + 2 * pair + (complement_column ? 1 : 0))] = 0;
+    return true;
+}
+
 // A source row carried into a target row.
 struct row_move {
     int source_row;
@@ -204,6 +224,9 @@ struct row_move {
     // False for the rows of a combinatorial cell whose enable term is never
     // true: nothing of them shows, so they need not be carried.
     bool matters;
+    // A pin whose complement the target row takes as well (the output-enable
+    // pin that gates a source's enable term), or 0.
+    int also_low_pin = 0;
 };
 
 // The source's rows of one sum laid into the target's: in place where they
@@ -294,6 +317,8 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
         if (cell.enable_row >= 0) {
             if (d.cell->enable == ENABLE_TERM)
                 moves.push_back({d.cell->enable_row, cell.enable_row, cell.pin, true});
+            else if (d.cell->enable == ENABLE_TERM_AND_OE_PIN)
+                moves.push_back({d.cell->enable_row, cell.enable_row, cell.pin, true, source.oe_pin});
             else
                 fill_row(target, fuses, cell.enable_row, 1);  // always true
         }
@@ -327,8 +352,11 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
     target_columns columns{configured.inputs};
     for (const row_move& move : moves) {
         variable unread{};
-        if (!carry_row(source, source_fuses, move.source_row, move.matters, target, columns, move.target_row, fuses,
-                       &unread)) {
+        bool carried = carry_row(source, source_fuses, move.source_row, move.matters, target, columns,
+                                 move.target_row, fuses, &unread);
+        if (carried && move.also_low_pin != 0)
+            carried = also_low(columns, move.also_low_pin, target, move.target_row, fuses, &unread);
+        if (!carried) {
             std::string reader = move.pin ? "pin " + std::to_string(move.pin) : "the registers' reset or preset";
             return fail(FIT_COLUMNS, reader + " reads " + variable_text(unread) + ", which the array of a " +
                                          target.name + " does not read" + in_mode(mode));
@@ -381,6 +409,48 @@ void carry_data_fields(const device& source, const std::vector<uint8_t>& source_
     }
 }
 
+// Whether some configuration of the target's cells does what test asks.
+template <typename Test>
+bool any_config(const device& target, Test test)
+{
+    for (const device_mode& mode : target.modes)
+        for (const output_cell& cell : mode.cells)
+            for (int value : cell_settings(cell))
+                if (test(cell.configs[static_cast<size_t>(value)]))
+                    return true;
+    return false;
+}
+
+// What a source's register does that no cell of the target can: a register
+// beside a combinatorial output, a clock term, a reset or preset term of
+// its own that can hold. "" when none.
+std::string register_misfit(const device_logic& source, const device& target)
+{
+    std::string no_cell = ", which no " + target.name + " cell ";
+    for (const cell_logic& cell : source.cells) {
+        if (!has_register(cell))
+            continue;
+        std::string pin = "pin " + std::to_string(cell.pin);
+        auto can_hold = [&](int row) {
+            return row >= 0 && source.rows[static_cast<size_t>(row)].kind != PRODUCT_FALSE;
+        };
+        if (cell.kind == CELL_COMBINATIONAL && !any_config(target, [](const cell_config& how) {
+                return how.kind == CELL_COMBINATIONAL && has_register(how);
+            }))
+            return pin + " is combinatorial with a register beside it" + no_cell + "can be";
+        if (cell.clock == CLOCK_TERM &&
+            !any_config(target, [](const cell_config& how) { return how.clock == CLOCK_TERM; }))
+            return pin + "'s register is clocked by a term of its own" + no_cell + "can be";
+        if (cell.reset_row != source.reset_row && can_hold(cell.reset_row) &&
+            !any_config(target, [](const cell_config& how) { return has_term(how, TERM_RESET); }))
+            return pin + "'s register has a reset term of its own" + no_cell + "has";
+        if (cell.preset_row != source.preset_row && can_hold(cell.preset_row) &&
+            !any_config(target, [](const cell_config& how) { return has_term(how, TERM_PRESET); }))
+            return pin + "'s register has a preset term of its own" + no_cell + "has";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
@@ -417,6 +487,9 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
             if (!kinds && !has_cell)
                 return pin + " is driven, and a " + target.name + " has no cell on it";
         }
+    std::string misfit = register_misfit(source, target);
+    if (!misfit.empty())
+        return misfit;
     std::vector<const device_mode*> modes = modes_simplest_first(target);
     failure best{FIT_CELLS, ""};
     bool any = false;
@@ -450,4 +523,27 @@ std::vector<fuse_field> data_fields_left_out(const device& source, const std::ve
             fields.push_back(own);
     }
     return fields;
+}
+
+std::string no_replacement_reason(const device_logic& source, const std::vector<uint8_t>& source_fuses)
+{
+    std::vector<const device*> targets;
+    for (const device* one : all_devices()) {
+        const device* target = find_device(one->replacement);
+        if (target && target->pin_count == source.dev->pin_count &&
+            std::find(targets.begin(), targets.end(), target) == targets.end())
+            targets.push_back(target);
+    }
+    if (targets.empty())
+        return "no device the kit writes has its " + std::to_string(source.dev->pin_count) + " pins";
+    std::string text;
+    for (const device* target : targets) {
+        std::vector<uint8_t> fuses;
+        std::string why = write_replacement(source, source_fuses, *target, &fuses);
+        if (why.empty())
+            why = "it could for this design, which the description does not claim";
+        text += text.empty() ? "a " + target->name + " cannot take its place (" : ", nor a " + target->name + " (";
+        text += why + ")";
+    }
+    return text;
 }

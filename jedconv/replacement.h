@@ -29,6 +29,14 @@
 std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
                               const device& target, std::vector<uint8_t>* fuses);
 
+// Why no device the kit writes for -g (a device named as some device's
+// replacement, of source's pin count) takes the place of a source whose
+// description names none, each in the order of the device list:
+//   "a GAL20V8 cannot take its place (pin 15 is an XOR register, which no
+//   GAL20V8 cell can be), nor a GAL22V10 (...)"
+// or "no device the kit writes has its 28 pins".
+std::string no_replacement_reason(const device_logic& source, const std::vector<uint8_t>& source_fuses);
+
 // The fields of source that no mode reads as a setting (a UES, a power-down
 // fuse), have a fuse set in source_fuses and that target has not: what a
 // replacement by target leaves out. In the order of source's fields.

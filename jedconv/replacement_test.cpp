@@ -5,6 +5,7 @@
 // not be GALs: the writer is the same for any two descriptions.
 #include "jedconv/replacement.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -181,5 +182,73 @@ INSTANTIATE_TEST_SUITE_P(
                      "pin 19 is enabled by a product term, which a PAL10L8 cell cannot be", "2"},
         refusal_case{"an output enabled in no state where the target has no cell", "PAL16L8", "", {}, {{16, "2"}},
                      "PAL16L2", "pin 16 is not driven, which a PAL16L2 cell cannot be"}));
+
+// What a register of the source does that no GAL22V10 cell can, said from
+// the descriptions: copies of the PAL22V10's with the cell on pin 23 given a
+// clock term, a reset or preset term of its own, or a register beside a
+// combinatorial output. Its rows: the enable, the own terms, the sum.
+TEST(Replacement, RefusesARegisterNoCellOfTheTargetCanBe)
+{
+    const struct {
+        const char* what;
+        std::function<void(cell_config&)> change;
+        const char* why;  // "" when the replacement is written
+    } cases[] = {
+        {"a clock term", [](cell_config& how) { how.clock = CLOCK_TERM; },
+         "pin 23's register is clocked by a term of its own, which no GAL22V10 cell can be"},
+        {"a reset term", [](cell_config& how) { how.reset = CONTROL_TERM; },
+         "pin 23's register has a reset term of its own, which no GAL22V10 cell has"},
+        {"a preset term", [](cell_config& how) { how.preset = CONTROL_TERM; },
+         "pin 23's register has a preset term of its own, which no GAL22V10 cell has"},
+        {"a register beside a combinatorial output",
+         [](cell_config& how) {
+             how.kind = CELL_COMBINATIONAL;
+             how.feedback = FEEDBACK_REGISTER_Q;
+         },
+         "pin 23 is combinatorial with a register beside it, which no GAL22V10 cell can be"},
+        {"no such register", [](cell_config&) {}, ""},
+    };
+    for (const auto& c : cases) {
+        device source = named_device("PAL22V10");
+        output_cell& cell = source.modes[0].cells[0];
+        c.change(cell.configs[0]);
+        std::vector<uint8_t> fuses = mode_fuses(source, "");
+        for (int row = 1; row <= 4; ++row)
+            put_row(source, &fuses, row, "2 ~3");  // the enable, the own terms, the sum: each can hold
+        std::vector<uint8_t> written;
+        EXPECT_EQ(c.why, write_replacement(logic_of(source, fuses), fuses, named_device("GAL22V10"), &written))
+            << c.what;
+    }
+}
+
+// An enable term that the output-enable pin gates (a PAL20RA10's) becomes a
+// GAL22V10 enable term with that pin's complement in it, where the GAL's
+// array reads the pin: a PAL20L10 whose pin 13 gates every enable term.
+TEST(Replacement, CarriesAnEnableTermGatedByTheOutputEnablePin)
+{
+    device source = named_device("PAL20L10");
+    source.modes[0].pins[12] = PIN_OE;
+    for (output_cell& cell : source.modes[0].cells)
+        cell.configs[0].enable = ENABLE_TERM_AND_OE_PIN;
+    std::mt19937 random(13);
+    for (int round = 0; round < 10; ++round) {
+        std::vector<uint8_t> fuses = random_fuses(source, source.modes[0], random);
+        put_row(source, &fuses, 0, "2");  // pin 23's enable
+        device_logic logic = logic_of(source, fuses);
+        std::vector<uint8_t> written;
+        ASSERT_EQ("", write_replacement(logic, fuses, named_device("GAL22V10"), &written)) << round;
+        device_logic gal = logic_of(named_device("GAL22V10"), written);
+        logic_difference d = first_difference(logic, gal);
+        EXPECT_EQ(NO_DIFFERENCE, d.kind) << round << ": " << difference_text(d, "source", "GAL");
+        EXPECT_EQ("2 ~13", [&] {
+            const product& enable = gal.rows[static_cast<size_t>(gal.cells[0].enable_row)];
+            std::string text;
+            for (const literal& one : enable.literals)
+                text += (text.empty() ? "" : " ") + std::string(one.complemented ? "~" : "") +
+                        std::to_string(one.var.pin);
+            return text;
+        }()) << round;
+    }
+}
 
 }  // namespace

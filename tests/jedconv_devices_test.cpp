@@ -89,16 +89,22 @@ TEST_P(JedconvEveryDevice, MapGoesToItsJedecFileAndBack)
                                                std::to_string(dev.pin_count) + "*\nQF" +
                                                std::to_string(dev.fuse_count) + "*\nF0*\nL0000 "));
         // The name in any letter case, and the option after -g.
-        run_result to_map = run_program(JEDCONV, {"-g", "--device=" + lower(dev.name), "out.jed", "gal.jed"}, dir.path());
-        EXPECT_EQ(0, to_map.status) << to_map.errors;
-        to_map = run_program(JEDCONV, {"--device=" + lower(dev.name), "out.jed", "back.bin"}, dir.path());
+        if (!dev.replacement.empty()) {
+            run_result to_gal =
+                run_program(JEDCONV, {"-g", "--device=" + lower(dev.name), "out.jed", "gal.jed"}, dir.path());
+            EXPECT_EQ(0, to_gal.status) << to_gal.errors;
+        }
+        run_result to_map = run_program(JEDCONV, {"--device=" + lower(dev.name), "out.jed", "back.bin"}, dir.path());
         ASSERT_EQ(0, to_map.status) << to_map.errors;
         EXPECT_EQ("", to_map.output + to_map.errors);
         EXPECT_EQ(map, dir.read("back.bin"));
     }
 }
 
-TEST_P(JedconvEveryDevice, ReplacementIsInItsModeAndComparesEqual)
+// The devices that have a replacement.
+class JedconvReplacement : public JedconvEveryDevice {};
+
+TEST_P(JedconvReplacement, IsInItsModeAndComparesEqual)
 {
     const device& dev = named_device(GetParam().device);
     const device& target = named_device(dev.replacement);
@@ -140,12 +146,23 @@ TEST_P(JedconvEveryDevice, ReplacementIsInItsModeAndComparesEqual)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, JedconvEveryDevice,
-    ::testing::ValuesIn(every_device_case()),
-    [](const ::testing::TestParamInfo<device_case>& info) {
-        return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
-    });
+std::string case_name(const ::testing::TestParamInfo<device_case>& info)
+{
+    return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
+}
+
+// Every mode of every device.
+std::vector<device_case> every_mode_case()
+{
+    std::vector<device_case> cases;
+    for (const device* one : all_devices())
+        for (const device_mode& mode : one->modes)
+            cases.push_back({one->name, mode.name, ""});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, JedconvEveryDevice, ::testing::ValuesIn(every_mode_case()), case_name);
+INSTANTIATE_TEST_SUITE_P(Devices, JedconvReplacement, ::testing::ValuesIn(every_device_case()), case_name);
 
 // A PAL16R4 whose register on pin 15 takes pin 2 and the complement of
 // register 14, as a map; and the same with register 14 in true form.
@@ -287,12 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "PAL16L8 does not read; --device=GAL16V8 reads it into the GAL16V8's own map\n",
                      1},
         refusal_case{"xor_registers", {"--device=PAL20X8", "-g", "in.x", "out.x"}, std::string(1600, '\1'),
-                     "jedconv: in.x: a GAL20V8 cannot take the place of this PAL20X8: pin 15 is an XOR register, "
-                     "which no GAL20V8 cell can be\n",
-                     1},
-        refusal_case{"outputs_beyond_the_gal", {"--device=PAL12L10", "-g", "in.x", "out.x"}, std::string(480, '\1'),
-                     "jedconv: in.x: a GAL20V8 cannot take the place of this PAL12L10: pin 14 is driven, and a "
-                     "GAL20V8 has no cell on it\n",
+                     "jedconv: in.x: the kit has no replacement for the PAL20X8: a GAL20V8 cannot take its place "
+                     "(pin 15 is an XOR register, which no GAL20V8 cell can be), nor a GAL22V10 (pin 15 is an XOR "
+                     "register, which no GAL22V10 cell can be)\n",
                      1},
         refusal_case{"compared_file_unreadable", {"--compare", "in.x", "other.jed"}, "d*QF2048*F0*C1234*",
                      "jedconv: in.x: line 1: fuse checksum is 1234, the fuses sum to 0000\n", 2},

@@ -1,14 +1,17 @@
 // --help of every program, end to end: the whole text against the one
 // expected in tests/help/, and the parts every help must have whatever its
 // wording: every word of the usage forms explained on a line of its own, the
-// exit statuses, the manual page, and all of it on one screen.
+// exit statuses, the manual page, lines that fit a terminal, and every
+// device of the kit in its group.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "devices/device.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -77,12 +80,12 @@ TEST_P(program_help, PrintsTheExpectedTextWhole)
     EXPECT_EQ("", run.errors);
 }
 
-// At most 24 lines of at most 79 characters: a classic terminal shows it
-// whole, with the prompt after it. A device added to the kit lengthens the
-// lists of fusedec and jedconv; this keeps them from scrolling away.
-TEST_P(program_help, FitsOneScreen)
+// Lines of at most 79 characters, to read on a classic terminal; the help
+// is as long as its lists of devices, which grow with the kit.
+TEST_P(program_help, LinesFitTheWidthOfATerminal)
 {
     const std::vector<std::string> lines = lines_of(help_of(GetParam()).output);
+    ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), 79u) << line;
 }
@@ -129,6 +132,53 @@ TEST_P(program_help, ExplainsEveryWordOfTheUsage)
     EXPECT_TRUE(has_exit_status);
     EXPECT_TRUE(has_manual_page);
     EXPECT_TRUE(std::ifstream(SOURCE_DIR "/man/" + std::string(c.name) + ".1.in").good());
+}
+
+// The groups of a help's device list: each label with the names under it,
+// "*" taken off, from the first line that ends in ":" on.
+std::map<std::string, std::vector<std::string>> device_groups(const std::string& help)
+{
+    std::map<std::string, std::vector<std::string>> groups;
+    bool listing = false;
+    std::string label;
+    for (const std::string& line : lines_of(help)) {
+        if (!listing) {
+            listing = !line.empty() && line.back() == ':';
+            continue;
+        }
+        std::string names = line;
+        if (line.compare(0, 3, "   ") != 0) {  // "  20 pins: PAL16L8* ...", a group's first line
+            size_t colon = line.find(':');
+            label = line.substr(2, colon - 2);
+            names = line.substr(colon + 1);
+        }
+        std::istringstream words(names);
+        for (std::string word; words >> word;)
+            groups[label].push_back(word.back() == '*' ? word.substr(0, word.size() - 1) : word);
+    }
+    return groups;
+}
+
+// The lists name every device of the library, in the library's order,
+// fusedec's by pin count and jedconv's under the GAL that -g writes.
+TEST(ProgramHelp, ListsEveryDeviceInItsGroup)
+{
+    const struct {
+        const char* program;
+        std::string (*group)(const device&);
+    } cases[] = {
+        {FUSEDEC_PATH, [](const device& one) { return std::to_string(one.pin_count) + " pins"; }},
+        {JEDCONV_PATH, [](const device& one) { return one.replacement.empty() ? std::string("none") : one.replacement; }},
+    };
+    for (const auto& c : cases) {
+        scratch_dir dir;
+        std::map<std::string, std::vector<std::string>> expected;
+        for (const device* one : all_devices())
+            expected[c.group(*one)].push_back(one->name);
+        std::map<std::string, std::vector<std::string>> listed =
+            device_groups(run_program(c.program, {"--help"}, dir.path()).output);
+        EXPECT_EQ(expected, listed) << c.program;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, program_help,
