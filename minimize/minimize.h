@@ -30,10 +30,11 @@ struct minimize_options {
     // the function has at most 2,048 prime implicants, and with an eighth of
     // the budget.
     int exact_variables = exact_variables_limit;
-    // The exact search's bound on its steps (a step is a look at one row of
-    // one node of the search, about 25 ns, so the default is about a second);
-    // past it the best cover found so far is kept and `minimum` is not claimed.
-    uint64_t exact_budget = 50'000'000;
+    // The exact search's bound on its steps (a step is a look at one row or
+    // one column of a node of the search, some 30 to 40 ns, so the default is
+    // about a second); past it the best cover found so far is kept and
+    // `minimum` is not claimed.
+    uint64_t exact_budget = 30'000'000;
 };
 
 struct minimized {
