@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "minimize/exact_cover.h"
 #include "minimize/result_proof.h"
@@ -13,20 +14,11 @@
 
 namespace {
 
-// The column cost of a term: one product outweighs all the literals any
-// cover can have, so covers are ordered by products, then literals.
-constexpr int64_t PRODUCT_COST = int64_t{1} << 24;
-
-int64_t cost_of(const sop_cube& c)
-{
-    return PRODUCT_COST + sop_literals(c);
-}
-
 int64_t cost_of(const sop_cover& f)
 {
     int64_t total = 0;
     for (const sop_cube& c : f)
-        total += cost_of(c);
+        total += cover_cost(c);
     return total;
 }
 
@@ -96,7 +88,7 @@ bool independent_of(const planes& p, int v)
 // The problem over the variables of `kept` alone, numbered from 0 in their
 // order, as a table of at least six variables: a smaller function repeats
 // over the variables it lacks.
-table_problem project(const planes& p, uint64_t kept)
+table_problem project(planes p, uint64_t kept)
 {
     int k = __builtin_popcountll(kept);
     int wide = std::max(k, 6);
@@ -104,8 +96,8 @@ table_problem project(const planes& p, uint64_t kept)
     q.variables = wide;
     uint64_t all = (uint64_t{1} << p.variables) - 1;
     if (kept == all && p.variables >= 6) {
-        q.care_on = p.care_on;
-        q.upper = p.upper;
+        q.care_on = std::move(p.care_on);
+        q.upper = std::move(p.upper);
         return q;
     }
     size_t words = size_t{1} << (wide - 6);
@@ -151,7 +143,7 @@ core_result exact_minimum(const table_problem& p, int used, const sop_cover& pri
             part = (part - free) & free;
         } while (part != 0);
         problem.column_rows.push_back(std::move(rows));
-        problem.cost.push_back(cost_of(prime));
+        problem.cost.push_back(cover_cost(prime));
     }
     cover_choice choice = cheapest_cover(problem, cost_of(result.terms), options.exact_budget);
     if (choice.found) {
@@ -163,7 +155,9 @@ core_result exact_minimum(const table_problem& p, int used, const sop_cover& pri
     return result;
 }
 
-// Past ten variables the exact search is tried only on functions with at
+// Up to this many variables the exact search is always tried.
+constexpr int ALWAYS_EXACT_VARIABLES = 10;
+// Past them the exact search is tried only on functions with at
 // most this many primes: a dense function of 11 or 12 has thousands, and
 // its covering problem would take more time and memory than it can save.
 constexpr size_t MOST_WIDE_PRIMES = 2048;
@@ -172,21 +166,21 @@ constexpr size_t MOST_WIDE_PRIMES = 2048;
 constexpr uint64_t WIDE_BUDGET_SHARE = 8;
 
 // Minimizes the function of the planes; the terms name the planes' variables.
-core_result minimize_planes(const planes& p, const minimize_options& options)
+core_result minimize_planes(planes p, const minimize_options& options)
 {
     uint64_t kept = 0;
     for (int v = 0; v < p.variables; ++v)
         if (!independent_of(p, v))
             kept |= uint64_t{1} << v;
-    table_problem q = project(p, kept);
+    table_problem q = project(std::move(p), kept);
     int used = __builtin_popcountll(kept);
     int exact_limit = std::min(options.exact_variables, exact_variables_limit);
     core_result result;
     sop_cover primes;
-    size_t most_primes = used <= 10 ? SIZE_MAX : MOST_WIDE_PRIMES;
+    size_t most_primes = used <= ALWAYS_EXACT_VARIABLES ? SIZE_MAX : MOST_WIDE_PRIMES;
     if (used <= exact_limit && table_primes(q, used, most_primes, &primes)) {
         minimize_options within = options;
-        if (used > 10)
+        if (used > ALWAYS_EXACT_VARIABLES)
             within.exact_budget /= WIDE_BUDGET_SHARE;
         result = exact_minimum(q, used, primes, within);
     } else {

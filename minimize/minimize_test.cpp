@@ -282,11 +282,13 @@ TEST(MinimizeHeuristic, IrredundantPrimesOnLargeRandomFunctions)
         int n = 11 + round % 6;
         int terms = 6 + round;
         sop_cover made = random_cover(n, terms, rng, 0.45);
-        function_table f = table_of_cover(n, made, round % 3 == 0 ? random_cover(n, 3, rng, 0.6) : sop_cover{});
+        sop_cover dont_care = round % 3 == 0 ? random_cover(n, 3, rng, 0.6) : sop_cover{};
+        function_table f = table_of_cover(n, made, dont_care);
         bool complement = round % 4 == 1;
         minimize_options options;
         options.complement = complement;
-        minimized m = minimize_table(f, options);
+        // Half of them given as covers, and so proven by cube algebra.
+        minimized m = round % 2 ? minimize_cover(made, dont_care, options) : minimize_table(f, options);
         std::string what = std::to_string(n) + " inputs, round " + std::to_string(round);
         ASSERT_TRUE(m.proven) << what << ": " << m.failure;
         EXPECT_TRUE(equal_by_states(f, m.terms, complement)) << what;

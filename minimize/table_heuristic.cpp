@@ -112,11 +112,6 @@ sop_cube private_supercube(const table_problem& p, const sop_cover& f, const std
     return {seen_one & ~seen_zero & all, seen_zero & ~seen_one & all};
 }
 
-int64_t cover_cost(const sop_cube& c)
-{
-    return (int64_t{1} << 24) + sop_literals(c);
-}
-
 std::vector<size_t> by_literals(const sop_cover& f, bool fewest_first)
 {
     std::vector<size_t> order(f.size());
@@ -331,6 +326,11 @@ void reduce_cover(const table_problem& p, sop_cover* f)
     // The smallest cubes first: what they give up, the larger ones can take
     // in when they are expanded again.
     reduce_in_order(p, f, by_literals(*f, false));
+}
+
+int64_t cover_cost(const sop_cube& c)
+{
+    return (int64_t{1} << 24) + sop_literals(c);
 }
 
 bool cheaper_cover(const sop_cover& a, const sop_cover& b)

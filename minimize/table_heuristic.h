@@ -26,5 +26,10 @@ void expand_cover(const table_problem& p, sop_cover* f);
 void irredundant_subset(const table_problem& p, sop_cover* f);
 void reduce_cover(const table_problem& p, sop_cover* f);
 
+// A cube's cost as a column of a covering problem: one product outweighs
+// all the literals any cover can have (2^24 of them), so the cheapest cover
+// has the fewest products, and of those the fewest literals.
+int64_t cover_cost(const sop_cube& c);
+
 // Whether the cover takes fewer terms, or as many with fewer literals.
 bool cheaper_cover(const sop_cover& a, const sop_cover& b);
