@@ -73,9 +73,9 @@ inline const device& tiny_fpla()
     return tiny;
 }
 
-// A cell of several configurations, as an 18CV8's: its config fuses 30 and
-// 31 choose a register or a combinational output and what the array reads
-// back (the register's Q, or the sum itself, or the pin), fuse 32 its
+// A cell of several configurations, as an 18CV8's: its config fuses 30, 31
+// and 32 choose a register or a combinational output and what the array
+// reads back (the register's Q, or the sum itself, or the pin), fuse 33 its
 // polarity; its enable row lies after its sum, and the device shares a
 // synchronous preset (row 3) and an asynchronous reset (row 4).
 inline const device& tiny_macrocell_device()
@@ -85,24 +85,26 @@ inline const device& tiny_macrocell_device()
         cell_config buried = {.enable = ENABLE_TERM, .feedback = FEEDBACK_REGISTER_Q};
         cell_config sum_read = {.kind = CELL_REGISTERED, .enable = ENABLE_TERM, .feedback = FEEDBACK_SUM};
         cell_config pin_read = {.enable = ENABLE_TERM, .feedback = FEEDBACK_PIN};
+        cell_config register_pin_read = {.kind = CELL_REGISTERED, .enable = ENABLE_TERM, .feedback = FEEDBACK_PIN};
         return device{
             .name = "TINYCELL",
             .pin_count = 4,
-            .fuse_count = 5 * 6 + 3,
+            .fuse_count = 5 * 6 + 4,
             .rows = 5,
             .columns = 6,
             .reset_row = 4,
             .preset_row = 3,
-            .fields = {{.name = "config", .first = 30, .count = 3}},
+            .fields = {{.name = "config", .first = 30, .count = 4}},
             .modes = {{
                 .pins = pin_roles("CIBP"),
                 .array_inputs = {1, 2, 3},
                 .cells = {{.pin = 3,
                            .first_row = 0,
                            .rows = 2,
-                           .config_fuses = {30, 31},
-                           .configs = {registered, buried, sum_read, pin_read},
-                           .polarity_fuse = 32,
+                           .config_fuses = {30, 31, 32},
+                           .configs = {registered, buried, sum_read, pin_read, register_pin_read, reserved_config(),
+                                       reserved_config(), reserved_config()},
+                           .polarity_fuse = 33,
                            .polarity_if_0 = ACTIVE_HIGH,
                            .enable_row = 2}},
             }},

@@ -18,16 +18,20 @@
 
 // A variable as a term names it: the pin, for the level on it and for the
 // register of a registered output; "NAME.q" for a register beside a
-// combinational output, which the pin does not show; "NAME.sum" for the sum
-// of an output before its polarity.
+// combinational output, which the pin does not show; "NAME.pin" for the
+// level on the pin of a registered output, which the plain name would give
+// as its register; "NAME.sum" for the sum of an output before its polarity.
 static std::string variable_word(const device_logic& logic, const variable& v)
 {
     const std::string name = pin_name(v.pin);
     if (v.kind == VARIABLE_SUM)
         return name + ".sum";
     bool complemented = false;
-    const cell_logic* cell = v.kind == VARIABLE_REGISTER ? cell_driving(logic, v.pin, &complemented) : nullptr;
-    return cell && cell->kind == CELL_COMBINATIONAL ? name + ".q" : name;
+    const cell_logic* cell = cell_driving(logic, v.pin, &complemented);
+    bool registered = cell && !complemented && cell->kind != CELL_COMBINATIONAL;
+    if (v.kind == VARIABLE_REGISTER)
+        return cell && cell->kind == CELL_COMBINATIONAL ? name + ".q" : name;
+    return registered ? name + ".pin" : name;
 }
 
 // " 2 ~3", " true" or " false", then the line end. The literals come in the

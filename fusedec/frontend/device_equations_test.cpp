@@ -58,7 +58,7 @@ TEST(DeviceEquations, WriteEveryKindOfCellInTheNotation)
     } cases[] = {
         // Rows: enable, preset, reset, clock, then the sum.
         {"own clock, reset and preset terms", &own, 0, {"1", "2", "~2", "~1 2", "3", "false", "false"},
-         "3 cs = 1 ~4\n3 := 3\n3 ck = ~1 2\n3 ar = ~2\n3 ap = 2\n\n"},
+         "3 cs = 1 ~4\n3 := 3.pin\n3 ck = ~1 2\n3 ar = ~2\n3 ap = 2\n\n"},
         {"a clock term that never holds", &own, 0, {"1", "false", "false", "false", "false", "false", "false"},
          "3 cs = 1 ~4\n3 := false\n\n"},
         {"a register bypassed by its reset and preset", &own, 0, {"1", "true", "true", "2", "3", "~1", "false"},
@@ -74,6 +74,8 @@ TEST(DeviceEquations, WriteEveryKindOfCellInTheNotation)
          "3 cs = true\n3 := ~3.sum\n\n"},
         {"a combinational output read from its pin", &cell, 3, {"1 ~3", "false", "true", "2", "~1"},
          "3 cs = true\n3 = 1 ~3\n\n"},
+        {"a register read back from its pin", &cell, 4, {"1 ~3", "false", "true", "false", "false"},
+         "3 cs = true\n3 := 1 ~3.pin\n\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.equations, equations_of(*c.dev, fuses_of(*c.dev, 3, c.config, c.rows))) << c.what;
