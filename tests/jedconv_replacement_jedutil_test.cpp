@@ -8,6 +8,7 @@
 // same levels. Truth tables are compared, not text: the GAL's columns, rows
 // and polarity fuses differ from the source's. Skipped where jedutil is not
 // installed.
+#include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
@@ -169,11 +170,6 @@ std::string logic_difference(const shown_equations& a, const shown_equations& b,
     return "";
 }
 
-struct device_case {
-    std::string device;
-    std::string mode;
-};
-
 class ReplacementWithJedutil : public ::testing::TestWithParam<device_case> {};
 
 TEST_P(ReplacementWithJedutil, ShowsTheLogicOfTheSource)
@@ -214,26 +210,8 @@ TEST_P(ReplacementWithJedutil, ShowsTheLogicOfTheSource)
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ReplacementWithJedutil,
-    ::testing::Values(device_case{"PAL16L8", ""}, device_case{"PAL16R4", ""}, device_case{"PAL16R6", ""},
-                      device_case{"PAL16R8", ""}, device_case{"PAL16P8", ""}, device_case{"PAL16RP4", ""},
-                      device_case{"PAL16RP6", ""}, device_case{"PAL16RP8", ""}, device_case{"PAL10L8", ""},
-                      device_case{"PAL12L6", ""}, device_case{"PAL14L4", ""}, device_case{"PAL16L2", ""},
-                      device_case{"PAL10H8", ""}, device_case{"PAL12H6", ""}, device_case{"PAL14H4", ""},
-                      device_case{"PAL16H2", ""}, device_case{"PAL10P8", ""}, device_case{"PAL12P6", ""},
-                      device_case{"PAL14P4", ""}, device_case{"PAL16P2", ""}, device_case{"PAL16C1", ""},
-                      device_case{"GAL16V8", "simple"}, device_case{"GAL16V8", "complex"},
-                      device_case{"GAL16V8", "registered"}, device_case{"PALCE16V8", "simple"},
-                      device_case{"PALCE16V8", "complex"}, device_case{"PALCE16V8", "registered"},
-                      // The 24-pin parts a GAL20V8 can replace: those whose
-                      // outputs all sit on its cells' pins.
-                      device_case{"PAL20L8", ""}, device_case{"PAL20R4", ""}, device_case{"PAL20R6", ""},
-                      device_case{"PAL20R8", ""}, device_case{"PAL14L8", ""}, device_case{"PAL16L6", ""},
-                      device_case{"PAL18L4", ""}, device_case{"PAL20L2", ""}, device_case{"PAL14H8", ""},
-                      device_case{"PAL16H6", ""}, device_case{"PAL18H4", ""}, device_case{"GAL20V8", "simple"},
-                      device_case{"GAL20V8", "complex"}, device_case{"GAL20V8", "registered"},
-                      device_case{"PALCE20V8", "simple"}, device_case{"PALCE20V8", "complex"},
-                      device_case{"PALCE20V8", "registered"}, device_case{"PAL22V10", ""},
-                      device_case{"PALCE22V10", ""}, device_case{"GAL22V10", ""}, device_case{"ATF22V10", ""}),
+    // Every mode of every device that has a replacement, from the device list.
+    ::testing::ValuesIn(every_device_case()),
     [](const ::testing::TestParamInfo<device_case>& info) {
         return info.param.device + (info.param.mode.empty() ? "" : "_" + info.param.mode);
     });
