@@ -55,7 +55,7 @@ struct mode_fit {
     std::string in_mode;                          // " in simple mode", or "" for a device of one mode
     int oe_pin = 0;                               // the mode's output enable pin, or 0
     std::map<int, design_output> lines_of_cell;   // by the cell's pin, a complement pin's lines folded in
-    std::set<int> read_pins;                      // pins named in some literal
+    std::map<int, source_place> read_pins;        // pins named in some literal, and the first line to
     int inexact = 0;                              // cells given a form other than the one written
     std::set<int> complemented;                   // cells whose sum is the complement of their lines'
     std::vector<uint8_t> fuses;
@@ -145,7 +145,7 @@ void gather_lines(mode_fit& fit)
             for (const design_literal& one : term.literals) {
                 if (fit.mode.pins[static_cast<size_t>(one.pin - 1)] == PIN_POWER)
                     misfit(term.at, pin_text(fit.plan, one.pin) + " is a power pin of the " + fit.dev.name);
-                fit.read_pins.insert(one.pin);
+                fit.read_pins.emplace(one.pin, term.at);
             }
         });
 }
@@ -268,8 +268,9 @@ void configure_cell(mode_fit& fit, const output_cell& cell)
         if (out)
             misfit(out->at, pin_word(fit.plan, out->pin) + ": the " + fit.dev.name + "'s cell on pin " +
                                 std::to_string(cell.pin) + " " + why + fit.in_mode);
-        misfit({}, pin_text(fit.plan, cell.pin) + " is read as an input, and the " + fit.dev.name +
-                       "'s cell on pin " + std::to_string(cell.pin) + " " + why + fit.in_mode);
+        misfit(fit.read_pins[cell.pin], pin_text(fit.plan, cell.pin) + " is read as an input, and the " +
+                                            fit.dev.name + "'s cell on pin " + std::to_string(cell.pin) + " " + why +
+                                            fit.in_mode);
     }
     fit.inexact += chosen_exact ? 0 : 1;
     set_config_index(cell, chosen, &fit.fuses);

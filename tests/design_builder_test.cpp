@@ -221,7 +221,7 @@ TEST(DesignBuilder, RefusesWhatTheDeviceCannotHold)
         {"an output the array does not read back", "~Z = A\n~Y = Z\n",
          "line 1: Z: the PAL16L8's cell on pin 19 is not read back by the array"},
         {"an input the array does not read", "~Y = Z\n",
-         "Z (pin 19) is read as an input, and the PAL16L8's cell on pin 19 is not read back from its pin"},
+         "line 1: Z (pin 19) is read as an input, and the PAL16L8's cell on pin 19 is not read back from its pin"},
     };
     for (const refused_case& one : cases)
         EXPECT_EQ(one.error, refusal("PAL16L8", names, one.design)) << one.what;
@@ -238,7 +238,7 @@ TEST(DesignBuilder, RefusesWhatARegisteredPartCannotHold)
          "line 1: Q: the PAL16R8's cell on pin 17 is driven while OE_N (pin 11) is low"},
         {"a combinational output", "Q cs = ~OE_N\n~Q = A\n", "line 1: Q: the PAL16R8's cell on pin 17 is registered"},
         {"a register pin read as an input", "Q cs = ~OE_N\n~Q := R\n",
-         "R (pin 18) is read as an input, and the PAL16R8's cell on pin 18 is not read back from its pin"},
+         "line 2: R (pin 18) is read as an input, and the PAL16R8's cell on pin 18 is not read back from its pin"},
         {"the clock in a product", "Q cs = ~OE_N\n~Q := CLK\n",
          "line 2: CLK (pin 1) is not read by the PAL16R8's array"},
         {"an XOR register", "Q cs = ~OE_N\n~Q := A\n~Q xor := Q\n",
