@@ -11,32 +11,12 @@ bool operator!=(const sop_cube& a, const sop_cube& b)
     return !(a == b);
 }
 
-int sop_literals(const sop_cube& c)
-{
-    return __builtin_popcountll(c.ones) + __builtin_popcountll(c.zeros);
-}
-
 int sop_literals(const sop_cover& f)
 {
     int total = 0;
     for (const sop_cube& c : f)
         total += sop_literals(c);
     return total;
-}
-
-bool sop_is_void(const sop_cube& c)
-{
-    return (c.ones & c.zeros) != 0;
-}
-
-bool sop_contains(const sop_cube& outer, const sop_cube& inner)
-{
-    return (outer.ones & ~inner.ones) == 0 && (outer.zeros & ~inner.zeros) == 0;
-}
-
-bool sop_meet(const sop_cube& a, const sop_cube& b)
-{
-    return ((a.ones | b.ones) & (a.zeros | b.zeros)) == 0;
 }
 
 uint64_t sop_support(const sop_cover& f)

@@ -22,18 +22,31 @@ bool operator==(const sop_cube& a, const sop_cube& b);
 bool operator!=(const sop_cube& a, const sop_cube& b);
 
 // The number of literals of c.
-int sop_literals(const sop_cube& c);
+inline int sop_literals(const sop_cube& c)
+{
+    return __builtin_popcountll(c.ones) + __builtin_popcountll(c.zeros);
+}
+
 // The literals of a whole cover.
 int sop_literals(const sop_cover& f);
 
 // Whether c holds nowhere (a variable both true and complemented).
-bool sop_is_void(const sop_cube& c);
+inline bool sop_is_void(const sop_cube& c)
+{
+    return (c.ones & c.zeros) != 0;
+}
 
 // Whether every state of inner lies in outer.
-bool sop_contains(const sop_cube& outer, const sop_cube& inner);
+inline bool sop_contains(const sop_cube& outer, const sop_cube& inner)
+{
+    return (outer.ones & ~inner.ones) == 0 && (outer.zeros & ~inner.zeros) == 0;
+}
 
 // Whether some state lies in both.
-bool sop_meet(const sop_cube& a, const sop_cube& b);
+inline bool sop_meet(const sop_cube& a, const sop_cube& b)
+{
+    return ((a.ones | b.ones) & (a.zeros | b.zeros)) == 0;
+}
 
 // The variables the cover's cubes name, as a mask.
 uint64_t sop_support(const sop_cover& f);

@@ -6,19 +6,6 @@ const uint64_t variable_in_word[6] = {
     0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull,
 };
 
-uint64_t cube_word_mask(const sop_cube& c)
-{
-    uint64_t mask = ~uint64_t{0};
-    for (int v = 0; v < 6; ++v) {
-        uint64_t bit = uint64_t{1} << v;
-        if (c.ones & bit)
-            mask &= variable_in_word[v];
-        if (c.zeros & bit)
-            mask &= ~variable_in_word[v];
-    }
-    return mask;
-}
-
 bool cube_inside(const state_plane& plane, int n, const sop_cube& c)
 {
     return for_each_cube_word(c, n, [&](size_t w, uint64_t mask) { return (mask & ~plane[w]) == 0; });

@@ -15,7 +15,18 @@ using state_plane = std::vector<uint64_t>;
 extern const uint64_t variable_in_word[6];
 
 // The states of a word that the cube's literals on variables 0 to 5 allow.
-uint64_t cube_word_mask(const sop_cube& c);
+inline uint64_t cube_word_mask(const sop_cube& c)
+{
+    uint64_t mask = ~uint64_t{0};
+    for (uint64_t b = (c.ones | c.zeros) & 63; b; b &= b - 1) {
+        int v = __builtin_ctzll(b);
+        if (c.ones & (uint64_t{1} << v))
+            mask &= variable_in_word[v];
+        if (c.zeros & (uint64_t{1} << v))
+            mask &= ~variable_in_word[v];
+    }
+    return mask;
+}
 
 // Calls visit(word, mask) for each word of a table of n >= 6 variables that
 // the cube meets, mask being the cube's states in it, in increasing order of
