@@ -58,13 +58,13 @@ bool walk_private(const table_problem& p, const sop_cover& f, const std::vector<
     const uint64_t free = ~((c.ones | c.zeros) >> 6) & high;
     std::vector<uint64_t> need;
     need.reserve(size_t{1} << __builtin_popcountll(free));
-    bool any = false;
+    size_t left = 0;  // the words of need not yet 0
     for_each_cube_word(c, p.variables, [&](size_t w, uint64_t mask) {
         need.push_back(p.care_on[w] & mask);
-        any = any || need.back() != 0;
+        left += need.back() != 0;
         return true;
     });
-    if (!any)
+    if (left == 0)
         return true;
     const uint64_t mask_c = cube_word_mask(c);
     for (size_t j = 0; j < f.size(); ++j) {
@@ -76,9 +76,14 @@ bool walk_private(const table_problem& p, const sop_cover& f, const std::vector<
         uint64_t open = packed_bits(free & ~((d.ones | d.zeros) >> 6), free);
         uint64_t part = 0;
         do {
-            need[fixed | part] &= ~clear;
+            uint64_t& word = need[fixed | part];
+            if (word != 0 && (word &= ~clear) == 0)
+                --left;
             part = (part - open) & open;
         } while (part != 0);
+        // Once the others cover every state, the rest need not be asked.
+        if (left == 0)
+            return true;
     }
     size_t k = 0;
     return for_each_cube_word(c, p.variables, [&](size_t w, uint64_t) {
@@ -227,13 +232,27 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
     // covering problem whose rows are the distinct sets of cubes that cover
     // a state.
     const size_t count = f->size();
-    std::vector<char> all(count, 1), essential(count, 0);
+    std::vector<char> essential(count, 0);
     std::vector<size_t> rest;
+    // The states covered once and those covered more often, in one pass
+    // over the cubes: a cube is essential where it holds a state of the
+    // first kind that must be covered.
+    state_plane once(p.care_on.size(), 0), more(p.care_on.size(), 0);
+    for (const sop_cube& c : *f)
+        for_each_cube_word(c, p.variables, [&](size_t w, uint64_t mask) {
+            more[w] |= once[w] & mask;
+            once[w] |= mask;
+            return true;
+        });
     for (size_t i = 0; i < count; ++i) {
-        essential[i] = !walk_private(p, *f, all, i, [](size_t, uint64_t) { return false; });
+        essential[i] = !for_each_cube_word((*f)[i], p.variables, [&](size_t w, uint64_t mask) {
+            return (mask & p.care_on[w] & once[w] & ~more[w]) == 0;
+        });
         if (!essential[i])
             rest.push_back(i);
     }
+    state_plane().swap(once);
+    state_plane().swap(more);
     if (rest.empty())
         return;
     // The search goes a level deeper for each cube it takes: past this many
@@ -253,23 +272,63 @@ void irredundant_subset(const table_problem& p, sop_cover* f)
         std::vector<word_cube> forms;
         for (size_t m : meeting)
             forms.push_back(word_form((*f)[rest[m]]));
-        walk_private(p, *f, essential, rest[k], [&](size_t w, uint64_t need) {
-            for (uint64_t b = need; b; b &= b - 1) {
-                int bit = __builtin_ctzll(b);
-                std::vector<int> covering;
-                for (size_t x = 0; x < meeting.size(); ++x)
-                    if (in_word(forms[x], w) && ((forms[x].mask >> bit) & 1))
-                        covering.push_back(static_cast<int>(meeting[x]));
-                signatures.push_back(std::move(covering));
-                if (signatures.size() > 2 * MOST_CHOICE_ROWS)
-                    sort_unique(&signatures);
-                if (++states > MOST_CHOICE_STATES || signatures.size() > 2 * MOST_CHOICE_ROWS) {
-                    too_many = true;
-                    return false;
+        if (meeting.size() > 64) {
+            // Sets of cubes state by state, as lists.
+            walk_private(p, *f, essential, rest[k], [&](size_t w, uint64_t need) {
+                for (uint64_t b = need; b; b &= b - 1) {
+                    int bit = __builtin_ctzll(b);
+                    std::vector<int> covering;
+                    for (size_t x = 0; x < meeting.size(); ++x)
+                        if (in_word(forms[x], w) && ((forms[x].mask >> bit) & 1))
+                            covering.push_back(static_cast<int>(meeting[x]));
+                    signatures.push_back(std::move(covering));
+                    if (signatures.size() > 2 * MOST_CHOICE_ROWS)
+                        sort_unique(&signatures);
+                    if (++states > MOST_CHOICE_STATES || signatures.size() > 2 * MOST_CHOICE_ROWS) {
+                        too_many = true;
+                        return false;
+                    }
                 }
+                return true;
+            });
+            continue;
+        }
+        // Up to 64 cubes meet this one: a state's set of them is a bit set,
+        // built a word at a time from each cube's mask.
+        std::vector<uint64_t> sets;
+        walk_private(p, *f, essential, rest[k], [&](size_t w, uint64_t need) {
+            uint64_t of_state[64];
+            for (uint64_t b = need; b; b &= b - 1)
+                of_state[__builtin_ctzll(b)] = 0;
+            for (size_t x = 0; x < meeting.size(); ++x)
+                if (in_word(forms[x], w))
+                    for (uint64_t b = forms[x].mask & need; b; b &= b - 1)
+                        of_state[__builtin_ctzll(b)] |= uint64_t{1} << x;
+            for (uint64_t b = need; b; b &= b - 1)
+                sets.push_back(of_state[__builtin_ctzll(b)]);
+            states += __builtin_popcountll(need);
+            if (sets.size() > 4 * MOST_CHOICE_ROWS) {
+                std::sort(sets.begin(), sets.end());
+                sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+            }
+            if (states > MOST_CHOICE_STATES || sets.size() > 2 * MOST_CHOICE_ROWS) {
+                too_many = true;
+                return false;
             }
             return true;
         });
+        std::sort(sets.begin(), sets.end());
+        sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+        for (uint64_t set : sets) {
+            std::vector<int> covering;
+            for (uint64_t b = set; b; b &= b - 1)
+                covering.push_back(static_cast<int>(meeting[__builtin_ctzll(b)]));
+            signatures.push_back(std::move(covering));
+        }
+        if (signatures.size() > 2 * MOST_CHOICE_ROWS) {
+            sort_unique(&signatures);
+            too_many = signatures.size() > MOST_CHOICE_ROWS;
+        }
     }
     if (too_many) {
         drop_redundant_in_turn(p, f);
