@@ -16,21 +16,31 @@ std::string index_text(const std::string& name, size_t i)
 
 // What each fuse of the device is: "" for none yet.
 struct fuse_owners {
-    std::vector<std::string> owner;
+    // By fuse, the claim that holds it (an index into claims), or -1. A name
+    // is kept once a claim, not once a fuse: every program checks the list
+    // when it starts, so the check must cost little.
+    std::vector<int> owner;
+    std::vector<std::string> claims;
+
+    explicit fuse_owners(int fuse_count) : owner(static_cast<size_t>(std::max(fuse_count, 0)), -1) {}
 
     // Claims fuses [first, first + count) for what; the error where one is
     // out of range or already claimed.
     std::string claim(int first, int count, const std::string& what, int fuse_count)
     {
-        for (int fuse = first; fuse < first + count; ++fuse) {
-            if (fuse < 0 || fuse >= fuse_count)
-                return "fuse " + std::to_string(fuse) + " is outside the device's " + std::to_string(fuse_count) +
-                       " fuses";
-            std::string& it = owner[static_cast<size_t>(fuse)];
-            if (!it.empty())
-                return "fuse " + std::to_string(fuse) + " is also " + it;
-            it = what;
-        }
+        const int end = std::min(first + count, fuse_count);
+        const auto begin_at = owner.begin() + std::max(first, 0);
+        const auto end_at = owner.begin() + std::max(end, std::max(first, 0));
+        const auto taken = std::find_if(begin_at, end_at, [](int claimed) { return claimed >= 0; });
+        if (first < 0)
+            return "fuse " + std::to_string(first) + " is outside the device's " + std::to_string(fuse_count) + " fuses";
+        if (taken != end_at)
+            return "fuse " + std::to_string(taken - owner.begin()) + " is also " + claims[static_cast<size_t>(*taken)];
+        if (end < first + count)
+            return "fuse " + std::to_string(std::max(first, fuse_count)) + " is outside the device's " +
+                   std::to_string(fuse_count) + " fuses";
+        std::fill(begin_at, end_at, static_cast<int>(claims.size()));
+        claims.push_back(what);
         return "";
     }
 };
@@ -53,7 +63,7 @@ std::string layout_error(const device& dev)
     if (dev.rows < 1 || dev.columns < 2 || dev.columns % 2 != 0)
         return "columns: " + std::to_string(dev.rows) + " rows of " + std::to_string(dev.columns) +
                " columns, not rows of column pairs";
-    fuse_owners owners{std::vector<std::string>(static_cast<size_t>(std::max(dev.fuse_count, 0)))};
+    fuse_owners owners(dev.fuse_count);
     int run_rows = 0;
     for (const row_run& run : dev.row_runs) {
         if (run.rows < 1 || run.fuse_step < dev.columns)
@@ -91,7 +101,7 @@ std::string layout_error(const device& dev)
             return index_text("fields", i) + ": " + error;
     }
     for (size_t fuse = 0; fuse < owners.owner.size(); ++fuse)
-        if (owners.owner[fuse].empty())
+        if (owners.owner[fuse] < 0)
             return "fields: fuse " + std::to_string(fuse) + " is in no field";
     int next = dev.fuse_count;
     for (size_t i = 0; i < dev.foreign_fields.size(); ++i) {
@@ -385,12 +395,19 @@ std::string description_error(const device& dev)
 
 std::string device_list_error(const std::vector<const device*>& devices)
 {
-    std::set<std::string> names;
-    std::map<int, int> defaults;
     for (const device* one : devices) {
         std::string error = description_error(*one);
         if (!error.empty())
             return error;
+    }
+    return whole_list_error(devices);
+}
+
+std::string whole_list_error(const std::vector<const device*>& devices)
+{
+    std::set<std::string> names;
+    std::map<int, int> defaults;
+    for (const device* one : devices) {
         if (!names.insert(upper(one->name)).second)
             return one->name + ": name: another device has the name";
         defaults[one->fuse_count] += one->default_for_count ? 1 : 0;

@@ -26,3 +26,7 @@ std::string description_error(const device& dev);
 // (names unique whatever their letter case, one default per fuse count, a
 // replacement that is in the list), else the first fault found.
 std::string device_list_error(const std::vector<const device*>& devices);
+
+// The checks of the list as a whole alone, for a list whose descriptions
+// have each been checked already.
+std::string whole_list_error(const std::vector<const device*>& devices);

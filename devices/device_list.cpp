@@ -13,24 +13,52 @@
 #include "devices/device_families.def"
 #undef FAMILY
 
+namespace {
+
+using family_fn = const std::vector<device>& (*)();
+const family_fn FAMILIES[] = {
+#define FAMILY(f) f,
+#include "devices/device_families.def"
+#undef FAMILY
+};
+constexpr size_t FAMILY_COUNT = sizeof FAMILIES / sizeof FAMILIES[0];
+
+// A description with a slip is a fault of the kit's own: no program may read
+// a file through it.
+void stop_on(const std::string& error)
+{
+    if (!error.empty()) {
+        std::fprintf(stderr, "fusekit: a device description is broken: %s\n", error.c_str());
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+// Family i, built and its descriptions checked on first use. A lookup by
+// name builds the families only up to the one it finds, so that a program
+// that names its device pays for the check of that family alone.
+const std::vector<device>& checked_family(size_t i)
+{
+    static bool checked[FAMILY_COUNT] = {};
+    const std::vector<device>& family = FAMILIES[i]();
+    if (!checked[i]) {
+        for (const device& one : family)
+            stop_on(description_error(one));
+        checked[i] = true;
+    }
+    return family;
+}
+
+}  // namespace
+
 const std::vector<const device*>& all_devices()
 {
     static const std::vector<const device*> list = [] {
         std::vector<const device*> devices;
-        for (const std::vector<device>* family : {
-#define FAMILY(f) &f(),
-#include "devices/device_families.def"
-#undef FAMILY
-             })
-            for (const device& one : *family)
+        for (size_t i = 0; i < FAMILY_COUNT; ++i)
+            for (const device& one : checked_family(i))
                 devices.push_back(&one);
-        // A description with a slip is a fault of the kit's own: no program
-        // may read a file through it.
-        std::string error = device_list_error(devices);
-        if (!error.empty()) {
-            std::fprintf(stderr, "fusekit: a device description is broken: %s\n", error.c_str());
-            std::exit(EXIT_FAILURE);
-        }
+        // What holds of the list as a whole: names, defaults, replacements.
+        stop_on(whole_list_error(devices));
         return devices;
     }();
     return list;
@@ -45,9 +73,11 @@ static bool same_name(const std::string& a, const std::string& b)
 
 const device* find_device(const std::string& name)
 {
-    for (const device* one : all_devices())
-        if (same_name(one->name, name))
-            return one;
+    for (size_t i = 0; i < FAMILY_COUNT; ++i)
+        for (const device& one : checked_family(i))
+            if (same_name(one.name, name))
+                return &one;
+    all_devices();  // a name no device has: the whole list is checked all the same
     return nullptr;
 }
 
