@@ -20,10 +20,15 @@
 #include <vector>
 
 #include "devices/device_logic.h"
+#include "devices/test_small_devices.h"
+#include "fusedec/frontend/verilog_module.h"
 #include "jedec/jedec_read.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
 #include "tests/verilator_peer.h"
+
+// The front end's #pragma hook, which the program gives.
+void pp_pragma(const char*) {}
 
 namespace {
 
@@ -32,8 +37,10 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 const int DESIGNS_PER_MODE = 3;
 // Each step sets new inputs with the clock low, then raises the clock.
 const int STEPS = 40;
+// The first cycle is the power-up, every input low.
+const int CYCLES = 2 * STEPS + 1;
 
-enum port_role { ROLE_INPUT, ROLE_OUTPUT, ROLE_ENABLE, ROLE_READ_BACK, ROLE_INOUT };
+enum port_role { ROLE_INPUT, ROLE_OUTPUT, ROLE_ENABLE, ROLE_READ_BACK, ROLE_INOUT, ROLE_SUM, ROLE_SUM_READ_BACK };
 
 struct module_port {
     std::string name;
@@ -66,6 +73,8 @@ std::vector<module_port> ports_of(const std::string& text)
             port.role = ROLE_ENABLE;
         if (line.find(": the level on the pin") != std::string::npos)
             port.role = ROLE_READ_BACK;
+        if (line.find(": its sum") != std::string::npos)
+            port.role = port.role == ROLE_INPUT ? ROLE_SUM_READ_BACK : ROLE_SUM;
         ports.push_back(port);
     }
     return ports;
@@ -93,13 +102,9 @@ struct sim_design {
 
 bool can_drive(const device_logic& logic, const cell_logic& cell)
 {
+    bool term = cell.enable == ENABLE_TERM || cell.enable == ENABLE_TERM_AND_OE_PIN;
     return cell.enable != ENABLE_NEVER &&
-           !(cell.enable == ENABLE_TERM && logic.rows[static_cast<size_t>(cell.enable_row)].kind == PRODUCT_FALSE);
-}
-
-bool is_register(const cell_logic& cell)
-{
-    return cell.kind != CELL_COMBINATIONAL;
+           !(term && logic.rows[static_cast<size_t>(cell.enable_row)].kind == PRODUCT_FALSE);
 }
 
 // Names for every pin that clash with the module's own names, with each
@@ -118,20 +123,84 @@ std::string awkward_header(const device& dev, const std::string& module)
 
 // The model's run of one design: for every cycle (two a step, the clock
 // low then high), the bits of its input ports and of its outputs and
-// enables, in the order of its ports.
+// enables, in the order of its ports. After every change of the inputs the
+// registers settle as a simulator's do: a register whose clock, reset or
+// asynchronous preset has risen takes the reset level while its reset
+// holds, else the preset level while its preset holds, else, where its
+// clock rose, what it sees at the edge; the registers that one change
+// moves all move together, and their new levels may move others.
 void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>* in_lines,
                std::vector<std::string>* want_lines)
 {
     const device_logic& logic = d.logic;
     const uint64_t ALL = ~uint64_t{0};
     state_set states;
-    auto reset_registers = [&] {
-        for (const cell_logic& cell : logic.cells)
-            if (is_register(cell))
-                states.registers[cell.pin] = level_after_reset(cell) ? ALL : 0;
+    struct register_state {
+        const cell_logic* cell;
+        bool clock = false, reset = false, preset = false;  // the levels last seen
     };
-    // Power-up: every register at Q 0, as after a reset.
-    reset_registers();
+    std::vector<register_state> registers;
+    for (const cell_logic& cell : logic.cells) {
+        if (!has_register(cell))
+            continue;
+        registers.push_back({&cell});
+        // Power-up: Q 0, as after a reset.
+        states.registers[cell.pin] = level_after_reset(cell) ? ALL : 0;
+    }
+    // The sums the array reads back, each a function of the rest: as many
+    // passes as there are cells settle any chain of them.
+    // A sum the array reads from outside the module is what the harness
+    // gives it.
+    std::set<int> sums_given;
+    for (const module_port& port : d.ports)
+        if (port.role == ROLE_SUM_READ_BACK)
+            sums_given.insert(port.pin);
+    auto settle_sums = [&] {
+        for (size_t pass = 0; pass <= logic.cells.size(); ++pass)
+            for (const cell_logic& cell : logic.cells)
+                if (!sums_given.count(cell.pin))
+                    states.sums[cell.pin] = sum_value(logic, cell, states);
+    };
+    auto row_holds = [&](int row) { return row >= 0 && (row_value(logic, row, states) & 1); };
+    // A term that never or always holds never rises.
+    auto can_rise = [&](int row) { return row >= 0 && logic.rows[static_cast<size_t>(row)].kind == PRODUCT_TERM; };
+    auto settle = [&] {
+        for (int round = 0; round < 100; ++round) {
+            settle_sums();
+            std::map<int, uint64_t> moves;
+            for (register_state& reg : registers) {
+                const cell_logic& cell = *reg.cell;
+                bool clock = cell.clock == CLOCK_TERM ? row_holds(cell.clock_row) : (states.pins[logic.clock_pin] & 1);
+                bool reset = row_holds(cell.reset_row);
+                bool preset = !cell.preset_synchronous && row_holds(cell.preset_row);
+                bool clock_rose = clock && !reg.clock && (cell.clock == CLOCK_PIN || can_rise(cell.clock_row));
+                bool rose = clock_rose || (reset && !reg.reset && can_rise(cell.reset_row)) ||
+                            (preset && !reg.preset && can_rise(cell.preset_row));
+                reg.clock = clock;
+                reg.reset = reset;
+                reg.preset = preset;
+                if (!rose)
+                    continue;
+                if (reset) {
+                    moves[cell.pin] = level_after_reset(cell) ? ALL : 0;
+                } else if (preset) {
+                    moves[cell.pin] = level_after_preset(cell) ? ALL : 0;
+                } else if (clock_rose) {
+                    // A register the clock pin clocks sees that pin low, as it
+                    // was before the edge.
+                    state_set seen = states;
+                    if (cell.clock == CLOCK_PIN)
+                        seen.pins[logic.clock_pin] = 0;
+                    moves[cell.pin] = next_state(logic, cell, seen);
+                }
+            }
+            if (moves.empty())
+                return;
+            for (const auto& [pin, level] : moves)
+                states.registers[pin] = level;
+        }
+        ADD_FAILURE() << d.label << ": the registers do not settle";
+    };
     auto record = [&](size_t cycle) {
         std::string& in = (*in_lines)[cycle];
         std::string& want = (*want_lines)[cycle];
@@ -145,39 +214,30 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
                 want += ((output_value(logic, *cell, states) ^ (complemented ? ALL : 0)) & 1) ? '1' : '0';
                 break;
             case ROLE_ENABLE: want += (enable_value(logic, *cell, states) & 1) ? '1' : '0'; break;
+            case ROLE_SUM: want += (sum_value(logic, *cell, states) & 1) ? '1' : '0'; break;
+            case ROLE_SUM_READ_BACK: in += (states.sums[port.pin] & 1) ? '1' : '0'; break;
             case ROLE_INOUT: break;
             }
         }
     };
+    // Power-up with every input low.
+    settle();
+    record(0);
     for (int step = 0; step < STEPS; ++step) {
         // Every pin takes a new level, those without a port too: what the
         // module does not read must not matter.
         for (int pin = 1; pin <= d.dev->pin_count; ++pin)
             states.pins[pin] = (rng() & 1) ? ALL : 0;
+        for (int pin : sums_given)
+            states.sums[pin] = (rng() & 1) ? ALL : 0;
         if (logic.clock_pin)
             states.pins[logic.clock_pin] = 0;
-        if (reset_value(logic, states) & 1)
-            reset_registers();
-        record(2 * static_cast<size_t>(step));
-
-        // The rising edge: each register takes what it sees with the clock
-        // low, unless the reset holds as the clock rises or once the
-        // registers have changed.
-        std::map<int, uint64_t> next;
-        for (const cell_logic& cell : logic.cells)
-            if (is_register(cell))
-                next[cell.pin] = next_state(logic, cell, states);
+        settle();
+        record(2 * static_cast<size_t>(step) + 1);
         if (logic.clock_pin)
             states.pins[logic.clock_pin] = ALL;
-        if (reset_value(logic, states) & 1) {
-            reset_registers();
-        } else {
-            for (const auto& [pin, level] : next)
-                states.registers[pin] = level;
-            if (reset_value(logic, states) & 1)
-                reset_registers();
-        }
-        record(2 * static_cast<size_t>(step) + 1);
+        settle();
+        record(2 * static_cast<size_t>(step) + 2);
     }
 }
 
@@ -195,7 +255,7 @@ std::string harness_module(const std::vector<sim_design>& designs, int in_width,
         int in = d.in_base, out = d.out_base;
         for (size_t i = 0; i < d.ports.size(); ++i) {
             const module_port& port = d.ports[i];
-            bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK;
+            bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK;
             text << (i ? ", " : "") << "." << port.name << "(" << (input ? "in_bits[" : "out_bits[")
                  << (input ? in++ : out++) << "])";
         }
@@ -296,6 +356,22 @@ protected:
     void write_module(sim_design& d)
     {
         ASSERT_EQ("", read_device_logic(*d.dev, d.fuses, &d.logic)) << d.label;
+        if (!find_device(d.dev->name)) {
+            // A small description of a kind of cell no device of the
+            // library has yet: its module from the writer itself.
+            for (bool inout : {false, true}) {
+                verilog_request request;
+                request.module_name = d.module + (inout ? "_io" : "");
+                request.input_name = d.module + ".jed";
+                request.version = FUSEKIT_VERSION;
+                request.inout = inout;
+                verilog_module module;
+                ASSERT_EQ("", write_verilog_module(d.logic, request, &module)) << d.label;
+                dir_.write(request.module_name + ".v", module.text);
+            }
+            d.ports = ports_of(dir_.read(d.module + ".v"));
+            return;
+        }
         dir_.write(d.module + ".jed", jedec_text(d.fuses));
         std::vector<std::string> args = {"--device=" + d.dev->name, "--verilog"};
         if (!d.header.empty())
@@ -349,6 +425,19 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
             }
         }
     }
+    // The kinds of cell the library's devices may not have yet: own clock,
+    // reset and preset terms, an OR array, a register beside a
+    // combinational output, a sum read back.
+    for (const device* dev : {&own_terms_device(), &tiny_fpla(), &tiny_macrocell_device()}) {
+        for (int n = 0; n < 12; ++n) {
+            sim_design d;
+            d.label = dev->name + ", design " + std::to_string(n);
+            d.dev = dev;
+            d.fuses = random_design(*dev, dev->modes[0], false, 0, rng);
+            d.module = "d" + std::to_string(designs.size());
+            designs.push_back(d);
+        }
+    }
     const std::vector<std::pair<std::string, std::string>> examples = {
         {"decoder_pal16l8", "PAL16L8"}, {"counter", "PAL16R4"},       {"stepper_pal16r8", "PAL16R8"},
         {"glue_pal20l8", "PAL20L8"},    {"dram_pal22v10", "PAL22V10"},
@@ -375,7 +464,8 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         d.in_base = in_width;
         d.out_base = out_width;
         for (const module_port& port : d.ports)
-            (port.role == ROLE_INPUT || port.role == ROLE_READ_BACK ? in_width : out_width) += 1;
+            (port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK ? in_width
+                                                                                                 : out_width) += 1;
     }
 
     // Every module as its own top module. The inout forms read their pins
@@ -391,7 +481,7 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
     EXPECT_EQ(0, inout_lint.status);
     EXPECT_EQ("", inout_lint.output.substr(0, 4000));
 
-    std::vector<std::string> in_lines(2 * STEPS), want_lines(2 * STEPS);
+    std::vector<std::string> in_lines(CYCLES), want_lines(CYCLES);
     for (const sim_design& d : designs)
         model_run(d, rng, &in_lines, &want_lines);
     std::string data;
@@ -423,17 +513,19 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         for (const sim_design& d : designs) {
             int out = d.out_base;
             for (const module_port& port : d.ports) {
-                if (port.role != ROLE_OUTPUT && port.role != ROLE_ENABLE)
+                if (port.role != ROLE_OUTPUT && port.role != ROLE_ENABLE && port.role != ROLE_SUM)
                     continue;
                 if (out++ == bit)
                     explained += d.label + ": " + port.name + " (pin " + std::to_string(port.pin) + ") is " + got +
-                                 " in step " + std::to_string(cycle / 2) + (cycle % 2 ? ", clock high" : ", clock low") +
+                                 (cycle == 0 ? " at power-up"
+                                              : " in step " + std::to_string((cycle - 1) / 2) +
+                                                    (cycle % 2 ? ", clock low" : ", clock high")) +
                                  "\n";
             }
         }
     }
     EXPECT_EQ(0, sim.status) << explained << sim.output;
-    EXPECT_EQ(std::to_string(2 * STEPS) + " cycles, 0 mismatches\n",
+    EXPECT_EQ(std::to_string(CYCLES) + " cycles, 0 mismatches\n",
               sim.output.substr(sim.output.rfind('\n', sim.output.size() - 2) + 1))
         << explained;
 }

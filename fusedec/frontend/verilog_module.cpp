@@ -1,8 +1,8 @@
 // Writing a device's logic as a Verilog module. The module holds only what
 // shows: the pins a cell can drive, and what their values and enables read,
-// followed through the registers they read; a register, a pin or a term
-// that nothing shown depends on is left out, so every port and signal is
-// used. Nothing here depends on which device it is.
+// followed through the registers and sums they read; a register, a pin or a
+// term that nothing shown depends on is left out, so every port and signal
+// is used. Nothing here depends on which device it is.
 #include "fusedec/frontend/verilog_module.h"
 
 #include <algorithm>
@@ -11,9 +11,19 @@
 
 namespace {
 
-bool is_register(const cell_logic& cell)
+bool is_registered(const cell_logic& cell)
 {
     return cell.kind != CELL_COMBINATIONAL;
+}
+
+bool has_enable_term(const cell_logic& cell)
+{
+    return cell.enable == ENABLE_TERM || cell.enable == ENABLE_TERM_AND_OE_PIN;
+}
+
+bool reads_oe_pin(const cell_logic& cell)
+{
+    return cell.enable == ENABLE_OE_PIN || cell.enable == ENABLE_TERM_AND_OE_PIN;
 }
 
 // What the module does with one pin.
@@ -24,7 +34,10 @@ struct pin_plan {
     bool always = false;               // ... and always does
     bool read = false;                 // something shown reads its level
     bool has_register = false;         // its cell's register is kept (the cell's own pin)
-    std::string name, enable_name, in_name, register_name;
+    bool sum_read = false;             // its cell's sum is read, before the polarity
+    bool sum_looped = false;           // ... in a loop of sums that read each other
+    std::string name, enable_name, in_name, register_name, sum_name, sum_in_name;
+    std::string clock_name, reset_name, preset_name;  // the register's own terms' wires
 };
 
 // A sum as the module writes it: a constant, or an expression, perhaps
@@ -40,6 +53,14 @@ sum_text constant_sum(bool value)
 {
     sum_text sum;
     sum.value = value;
+    return sum;
+}
+
+sum_text expression_sum(const std::string& expression)
+{
+    sum_text sum;
+    sum.constant = false;
+    sum.expression = expression;
     return sum;
 }
 
@@ -79,10 +100,10 @@ struct writer {
     const device_logic& logic;
     const verilog_request& request;
     std::vector<pin_plan> pins;  // by pin number
-    bool clock_used = false;
-    bool reset_used = false;
-    bool preset_used = false;
-    std::string clock_name, reset_name, preset_name;
+    bool clock_pin_used = false;
+    bool reset_used = false;   // the shared reset
+    bool preset_used = false;  // the shared synchronous preset
+    std::string reset_name, preset_name;
     std::string text;
 
     writer(const device_logic& l, const verilog_request& r)
@@ -90,8 +111,10 @@ struct writer {
     {
     }
 
-    // A product as the registers see it at the rising edge of the clock:
-    // the clock pin, where the array reads it, low.
+    const product& row_of(int r) const { return logic.rows[static_cast<size_t>(r)]; }
+
+    // A product as a register clocked by the clock pin sees it at the
+    // rising edge: the clock pin, where the array reads it, low.
     product at_edge(const product& term) const
     {
         if (term.kind != PRODUCT_TERM || logic.clock_pin == 0)
@@ -109,40 +132,60 @@ struct writer {
         return seen;
     }
 
-    product row(int r, bool edge) const
+    product row(int r, bool edge) const { return edge ? at_edge(row_of(r)) : row_of(r); }
+
+    // Whether a register's sum and synchronous preset are taken with the
+    // clock pin low.
+    static bool sees_clock_low(const cell_logic& cell) { return cell.clock == CLOCK_PIN; }
+
+    bool can_hold(int r) const { return r >= 0 && row_of(r).kind != PRODUCT_FALSE; }
+
+    // Whether a term is a signal that can rise: it neither never nor always
+    // holds. A term that is constant gives no edge, so it is no trigger.
+    bool can_rise(int r) const { return r >= 0 && row_of(r).kind == PRODUCT_TERM; }
+
+    bool always_reset(const cell_logic& cell) const
     {
-        const product& term = logic.rows[static_cast<size_t>(r)];
-        return edge ? at_edge(term) : term;
+        return cell.reset_row >= 0 && row_of(cell.reset_row).kind == PRODUCT_TRUE;
     }
 
-    static bool can_drive(const device_logic& logic, const cell_logic& cell)
+    bool is_shared_reset(const cell_logic& cell) const
+    {
+        return cell.reset_row >= 0 && cell.reset_row == logic.reset_row;
+    }
+
+    bool is_shared_preset(const cell_logic& cell) const
+    {
+        return cell.preset_row >= 0 && cell.preset_row == logic.preset_row && cell.preset_synchronous;
+    }
+
+    bool can_drive(const cell_logic& cell) const
     {
         if (cell.enable == ENABLE_NEVER)
             return false;
-        return cell.enable != ENABLE_TERM || logic.rows[static_cast<size_t>(cell.enable_row)].kind != PRODUCT_FALSE;
+        return !has_enable_term(cell) || can_hold(cell.enable_row);
     }
 
-    static bool always_driven(const device_logic& logic, const cell_logic& cell)
+    bool always_driven(const cell_logic& cell) const
     {
-        return cell.enable == ENABLE_ALWAYS ||
-               (cell.enable == ENABLE_TERM && logic.rows[static_cast<size_t>(cell.enable_row)].kind == PRODUCT_TRUE);
+        return cell.enable == ENABLE_ALWAYS || (cell.enable == ENABLE_TERM && row_of(cell.enable_row).kind == PRODUCT_TRUE);
     }
 
     // Follows what the shown pins read: their enables and sums, the
-    // registers those read, and what the kept registers' sums, reset and
-    // preset read in turn.
+    // registers and sums those read, and what the kept registers' sums,
+    // clocks, resets and presets read in turn.
     void plan()
     {
-        std::vector<int> registers_to_follow;
+        std::vector<variable> to_follow;
         auto use = [&](const product& term) {
             for (const literal& one : term.literals) {
                 pin_plan& pin = pins[static_cast<size_t>(one.var.pin)];
-                if (one.var.kind == VARIABLE_PIN) {
-                    pin.read = true;
-                } else if (!pin.has_register) {
-                    pin.has_register = true;
-                    registers_to_follow.push_back(one.var.pin);
-                }
+                bool* kept = one.var.kind == VARIABLE_PIN        ? &pin.read
+                             : one.var.kind == VARIABLE_REGISTER ? &pin.has_register
+                                                                 : &pin.sum_read;
+                if (!*kept && one.var.kind != VARIABLE_PIN)
+                    to_follow.push_back(one.var);
+                *kept = true;
             }
         };
         // A sum with a row always true is written as the constant it is.
@@ -153,6 +196,10 @@ struct writer {
             for (int r : rows)
                 use(row(r, edge));
         };
+        auto use_sum = [&](const cell_logic& cell, bool edge) {
+            use_rows(cell.sum_rows, edge);
+            use_rows(cell.xor_rows, edge);
+        };
         for (const cell_logic& cell : logic.cells) {
             for (int pin : {cell.pin, cell.complement_pin}) {
                 if (pin == 0)
@@ -160,48 +207,102 @@ struct writer {
                 pin_plan& plan = pins[static_cast<size_t>(pin)];
                 plan.cell = &cell;
                 plan.complemented = pin != cell.pin;
-                plan.driven = can_drive(logic, cell);
-                plan.always = plan.driven && always_driven(logic, cell);
+                plan.driven = can_drive(cell);
+                plan.always = plan.driven && always_driven(cell);
             }
-            if (!can_drive(logic, cell))
+            if (!can_drive(cell))
                 continue;
-            if (cell.enable == ENABLE_TERM)
+            if (has_enable_term(cell))
                 use(row(cell.enable_row, false));
-            if (cell.enable == ENABLE_OE_PIN)
+            if (reads_oe_pin(cell))
                 pins[static_cast<size_t>(logic.oe_pin)].read = true;
-            if (is_register(cell)) {
+            if (is_registered(cell))
                 use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}});
-            } else {
-                use_rows(cell.sum_rows, false);
-                use_rows(cell.xor_rows, false);
-            }
+            else
+                use_sum(cell, false);
         }
-        while (!registers_to_follow.empty()) {
-            int pin = registers_to_follow.back();
-            registers_to_follow.pop_back();
-            const cell_logic& cell = *pins[static_cast<size_t>(pin)].cell;
-            clock_used = true;
-            use_rows(cell.sum_rows, true);
-            use_rows(cell.xor_rows, true);
-            if (logic.reset_row >= 0 && logic.rows[static_cast<size_t>(logic.reset_row)].kind != PRODUCT_FALSE) {
-                reset_used = true;
-                use(row(logic.reset_row, false));
+        while (!to_follow.empty()) {
+            variable v = to_follow.back();
+            to_follow.pop_back();
+            const cell_logic& cell = *pins[static_cast<size_t>(v.pin)].cell;
+            if (v.kind == VARIABLE_SUM) {
+                use_sum(cell, false);
+                continue;
             }
-            if (logic.preset_row >= 0 && row(logic.preset_row, true).kind != PRODUCT_FALSE) {
-                preset_used = true;
-                use(row(logic.preset_row, true));
+            // A register whose reset always holds never leaves Q 0.
+            if (always_reset(cell))
+                continue;
+            bool edge = sees_clock_low(cell);
+            if (cell.clock == CLOCK_PIN) {
+                clock_pin_used = true;
+                use_sum(cell, edge);
+            } else if (row_of(cell.clock_row).kind == PRODUCT_TERM) {
+                use(row(cell.clock_row, false));
+                use_sum(cell, edge);
+            }
+            if (can_hold(cell.reset_row)) {
+                reset_used = reset_used || (is_shared_reset(cell) && can_rise(cell.reset_row));
+                use(row(cell.reset_row, false));
+            }
+            if (cell.preset_row >= 0 && row(cell.preset_row, cell.preset_synchronous && edge).kind != PRODUCT_FALSE) {
+                preset_used = preset_used || is_shared_preset(cell);
+                use(row(cell.preset_row, cell.preset_synchronous && edge));
             }
         }
     }
 
+    // The sums the array reads that a sum it reads reads in turn.
+    std::vector<int> sums_read_by(int pin) const
+    {
+        std::vector<int> read;
+        const cell_logic& cell = *pins[static_cast<size_t>(pin)].cell;
+        for (const std::vector<int>* rows : {&cell.sum_rows, &cell.xor_rows})
+            for (int r : *rows)
+                for (const literal& one : row_of(r).literals)
+                    if (one.var.kind == VARIABLE_SUM)
+                        read.push_back(one.var.pin);
+        return read;
+    }
+
+    // Marks the sums read back that reach themselves through other sums:
+    // the array reads those from outside the module.
+    void find_sum_loops()
+    {
+        for (size_t p = 1; p < pins.size(); ++p) {
+            if (!pins[p].sum_read)
+                continue;
+            std::vector<bool> seen(pins.size());
+            std::vector<int> to_visit = sums_read_by(static_cast<int>(p));
+            while (!to_visit.empty() && !pins[p].sum_looped) {
+                int next = to_visit.back();
+                to_visit.pop_back();
+                if (next == static_cast<int>(p))
+                    pins[p].sum_looped = true;
+                if (seen[static_cast<size_t>(next)])
+                    continue;
+                seen[static_cast<size_t>(next)] = true;
+                for (int more : sums_read_by(next))
+                    to_visit.push_back(more);
+            }
+        }
+    }
+
+    bool sum_ports(const pin_plan& plan) const { return plan.sum_looped && !request.inout; }
+
     bool has_port(const pin_plan& plan, int pin) const
     {
-        return plan.driven || plan.read || (pin == logic.clock_pin && clock_used);
+        return plan.driven || plan.read || sum_ports(plan) || (pin == logic.clock_pin && clock_pin_used);
     }
 
     bool is_inout(const pin_plan& plan) const
     {
         return request.inout && plan.driven && (!plan.always || plan.read);
+    }
+
+    // Whether the pin's output port is its register.
+    bool output_is_register(const pin_plan& plan) const
+    {
+        return plan.driven && !plan.complemented && is_registered(*plan.cell) && !is_inout(plan);
     }
 
     // Gives every name of the module; "" or why one cannot be given.
@@ -218,7 +319,7 @@ struct writer {
         *module_name = take(request.module_name, "the module");
         for (size_t p = 1; p < pins.size(); ++p) {
             pin_plan& plan = pins[p];
-            if (!has_port(plan, static_cast<int>(p)) && !plan.has_register)
+            if (!has_port(plan, static_cast<int>(p)) && !plan.has_register && !plan.sum_read)
                 continue;
             std::string wanted = p < request.pin_names.size() ? request.pin_names[p] : "";
             plan.name = take(wanted.empty() ? "pin" + std::to_string(p) : wanted, "pin " + std::to_string(p));
@@ -231,12 +332,28 @@ struct writer {
             if (plan.driven && plan.read && !is_inout(plan))
                 plan.in_name = take(plan.name + "_in", what + "level read back");
             // A register is its pin's output, or named after its pin where
-            // the pin has no port; beside an inout it is NAME_reg.
+            // the pin has no port; beside an inout or a combinational output
+            // it is NAME_q.
             if (plan.has_register)
-                plan.register_name = is_inout(plan) ? take(plan.name + "_reg", what + "register") : plan.name;
+                plan.register_name = output_is_register(plan) || (!plan.driven && is_registered(*plan.cell))
+                                         ? plan.name
+                                         : take(plan.name + "_q", what + "register");
+            if (plan.sum_read)
+                plan.sum_name = take(plan.name + "_sum", what + "sum");
+            if (sum_ports(plan))
+                plan.sum_in_name = take(plan.name + "_sum_in", what + "sum read back");
+            if (!plan.has_register)
+                continue;
+            const cell_logic& cell = *plan.cell;
+            if (always_reset(cell))
+                continue;
+            if (cell.clock == CLOCK_TERM && can_rise(cell.clock_row))
+                plan.clock_name = take(plan.name + "_ck", what + "clock term");
+            if (can_hold(cell.reset_row) && !is_shared_reset(cell))
+                plan.reset_name = take(plan.name + "_ar", what + "reset term");
+            if (can_hold(cell.preset_row) && !is_shared_preset(cell))
+                plan.preset_name = take(plan.name + "_ap", what + "preset term");
         }
-        if (clock_used)
-            clock_name = pins[static_cast<size_t>(logic.clock_pin)].name;
         if (reset_used)
             reset_name = take("ar", "the asynchronous reset");
         if (preset_used)
@@ -247,9 +364,12 @@ struct writer {
     std::string literal_text(const literal& one) const
     {
         const pin_plan& plan = pins[static_cast<size_t>(one.var.pin)];
-        const std::string& name = one.var.kind == VARIABLE_REGISTER ? plan.register_name
-                                  : plan.in_name.empty()            ? plan.name
-                                                                    : plan.in_name;
+        std::string name;
+        switch (one.var.kind) {
+        case VARIABLE_PIN: name = plan.in_name.empty() ? plan.name : plan.in_name; break;
+        case VARIABLE_REGISTER: name = plan.register_name; break;
+        case VARIABLE_SUM: name = plan.sum_in_name.empty() ? plan.sum_name : plan.sum_in_name; break;
+        }
         return (one.complemented ? "~" : "") + name;
     }
 
@@ -261,57 +381,61 @@ struct writer {
         return expression;
     }
 
+    sum_text product_sum(const product& term) const
+    {
+        if (term.kind != PRODUCT_TERM)
+            return constant_sum(term.kind == PRODUCT_TRUE);
+        return expression_sum(product_expression(term));
+    }
+
     // The OR of the rows; continued lines start with indent.
     sum_text or_of_rows(const std::vector<int>& rows, bool edge, const std::string& indent) const
     {
-        sum_text sum;
+        std::string expression;
         for (int r : rows) {
             product term = row(r, edge);
             if (term.kind == PRODUCT_TRUE)
                 return constant_sum(true);
             if (term.kind == PRODUCT_FALSE)
                 continue;
-            sum.expression += (sum.expression.empty() ? "" : "\n" + indent + "| ") + product_expression(term);
+            expression += (expression.empty() ? "" : "\n" + indent + "| ") + product_expression(term);
         }
-        if (sum.expression.empty())
-            return constant_sum(false);
-        sum.constant = false;
-        return sum;
+        return expression.empty() ? constant_sum(false) : expression_sum(expression);
     }
 
-    // The level the cell gives its pin: the sum (for an XOR register the
-    // XOR of its sums) through the polarity.
-    sum_text cell_sum(const cell_logic& cell, bool edge, const std::string& indent) const
+    // The cell's sum before its polarity (for an XOR register the XOR of
+    // its sums).
+    sum_text raw_sum(const cell_logic& cell, bool edge, const std::string& indent) const
     {
         sum_text sum = or_of_rows(cell.sum_rows, edge, indent);
-        if (cell.kind == CELL_XOR_REGISTERED) {
-            sum_text second = or_of_rows(cell.xor_rows, edge, indent);
-            if (sum.constant)
-                sum = sum.value ? complement(second) : second;
-            else if (second.constant)
-                sum = second.value ? complement(sum) : sum;
-            else {
-                sum.expression = parenthesized(sum) + "\n" + indent + "^ " + parenthesized(second);
-                sum.complemented = false;
-            }
-        }
+        if (cell.kind != CELL_XOR_REGISTERED)
+            return sum;
+        sum_text second = or_of_rows(cell.xor_rows, edge, indent);
+        if (sum.constant)
+            return sum.value ? complement(second) : second;
+        if (second.constant)
+            return second.value ? complement(sum) : sum;
+        return expression_sum(parenthesized(sum) + "\n" + indent + "^ " + parenthesized(second));
+    }
+
+    // The level the cell gives its pin: its sum through the polarity.
+    sum_text cell_sum(const cell_logic& cell, bool edge, const std::string& indent) const
+    {
+        sum_text sum = raw_sum(cell, edge, indent);
         return cell.shown == ACTIVE_HIGH ? sum : complement(sum);
     }
 
     sum_text enable_expression(const cell_logic& cell) const
     {
-        if (cell.enable == ENABLE_OE_PIN) {
-            sum_text sum;
-            sum.constant = false;
-            sum.expression = "~" + pins[static_cast<size_t>(logic.oe_pin)].name;
-            return sum;
-        }
-        if (always_driven(logic, cell))
+        std::string oe = "~" + pins[static_cast<size_t>(logic.oe_pin)].name;
+        if (cell.enable == ENABLE_OE_PIN)
+            return expression_sum(oe);
+        if (always_driven(cell))
             return constant_sum(true);
-        sum_text sum;
-        sum.constant = false;
-        sum.expression = product_expression(row(cell.enable_row, false));
-        return sum;
+        const product& term = row_of(cell.enable_row);
+        if (cell.enable == ENABLE_TERM_AND_OE_PIN)
+            return expression_sum(term.kind == PRODUCT_TRUE ? oe : product_expression(term) + " & " + oe);
+        return expression_sum(product_expression(term));
     }
 
     std::string how_driven(const pin_plan& plan) const
@@ -321,9 +445,20 @@ struct writer {
             return "never driven";
         if (plan.always)
             return "always driven";
+        std::string oe = pins[static_cast<size_t>(logic.oe_pin)].name;
         if (cell.enable == ENABLE_OE_PIN)
-            return "driven while " + pins[static_cast<size_t>(logic.oe_pin)].name + " is low";
+            return "driven while " + oe + " is low";
+        if (cell.enable == ENABLE_TERM_AND_OE_PIN)
+            return "driven while its enable term holds and " + oe + " is low";
         return "driven while its enable term holds";
+    }
+
+    bool any_register() const
+    {
+        for (const pin_plan& plan : pins)
+            if (plan.has_register)
+                return true;
+        return false;
     }
 
     void write_header(const std::string& module_name, const verilog_scope& scope)
@@ -334,10 +469,7 @@ struct writer {
                 request.version + ").\n";
         for (const std::string& note : scope.notes())
             text += "// Renamed, " + note + ".\n";
-        bool any_register = false;
-        for (const pin_plan& plan : pins)
-            any_register = any_register || plan.has_register;
-        if (any_register) {
+        if (any_register()) {
             if (dev.power_up_reset)
                 text += "// The " + dev.name + " resets its registers at power-up: each starts at Q 0.\n";
             else
@@ -345,8 +477,9 @@ struct writer {
                         "'s data sheet gives its registers no power-up state: each starts at Q 0\n"
                         "// here, as after a reset.\n";
             const std::vector<int>& inputs = logic.mode->array_inputs;
-            if (std::find(inputs.begin(), inputs.end(), logic.clock_pin) != inputs.end())
-                text += "// " + clock_name + " (pin " + std::to_string(logic.clock_pin) +
+            if (clock_pin_used && std::find(inputs.begin(), inputs.end(), logic.clock_pin) != inputs.end())
+                text += "// " + pins[static_cast<size_t>(logic.clock_pin)].name + " (pin " +
+                        std::to_string(logic.clock_pin) +
                         ") is also an input of the array: the registers' sums and the preset see it\n"
                         "// low, as it was before the rising edge; the other sums and the reset see its level.\n";
         }
@@ -369,8 +502,12 @@ struct writer {
                     list.push_back({plan.enable_name, pin, PORT_ENABLE});
                 if (!plan.in_name.empty())
                     list.push_back({plan.in_name, pin, PORT_READ_BACK});
-            } else {
+            } else if (plan.read || (pin == logic.clock_pin && clock_pin_used)) {
                 list.push_back({plan.name, pin, PORT_INPUT});
+            }
+            if (sum_ports(plan)) {
+                list.push_back({plan.sum_name, pin, PORT_SUM});
+                list.push_back({plan.sum_in_name, pin, PORT_SUM_READ_BACK});
             }
         }
         return list;
@@ -389,10 +526,10 @@ struct writer {
         for (size_t i = 0; i < list.size(); ++i) {
             const verilog_port& port = list[i];
             static const char* const DIRECTION[] = {"input  wire", "output wire", "output wire", "input  wire",
-                                                    "inout  wire"};
-            static const char* const WHAT[] = {"", "", ": 1 while driven", ": the level on the pin", ""};
-            const pin_plan& plan = pins[static_cast<size_t>(port.pin)];
-            bool is_register_output = port.role == PORT_OUTPUT && plan.register_name == port.name;
+                                                    "inout  wire", "output wire", "input  wire"};
+            static const char* const WHAT[] = {"", "", ": 1 while driven", ": the level on the pin", "",
+                                               ": its sum", ": its sum as the array reads it"};
+            bool is_register_output = port.role == PORT_OUTPUT && output_is_register(pins[static_cast<size_t>(port.pin)]);
             std::string name = port.name + (i + 1 < list.size() ? "," : "");
             text += "    " + std::string(is_register_output ? "output reg " : DIRECTION[port.role]) + " " + name +
                     std::string(width - name.size(), ' ') + "  // pin " + std::to_string(port.pin) + WHAT[port.role] +
@@ -401,93 +538,137 @@ struct writer {
         text += ");\n";
     }
 
-    // The registers that are no output, the shared reset and preset, and
-    // every register's state at power-up.
-    void write_registers()
+    // The registers that are no output, the sums read back (given with
+    // their pins), the reset, preset and clock terms, and every register's
+    // state at power-up.
+    void write_declarations()
     {
-        std::string declared, started;
+        std::string registers, sums, wires, started;
         for (size_t p = 1; p < pins.size(); ++p) {
             const pin_plan& plan = pins[p];
+            std::string of_pin = "  // pin " + std::to_string(p) + "'s ";
+            if (plan.sum_read && !sum_ports(plan))
+                sums += "    wire " + plan.sum_name + ";" + of_pin + "sum, before its polarity\n";
             if (!plan.has_register)
                 continue;
-            if (!plan.driven || is_inout(plan))
-                declared += "    reg " + plan.register_name + ";  // pin " + std::to_string(p) + "'s register\n";
-            started += "        " + plan.register_name + " = " + (level_after_reset(*plan.cell) ? "1'b1" : "1'b0") +
-                       ";\n";
+            const cell_logic& cell = *plan.cell;
+            if (!output_is_register(plan))
+                registers += "    reg " + plan.register_name + ";" + of_pin + "register\n";
+            if (!plan.clock_name.empty())
+                wires += "    wire " + plan.clock_name + " = " + render(product_sum(row_of(cell.clock_row))) + ";" +
+                         of_pin + "clock term\n";
+            if (!plan.reset_name.empty())
+                wires += "    wire " + plan.reset_name + " = " + render(product_sum(row_of(cell.reset_row))) + ";" +
+                         of_pin + "reset term\n";
+            if (!plan.preset_name.empty())
+                wires += "    wire " + plan.preset_name + " = " + render(product_sum(row_of(cell.preset_row))) +
+                         ";" + of_pin + "preset term\n";
+            started += "        " + plan.register_name + " = " + (level_after_reset(cell) ? "1'b1" : "1'b0") + ";\n";
         }
-        if (started.empty())
-            return;
-        text += declared;
         if (reset_used || preset_used) {
-            text += (declared.empty() ? "" : "\n") +
-                    std::string("    // The asynchronous reset and the synchronous preset of every register.\n");
+            wires += "    // The asynchronous reset and the synchronous preset of every register.\n";
             if (reset_used)
-                text += "    wire " + reset_name + " = " +
-                        render(or_of_rows({logic.reset_row}, false, "        ")) + ";\n";
+                wires += "    wire " + reset_name + " = " + render(product_sum(row_of(logic.reset_row))) + ";\n";
             if (preset_used)
-                text += "    wire " + preset_name + " = " +
-                        render(or_of_rows({logic.preset_row}, true, "        ")) + ";\n";
+                wires += "    wire " + preset_name + " = " + render(product_sum(row(logic.preset_row, true))) + ";\n";
         }
-        if (!declared.empty() || reset_used || preset_used)
-            text += "\n";
-        // The level each pin shows while driven, with Q 0.
-        text += "    // Every register starts at Q 0: an active-low pin shows 1.\n    initial begin\n" + started + "    end\n\n";
+        for (const std::string* part : {&registers, &sums, &wires})
+            if (!part->empty())
+                text += *part + "\n";
+        if (!started.empty())
+            text += "    // Every register starts at Q 0: an active-low pin shows 1.\n    initial begin\n" + started +
+                    "    end\n\n";
     }
 
+    // The always block of a register: started by the rising edges of its
+    // clock, reset and asynchronous preset (those that can rise), then the
+    // reset, the asynchronous preset, the synchronous preset and the sum.
     void write_register(const pin_plan& plan)
     {
         const cell_logic& cell = *plan.cell;
-        text += "    always @(posedge " + clock_name + (reset_used ? " or posedge " + reset_name : "") + ")\n";
+        if (always_reset(cell)) {
+            text += "    // Its reset always holds: the register stays at Q 0.\n";
+            return;
+        }
+        std::string reset = !plan.reset_name.empty() ? plan.reset_name : can_hold(cell.reset_row) ? reset_name : "";
+        std::string synchronous = is_shared_preset(cell) && preset_used &&
+                                          row(cell.preset_row, sees_clock_low(cell)).kind != PRODUCT_FALSE
+                                      ? preset_name
+                                      : "";
+        const std::string& asynchronous = plan.preset_name;
+        std::vector<std::string> triggers;
+        if (cell.clock == CLOCK_PIN)
+            triggers.push_back(pins[static_cast<size_t>(logic.clock_pin)].name);
+        else if (!plan.clock_name.empty())
+            triggers.push_back(plan.clock_name);
+        if (can_rise(cell.reset_row))
+            triggers.push_back(reset);
+        if (!asynchronous.empty() && can_rise(cell.preset_row))
+            triggers.push_back(asynchronous);
+        if (triggers.empty()) {
+            text += "    // Nothing clocks, resets or presets the register: it stays at Q 0.\n";
+            return;
+        }
+        text += "    always @(";
+        for (size_t i = 0; i < triggers.size(); ++i)
+            text += (i ? " or posedge " : "posedge ") + triggers[i];
+        text += ")\n";
+        std::string keyword = "if";
         std::string indent = "        ";
-        if (reset_used || preset_used) {
-            std::string keyword = "if";
-            if (reset_used) {
-                text += "        if (" + reset_name + ")\n            " + plan.register_name + " <= " +
-                        (level_after_reset(cell) ? "1'b1" : "1'b0") + ";\n";
-                keyword = "else if";
-            }
-            if (preset_used) {
-                text += "        " + keyword + " (" + preset_name + ")\n            " + plan.register_name + " <= " +
-                        (level_after_preset(cell) ? "1'b1" : "1'b0") + ";\n";
-            }
+        auto branch = [&](const std::string& condition, bool level) {
+            text += "        " + keyword + " (" + condition + ")\n            " + plan.register_name + " <= " +
+                    (level ? "1'b1" : "1'b0") + ";\n";
+            keyword = "else if";
+        };
+        // Only a rising clock reaches the sum and the synchronous preset.
+        bool clocked = cell.clock == CLOCK_PIN || !plan.clock_name.empty();
+        if (!reset.empty())
+            branch(reset, level_after_reset(cell));
+        if (!asynchronous.empty())
+            branch(asynchronous, level_after_preset(cell));
+        if (!clocked)
+            return;
+        if (!synchronous.empty())
+            branch(synchronous, level_after_preset(cell));
+        if (keyword != "if") {
             text += "        else\n";
             indent = "            ";
         }
-        text += indent + plan.register_name + " <= " + render(cell_sum(cell, true, indent + "    ")) + ";\n";
+        text += indent + plan.register_name + " <= " + render(cell_sum(cell, sees_clock_low(cell), indent + "    ")) +
+                ";\n";
     }
 
     void write_pin(int pin)
     {
         const pin_plan& plan = pins[static_cast<size_t>(pin)];
         const cell_logic& cell = *plan.cell;
-        bool registered = is_register(cell);
-        text += "    // pin " + std::to_string(pin) + ": " +
-                (registered ? "a register" : "combinational") + ", " +
+        bool registered = is_registered(cell);
+        text += "    // pin " + std::to_string(pin) + ": " + (registered ? "a register" : "combinational") + ", " +
                 ((cell.shown == ACTIVE_HIGH) != plan.complemented ? "active high" : "active low") + ", " +
-                how_driven(plan) + "\n";
-        if (registered && plan.has_register && !plan.complemented)
+                how_driven(plan) + (plan.has_register && !registered ? ", a register beside it" : "") + "\n";
+        if (plan.sum_read && !plan.complemented)
+            text += "    assign " + plan.sum_name + " = " + render(raw_sum(cell, false, "        ")) + ";\n";
+        if (plan.has_register && !plan.complemented)
             write_register(plan);
         if (!plan.driven)
             return;
-        if (registered && !plan.complemented && !is_inout(plan)) {
-            // The register is the pin's output.
+        if (output_is_register(plan)) {
             if (!plan.enable_name.empty())
                 text += "    assign " + plan.enable_name + " = " + render(enable_expression(cell)) + ";\n";
             return;
         }
-        sum_text value;
-        if (registered) {
-            value.constant = false;
-            value.expression = pins[static_cast<size_t>(cell.pin)].register_name;
-        } else {
-            value = cell_sum(cell, false, "        ");
-        }
+        const pin_plan& own = pins[static_cast<size_t>(cell.pin)];
+        sum_text value = registered        ? expression_sum(own.register_name)
+                         : own.sum_read    ? expression_sum(own.sum_name)
+                                           : raw_sum(cell, false, "        ");
+        if (!registered && cell.shown == ACTIVE_LOW)
+            value = complement(value);
         if (plan.complemented)
             value = complement(value);
         if (is_inout(plan)) {
             text += "    assign " + plan.name + " = " +
-                    (plan.always ? render(value) : parenthesized(enable_expression(cell)) + " ? " + render(value) +
-                                                       " : 1'bz") +
+                    (plan.always ? render(value)
+                                 : parenthesized(enable_expression(cell)) + " ? " + render(value) + " : 1'bz") +
                     ";\n";
             return;
         }
@@ -498,13 +679,13 @@ struct writer {
 
     void write_body()
     {
-        write_registers();
+        write_declarations();
         for (const cell_logic& cell : logic.cells) {
             for (int pin : {cell.pin, cell.complement_pin}) {
                 if (pin == 0)
                     continue;
                 const pin_plan& plan = pins[static_cast<size_t>(pin)];
-                if (!plan.driven && !(plan.has_register && pin == cell.pin))
+                if (!plan.driven && !((plan.has_register || plan.sum_read) && pin == cell.pin))
                     continue;
                 write_pin(pin);
                 text += "\n";
@@ -530,6 +711,7 @@ std::string write_verilog_module(const device_logic& logic, const verilog_reques
 {
     writer out(logic, request);
     out.plan();
+    out.find_sum_loops();
     verilog_scope scope;
     std::string module_name;
     std::string error = out.name_all(scope, &module_name);

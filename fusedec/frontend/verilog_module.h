@@ -9,7 +9,8 @@
 // `output NAME_oe`, 1 while it is driven, and a pin the array reads back
 // while it is an output has an `input NAME_in`, the level on the board's
 // wire, which the module reads wherever the array reads the pin: so no
-// module holds a combinational loop. With `inout` set, each such pin is one
+// module holds a combinational loop; so do a sum that the array reads in a
+// loop of sums and its NAME_sum_in. With `inout` set, each such pin is one
 // `inout` instead, 1'bz while not driven, and the module reads the pin.
 //
 // Registers take their sums at the rising edge of the clock pin; where that
@@ -31,6 +32,11 @@ enum verilog_port_role {
     PORT_ENABLE,     // NAME_oe: 1 while the pin is driven
     PORT_READ_BACK,  // NAME_in: the level on the pin's wire
     PORT_INOUT,      // the pin itself: driven, or 1'bz
+    // Where the array reads back a cell's sum (before its polarity) in a
+    // loop of sums that read each other: NAME_sum, the sum, and
+    // NAME_sum_in, the level the array reads, joined outside.
+    PORT_SUM,
+    PORT_SUM_READ_BACK,
 };
 
 struct verilog_port {

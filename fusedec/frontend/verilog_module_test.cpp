@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/test_fuses.h"
+#include "devices/test_small_devices.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST(verilog_module, InoutPortsInPlaceOfEnablesAndReadBacks)
 }
 
 // A PAL20X4 in the inout form: an XOR register enabled by pin 13, whose
-// register is NAME_reg beside its inout port.
+// register is NAME_q beside its inout port.
 TEST(verilog_module, XorRegisterBesideAnInout)
 {
     const device& dev = named_device("PAL20X4");
@@ -241,43 +242,129 @@ TEST(verilog_module, XorRegisterBesideAnInout)
               "    inout  wire pin19,  // pin 19\n"
               "    inout  wire pin20   // pin 20\n"
               ");\n"
-              "    reg pin17_reg;  // pin 17's register\n"
-              "    reg pin18_reg;  // pin 18's register\n"
-              "    reg pin19_reg;  // pin 19's register\n"
-              "    reg pin20_reg;  // pin 20's register\n"
+              "    reg pin17_q;  // pin 17's register\n"
+              "    reg pin18_q;  // pin 18's register\n"
+              "    reg pin19_q;  // pin 19's register\n"
+              "    reg pin20_q;  // pin 20's register\n"
               "\n"
               "    // Every register starts at Q 0: an active-low pin shows 1.\n"
               "    initial begin\n"
-              "        pin17_reg = 1'b1;\n"
-              "        pin18_reg = 1'b1;\n"
-              "        pin19_reg = 1'b1;\n"
-              "        pin20_reg = 1'b1;\n"
+              "        pin17_q = 1'b1;\n"
+              "        pin18_q = 1'b1;\n"
+              "        pin19_q = 1'b1;\n"
+              "        pin20_q = 1'b1;\n"
               "    end\n"
               "\n"
               "    // pin 20: a register, active low, driven while pin13 is low\n"
               "    always @(posedge pin1)\n"
-              "        pin20_reg <= 1'b1;\n"
-              "    assign pin20 = ~pin13 ? pin20_reg : 1'bz;\n"
+              "        pin20_q <= 1'b1;\n"
+              "    assign pin20 = ~pin13 ? pin20_q : 1'bz;\n"
               "\n"
               "    // pin 19: a register, active low, driven while pin13 is low\n"
               "    always @(posedge pin1)\n"
-              "        pin19_reg <= 1'b1;\n"
-              "    assign pin19 = ~pin13 ? pin19_reg : 1'bz;\n"
+              "        pin19_q <= 1'b1;\n"
+              "    assign pin19 = ~pin13 ? pin19_q : 1'bz;\n"
               "\n"
               "    // pin 18: a register, active low, driven while pin13 is low\n"
               "    always @(posedge pin1)\n"
-              "        pin18_reg <= ~((pin2\n"
+              "        pin18_q <= ~((pin2\n"
               "            | pin3 & ~pin4)\n"
-              "            ^ pin18_reg);\n"
-              "    assign pin18 = ~pin13 ? pin18_reg : 1'bz;\n"
+              "            ^ pin18_q);\n"
+              "    assign pin18 = ~pin13 ? pin18_q : 1'bz;\n"
               "\n"
               "    // pin 17: a register, active low, driven while pin13 is low\n"
               "    always @(posedge pin1)\n"
-              "        pin17_reg <= 1'b1;\n"
-              "    assign pin17 = ~pin13 ? pin17_reg : 1'bz;\n"
+              "        pin17_q <= 1'b1;\n"
+              "    assign pin17 = ~pin13 ? pin17_q : 1'bz;\n"
               "\n"
               "endmodule\n",
               module_text(logic_of(dev, fuses), {}, true));
+}
+
+// A register with terms of its own: a clock term, a reset and a preset
+// taken at their rising edges, the reset first; the enable gated by the
+// output enable pin.
+TEST(verilog_module, OwnClockResetAndPresetTerms)
+{
+    const device& dev = own_terms_device();
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    device_logic logic = logic_of(dev, fuses);
+    const cell_logic& cell = logic.cells[0];
+    put_row(dev, &fuses, cell.enable_row, "~1");
+    put_row(dev, &fuses, cell.clock_row, "2");
+    put_row(dev, &fuses, cell.reset_row, "1 ~2");
+    put_row(dev, &fuses, cell.preset_row, "~1 ~2");
+    put_row(dev, &fuses, cell.sum_rows[0], "1 3");
+    EXPECT_EQ("// The OWNTERMS of chip.jed, written by fusedec (fusekit 9.9.9).\n"
+              "// The OWNTERMS's data sheet gives its registers no power-up state: each starts at Q 0\n"
+              "// here, as after a reset.\n"
+              "module chip (\n"
+              "    input  wire pin1,     // pin 1\n"
+              "    input  wire pin2,     // pin 2\n"
+              "    output reg  pin3,     // pin 3\n"
+              "    output wire pin3_oe,  // pin 3: 1 while driven\n"
+              "    input  wire pin3_in,  // pin 3: the level on the pin\n"
+              "    input  wire pin4      // pin 4\n"
+              ");\n"
+              "    wire pin3_ck = pin2;  // pin 3's clock term\n"
+              "    wire pin3_ar = pin1 & ~pin2;  // pin 3's reset term\n"
+              "    wire pin3_ap = ~pin1 & ~pin2;  // pin 3's preset term\n"
+              "\n"
+              "    // Every register starts at Q 0: an active-low pin shows 1.\n"
+              "    initial begin\n"
+              "        pin3 = 1'b0;\n"
+              "    end\n"
+              "\n"
+              "    // pin 3: a register, active high, driven while its enable term holds and pin4 is low\n"
+              "    always @(posedge pin3_ck or posedge pin3_ar or posedge pin3_ap)\n"
+              "        if (pin3_ar)\n"
+              "            pin3 <= 1'b0;\n"
+              "        else if (pin3_ap)\n"
+              "            pin3 <= 1'b1;\n"
+              "        else\n"
+              "            pin3 <= pin1 & pin3_in;\n"
+              "    assign pin3_oe = ~pin1 & ~pin4;\n"
+              "\n"
+              "endmodule\n",
+              module_text(logic_of(dev, fuses), {}));
+}
+
+// Sums that read each other: each is an output NAME_sum and the array reads
+// NAME_sum_in, so the module holds no loop.
+TEST(verilog_module, ALoopOfSumsIsBrokenByPorts)
+{
+    const device& dev = tiny_macrocell_device();
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    fuses[30] = 0;  // configs[2]: a register, its sum read back
+    fuses[31] = 1;
+    device_logic logic = logic_of(dev, fuses);
+    const cell_logic& cell = logic.cells[0];
+    put_row(dev, &fuses, cell.enable_row, "true");
+    put_row(dev, &fuses, cell.sum_rows[0], "2 ~s3");
+    EXPECT_EQ("// The TINYCELL of chip.jed, written by fusedec (fusekit 9.9.9).\n"
+              "// The TINYCELL's data sheet gives its registers no power-up state: each starts at Q 0\n"
+              "// here, as after a reset.\n"
+              "// pin1 (pin 1) is also an input of the array: the registers' sums and the preset see it\n"
+              "// low, as it was before the rising edge; the other sums and the reset see its level.\n"
+              "module chip (\n"
+              "    input  wire pin1,         // pin 1\n"
+              "    input  wire pin2,         // pin 2\n"
+              "    output reg  pin3,         // pin 3\n"
+              "    output wire pin3_sum,     // pin 3: its sum\n"
+              "    input  wire pin3_sum_in   // pin 3: its sum as the array reads it\n"
+              ");\n"
+              "    // Every register starts at Q 0: an active-low pin shows 1.\n"
+              "    initial begin\n"
+              "        pin3 = 1'b0;\n"
+              "    end\n"
+              "\n"
+              "    // pin 3: a register, active high, always driven\n"
+              "    assign pin3_sum = pin2 & ~pin3_sum_in;\n"
+              "    always @(posedge pin1)\n"
+              "        pin3 <= pin2 & ~pin3_sum_in;\n"
+              "\n"
+              "endmodule\n",
+              module_text(logic_of(dev, fuses), {}));
 }
 
 // A name no Verilog tool need take: the pin's own, or one the module makes
