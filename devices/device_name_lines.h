@@ -1,6 +1,6 @@
 // The names of the devices as a program's --help lists them: in groups,
-// each group's names wrapped, so that every device fits on a screen beside
-// the rest of the help.
+// each group's names wrapped to the terminal's width, as many lines as the
+// list of devices takes.
 #pragma once
 
 #include <cstddef>
