@@ -35,11 +35,12 @@ int assemble(const char* path, const device& dev, bool packed, std::string* file
 {
     equation_lines read;
     std::string what;
+    const int errors_before = preprocessor_errors();
     if (read_equation_lines(path, &read, &what) != 0) {
         report(path, 0, what);
         return 1;
     }
-    if (preprocessor_errors() > 0)
+    if (preprocessor_errors() > errors_before)
         return 1;
 
     design_reader reader;
