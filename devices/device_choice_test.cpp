@@ -22,7 +22,7 @@ TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
         {320, "PAL10L8", {"PAL10H8"}},
         {512, "PAL16L2", {"PAL16H2", "PAL16C1"}},
         {328, "PAL10P8", {}},
-        {640, "PAL16L6", {"PAL20L2", "PAL16H6"}},
+        {640, "PAL16L6", {"PAL20L2", "PAL16H6", "PAL20C1"}},
         {1600, "PAL20L10", {"PAL20X4", "PAL20X8", "PAL20X10"}},
         {2560, "PAL20L8", {"PAL20R4", "PAL20R6", "PAL20R8"}},
         // The same layout under two names: nothing to choose.

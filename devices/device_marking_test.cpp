@@ -127,7 +127,7 @@ TEST(DeviceMarking, OffersTheNearestNamesForOneThatMarksNone)
         {"GAL16V9B-25LP", {"GAL16V8"}},
         {"PAL22V1O", {"PAL22V10"}},
         {"16R4", {"PAL16R4"}},
-        {"16V8", {"GAL16V8", "PALCE16V8"}},
+        {"16V8", {"GAL16V8", "PALCE16V8", "ATF16V8"}},
         {"PAL16V8", {"PAL16L8", "PAL16R8", "PAL16P8", "GAL16V8"}},
         {"XYZZY", {}},
         {"", {}},

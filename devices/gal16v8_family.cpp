@@ -29,6 +29,6 @@ const std::vector<device>& gal16v8_family()
             .ac0 = 2193,
             .replacement = "GAL16V8",
         },
-        {"GAL16V8", "PALCE16V8"});
+        {"GAL16V8", "PALCE16V8", "ATF16V8"});
     return parts;
 }

@@ -33,6 +33,6 @@ const std::vector<device>& gal20v8_family()
             .ac0 = 2705,
             .replacement = "GAL20V8",
         },
-        {"GAL20V8", "PALCE20V8"});
+        {"GAL20V8", "PALCE20V8", "ATF20V10"});
     return parts;
 }

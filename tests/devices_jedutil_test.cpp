@@ -12,6 +12,7 @@
 #include "tests/program_runner.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -71,6 +72,56 @@ shown_equations model_equations(const device_logic& logic)
     return equations;
 }
 
+// What jedutil shows of a device whose view reads the first row alone: that
+// row's product as every cell's sum and enable, on an active-low register;
+// nothing for a pin when the row is never true.
+shown_equations first_row_equations(const device_logic& logic)
+{
+    shown_equations equations;
+    const product& first = logic.rows[0];
+    if (first.kind == PRODUCT_FALSE)
+        return equations;
+    for (const cell_logic& cell : logic.cells) {
+        shown_output& shown = equations.outputs[cell.pin];
+        shown.registered = true;
+        shown.enable = first.kind == PRODUCT_TRUE ? "vcc" : literals_text(model_product(first));
+        if (first.kind == PRODUCT_TERM)
+            shown.products.insert(model_product(first));
+    }
+    return equations;
+}
+
+// A view that reads the first row alone also names every I/O pin's column
+// a register's ("rf14"), where the part reads the pin: its registers read as
+// those pins.
+shown_equations registers_as_pins(const shown_equations& view)
+{
+    auto as_pins = [](const product_text& literals) {
+        product_text pins;
+        for (std::string one : literals) {
+            size_t at = one.find("register ");
+            pins.insert(at == std::string::npos ? one : one.replace(at, 9, "pin "));
+        }
+        return pins;
+    };
+    shown_equations equations = view;
+    for (auto& output : equations.outputs) {
+        std::set<product_text> products;
+        for (const product_text& one : output.second.products)
+            products.insert(as_pins(one));
+        output.second.products = products;
+        std::string& enable = output.second.enable;
+        if (enable != "vcc" && enable != "OE") {
+            product_text literals;
+            for (size_t from = 0, to; from <= enable.size(); from = to + 3) {
+                to = std::min(enable.find(" & ", from), enable.size());
+                literals.insert(enable.substr(from, to - from));
+            }
+            enable = literals_text(as_pins(literals));
+        }
+    }
+    return equations;
+}
 
 // One design with what jedutil showed of it.
 struct viewed_design {
@@ -122,8 +173,12 @@ protected:
         if (!error.empty())
             return "model: " + error + "\n";
         std::string unread;
-        std::string seen = shown_text(jedutil_equations(design.view, registers_read_inverted(logic), &unread));
-        std::string expected = shown_text(model_equations(logic));
+        shown_equations view = jedutil_equations(design.view, jedutil_signs_of(logic), &unread);
+        bool first_row_only = VIEW_READS_FIRST_ROW_ONLY.count(description.name) != 0;
+        if (first_row_only)
+            view = registers_as_pins(view);
+        std::string seen = shown_text(view);
+        std::string expected = shown_text(first_row_only ? first_row_equations(logic) : model_equations(logic));
         if (!unread.empty())
             return "jedutil lines not read:\n" + unread;
         return seen == expected ? "" : "model:\n" + expected + "jedutil:\n" + seen;
@@ -169,7 +224,14 @@ TEST_P(DeviceWithJedutil, SwappedColumnsOrCellsDisagree)
             std::swap(list.front().pin, list.back().pin);
         else
             std::swap(list.front().pin, list.front().complement_pin);
-        wrong.emplace_back("cells swapped", cells);
+        // A view that reads the first row alone shows every cell alike.
+        if (VIEW_READS_FIRST_ROW_ONLY.count(dev->name) == 0)
+            wrong.emplace_back("cells swapped", cells);
+        if (dev->or_array.terms > 0) {
+            device joined = *dev;
+            joined.or_array.first_fuse += joined.or_array.output_step;
+            wrong.emplace_back("OR fuses read one output off", joined);
+        }
 
         if (dev->reset_row >= 0 && dev->preset_row >= 0) {
             device shared = *dev;

@@ -129,7 +129,7 @@ TEST_P(Example, JedutilShowsTheEquations)
         run_program(jedutil, {"-view", example_path(GetParam().name, ".jed"), example.dev->name}, dir.path());
     ASSERT_EQ(0, run.status) << run.output << run.errors;
     std::string unread;
-    shown_equations seen = jedutil_equations(run.output, registers_read_inverted(example.logic), &unread);
+    shown_equations seen = jedutil_equations(run.output, jedutil_signs_of(example.logic), &unread);
     EXPECT_EQ("", unread);
     EXPECT_EQ(shown_text(design_shown(example.plan, example.logic.oe_pin)), shown_text(seen)) << run.output;
 }

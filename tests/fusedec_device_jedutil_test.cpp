@@ -53,7 +53,7 @@ TEST_P(FusedecWithJedutil, EquationsShowWhatJedutilShows)
             run_result run = run_program(FUSEDEC, {"--device=" + dev.name, "design.jed"}, dir.path());
             ASSERT_EQ(0, run.status) << run.output;
             std::string unread;
-            std::string seen = shown_text(jedutil_equations(view.output, registers_read_inverted(logic), &unread));
+            std::string seen = shown_text(jedutil_equations(view.output, jedutil_signs_of(logic), &unread));
             EXPECT_EQ("", unread);
             EXPECT_EQ(seen, shown_text(design_shown(read_design(run.output), logic.oe_pin)))
                 << "mode " << mode.name << "\nfusedec:\n" << run.output << "jedutil:\n" << view.output;

@@ -2,6 +2,7 @@
 // into canonical variables.
 #include "tests/jedutil_view.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
@@ -59,35 +60,65 @@ std::string shown_text(const shown_equations& equations)
     return text.str();
 }
 
-std::set<int> registers_read_inverted(const device_logic& logic)
+jedutil_signs jedutil_signs_of(const device_logic& logic)
 {
-    std::set<int> pins;
-    for (const cell_logic& cell : logic.cells)
-        if (cell.kind != CELL_COMBINATIONAL && cell.feedback == FEEDBACK_REGISTER_QBAR && cell.shown == ACTIVE_HIGH)
-            pins.insert(cell.pin);
-    return pins;
+    jedutil_signs signs;
+    for (const cell_logic& cell : logic.cells) {
+        bool registered = cell.kind != CELL_COMBINATIONAL;
+        if (registered && cell.feedback == FEEDBACK_REGISTER_QBAR && cell.shown == ACTIVE_HIGH)
+            signs.registers_inverted.insert(cell.pin);
+        if (cell.feedback == FEEDBACK_REGISTER_Q && cell.shown == ACTIVE_LOW)
+            signs.registers_signed_by_row.insert(cell.pin);
+        if (cell.feedback == FEEDBACK_SUM) {
+            signs.sum_fed.insert(cell.pin);
+            if (cell.shown == ACTIVE_LOW)
+                signs.sums_signed_by_row.insert(cell.pin);
+        }
+    }
+    return signs;
 }
 
-// A literal of jedutil's: "i2", "/o18", "rf17" (a register, as its pin shows
-// it, or inverted where the register is one of inverted); "" when it is none
-// of them.
-static std::string jedutil_literal(std::string word, const std::set<int>& inverted)
+// The names of jedutil's that read as their complements in some rows:
+// "rf23", "of19".
+using inverted_names = std::set<std::string>;
+
+static inverted_names names_of(const char* prefix, const std::set<int>& pins)
+{
+    inverted_names names;
+    for (int pin : pins)
+        names.insert(prefix + std::to_string(pin));
+    return names;
+}
+
+// A literal of jedutil's: "i2", "/o18", "rfo19" (the pin of a registered
+// output), "rf17" (a register, as its pin shows it), "of19" (a cell's sum),
+// each the complement of that where its name is one of inverted; "" when it
+// is none of them.
+static std::string jedutil_literal(std::string word, const inverted_names& inverted)
 {
     std::string sign;
     if (!word.empty() && word[0] == '/') {
         sign = "/";
         word = word.substr(1);
     }
-    size_t digits = word.rfind("rf", 0) == 0 ? 2 : word.rfind("i", 0) == 0 || word.rfind("o", 0) == 0 ? 1 : 0;
+    variable_kind kind = VARIABLE_PIN;
+    size_t digits = 0;
+    if (word.rfind("rfo", 0) == 0)
+        digits = 3;
+    else if (word.rfind("rf", 0) == 0)
+        kind = VARIABLE_REGISTER, digits = 2;
+    else if (word.rfind("of", 0) == 0)
+        kind = VARIABLE_SUM, digits = 2;
+    else if (word.rfind("i", 0) == 0 || word.rfind("o", 0) == 0)
+        digits = 1;
     if (digits == 0 || digits == word.size() || word.find_first_not_of("0123456789", digits) != std::string::npos)
         return "";
-    variable v = {digits == 2 ? VARIABLE_REGISTER : VARIABLE_PIN, std::stoi(word.substr(digits))};
-    if (v.kind == VARIABLE_REGISTER && inverted.count(v.pin) != 0)
+    if (inverted.count(word) != 0)
         sign = sign.empty() ? "/" : "";
-    return sign + variable_text(v);
+    return sign + variable_text({kind, std::stoi(word.substr(digits))});
 }
 
-static product_text jedutil_product(const std::string& text, const std::set<int>& inverted, bool* readable)
+static product_text jedutil_product(const std::string& text, const inverted_names& inverted, bool* readable)
 {
     product_text literals;
     std::istringstream words(text);
@@ -113,8 +144,8 @@ static int jedutil_pin(const std::string& name, bool* registered)
 }
 
 // The products of a sum as jedutil writes them, separated by "+".
-static void read_products(const std::string& sum, const std::set<int>& inverted, std::set<product_text>* products,
-                   bool* readable)
+static void read_products(const std::string& sum, const inverted_names& inverted, std::set<product_text>* products,
+                          bool* readable)
 {
     std::istringstream parts(sum);
     std::string one;
@@ -126,9 +157,23 @@ static void read_products(const std::string& sum, const std::set<int>& inverted,
 // What jedutil prints after the equations of a 5893-fuse ATF22V10 file; it
 // says nothing of the logic.
 static const char POWER_DOWN_NOTE[] = "Pin 4 (DIP/SOIC package) and Pin 5 (PLCC package) Controls Power Down Mode";
+// What jedutil prints after a PAL20RA10's equations for its pins 1 and 13,
+// which no column reads; it says nothing of the logic.
+static const char NO_COLUMN_NOTE[] = "Fuse column data missing for pin ";
 
-shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread)
+shown_equations jedutil_equations(const std::string& view, const jedutil_signs& signs, std::string* unread)
 {
+    // The names read as their complements in the rows of cells, in the
+    // shared rows, and in the rows of pin's cell.
+    const inverted_names in_cells = names_of("rf", signs.registers_inverted);
+    inverted_names in_shared_rows = in_cells;
+    for (const std::string& name : names_of("rf", signs.registers_signed_by_row))
+        if (!in_shared_rows.erase(name))
+            in_shared_rows.insert(name);
+    inverted_names in_sum_fed_cells = in_shared_rows;
+    for (const std::string& name : names_of("of", signs.sums_signed_by_row))
+        in_sum_fed_cells.insert(name);
+    auto in_own_rows = [&](int pin) { return signs.sum_fed.count(pin) != 0 ? in_sum_fed_cells : in_cells; };
     shown_equations equations;
     size_t start = view.find("Equations:");
     if (start == std::string::npos) {
@@ -141,15 +186,16 @@ shown_equations jedutil_equations(const std::string& view, const std::set<int>& 
     // between them).
     std::set<product_text>* shared = nullptr;
     while (std::getline(lines, line)) {
-        if (line.find_first_not_of(' ') == std::string::npos || line == POWER_DOWN_NOTE)
+        if (line.find_first_not_of(' ') == std::string::npos || line == POWER_DOWN_NOTE ||
+            line.rfind(NO_COLUMN_NOTE, 0) == 0)
             continue;
         bool readable = true, registered = false;
-        if (line == "Synchronous Preset:" || line == "Asynchronous Reset:") {
+        if (line == "Synchronous Preset:" || line == "Asynchronous Reset:" || line == "Asynchronous Clear:") {
             shared = line[0] == 'S' ? &equations.preset : &equations.reset;
             continue;
         }
         if (shared) {
-            read_products(line, inverted, shared, &readable);
+            read_products(line, in_shared_rows, shared, &readable);
             shared = nullptr;
             if (!readable)
                 *unread += line + "\n";
@@ -160,7 +206,7 @@ shown_equations jedutil_equations(const std::string& view, const std::set<int>& 
             int pin = jedutil_pin(line.substr(0, oe), &registered);
             std::string enable = line.substr(oe + 6);
             if (enable != "vcc" && enable != "OE")
-                enable = literals_text(jedutil_product(enable, inverted, &readable));
+                enable = literals_text(jedutil_product(enable, in_own_rows(pin), &readable));
             equations.outputs[pin].enable = enable;
             if (pin == 0 || !readable)
                 *unread += line + "\n";
@@ -189,9 +235,9 @@ shown_equations jedutil_equations(const std::string& view, const std::set<int>& 
         shown.registered = registered && width == 4;
         shown.active_high = active_high;
         size_t split = sum.find(":+:");
-        read_products(sum.substr(0, split), inverted, &shown.products, &readable);
+        read_products(sum.substr(0, split), in_own_rows(pin), &shown.products, &readable);
         if (split != std::string::npos)
-            read_products(sum.substr(split + 3), inverted, &shown.xor_products, &readable);
+            read_products(sum.substr(split + 3), in_own_rows(pin), &shown.xor_products, &readable);
         if (pin == 0 || !readable || registered != (width == 4))
             *unread += name + " = " + sum + "\n";
     }
@@ -303,10 +349,20 @@ std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, b
 const std::set<std::string> ROWS_KEPT_ENABLED = {"PALCE16V8"};
 const std::map<std::string, int> PIN_LEFT_OUT = {{"ATF22V10", 4}};
 
+const std::set<std::string> VIEW_READS_FIRST_ROW_ONLY = {"PAL20RA10"};
+const std::map<std::string, std::pair<int, int>> ROWS_REPEATED = {{"PAL20C1", {0, 8}}};
+
 std::vector<uint8_t> peer_design(const device& dev, const device_mode& mode, std::mt19937& rng)
 {
     bool rows_enabled = ROWS_KEPT_ENABLED.count(dev.name) != 0;
     auto left_out = PIN_LEFT_OUT.find(dev.name);
     int pin_left_out = left_out == PIN_LEFT_OUT.end() ? 0 : left_out->second;
-    return random_design(dev, mode, rows_enabled, pin_left_out, rng);
+    std::vector<uint8_t> fuses = random_design(dev, mode, rows_enabled, pin_left_out, rng);
+    auto repeated = ROWS_REPEATED.find(dev.name);
+    if (repeated != ROWS_REPEATED.end()) {
+        int first = repeated->second.first, count = repeated->second.second;
+        for (int row = first; row < first + count; ++row)
+            std::copy_n(fuses.begin() + row_fuse(dev, row), dev.columns, fuses.begin() + row_fuse(dev, row + count));
+    }
+    return fuses;
 }

@@ -43,22 +43,38 @@ std::string literals_text(const product_text& literals);
 // failure message.
 std::string shown_text(const shown_equations& equations);
 
-// The registers whose columns jedutil names otherwise than the model: it
-// names a column that reads a register after the register's pin, whatever
-// the column reads, and a 22V10 register's column reads its /Q, which an
-// active-high pin shows inverted. Where the description has such a column,
-// jedutil's "rf23" is the complement of the register's level. (So jedutil
-// cannot check that a description reads /Q there; the shape of the cell
-// can.)
-std::set<int> registers_read_inverted(const device_logic& logic);
+// Where jedutil signs a column's literal otherwise than the model reads the
+// column. A column reads one signal whatever the row it meets; jedutil signs
+// some by the row.
+// - It names a column that reads a register after the register's pin,
+//   whatever the column reads: a 22V10 register's column reads its /Q, which
+//   an active-high pin shows inverted, so there "rf23" is the complement of
+//   the register's level in every row (registers_inverted).
+// - An 18CV8's register read back from its Q (which an active-low pin shows
+//   inverted) it signs right, "/rf19", in the rows of the cells not read
+//   back from their sums, but as "rf19" in the shared preset and reset rows
+//   and in the rows of the cells read back from their sums (sum_fed)
+//   (registers_signed_by_row).
+// - An 18CV8's cell read back from its sum, "of19", it shows inverted in the
+//   rows of the cells read back from their sums where the cell is active low
+//   (sums_signed_by_row), and as it is everywhere else.
+struct jedutil_signs {
+    std::set<int> registers_inverted;
+    std::set<int> registers_signed_by_row;
+    std::set<int> sums_signed_by_row;
+    std::set<int> sum_fed;
+};
+jedutil_signs jedutil_signs_of(const device_logic& logic);
 
 // The equations of jedutil -view: "/o19 = a & b +" with further products on
 // indented lines, "rf14 := ..." for a register (an XOR register's two sums
 // joined by ":+:"), "o19.oe = vcc", "rf14.oe = OE" or a product, and the
-// shared rows under "Synchronous Preset:" and "Asynchronous Reset:"; the
-// registers of inverted read as their complements. A pin whose enable term
-// is never true is left out. Lines it cannot read go to *unread.
-shown_equations jedutil_equations(const std::string& view, const std::set<int>& inverted, std::string* unread);
+// shared rows under "Synchronous Preset:" and "Asynchronous Reset:" (or
+// "Clear:"); literals read through signs. "rfo19" is pin 19 (a registered
+// output read back from its pin), "of19" the sum of pin 19's cell. A pin
+// whose enable term is never true is left out. Lines it cannot read go to
+// *unread.
+shown_equations jedutil_equations(const std::string& view, const jedutil_signs& signs, std::string* unread);
 
 // What a viewer must show of a design in the kit's notation (what fusedec
 // prints), knowing nothing of the device but its output enable pin oe_pin: a
@@ -95,6 +111,20 @@ extern const std::set<std::string> ROWS_KEPT_ENABLED;
 // kit keeps pin 4 in the array, as it is in the other 22V10s, so the
 // ATF22V10's designs leave pin 4 out of every row.
 extern const std::map<std::string, int> PIN_LEFT_OUT;
+
+// jedutil shows a PAL20C1's rows 0-7 alone on pin 18 and rows 8-15 alone on
+// pin 19; the part has one sum of all sixteen rows on both pins, as the
+// PAL16C1 has (which jedutil shows so). Its designs repeat rows 0-7 in rows
+// 8-15, so the two readings show the same products: first the rows copied,
+// then how many.
+extern const std::map<std::string, std::pair<int, int>> ROWS_REPEATED;
+
+// jedutil's view of a PAL20RA10 reads only the first row of the array (its
+// first 40 fuses) and shows that product as every cell's sum and enable,
+// always as an active-low register, whatever the other rows and the
+// polarity fuses say. For such a device the peer can check the columns
+// alone: the model's reading of row 0 against what every pin shows.
+extern const std::set<std::string> VIEW_READS_FIRST_ROW_ONLY;
 
 // random_design for a mode of dev, kept clear of where jedutil reads dev
 // otherwise than its documentation.
