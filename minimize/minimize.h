@@ -6,10 +6,12 @@
 // the exact minimum: fewest products, and of those the fewest literals, from
 // the function's prime implicants and a branch-and-bound cover. Beyond, and
 // where the exact search runs out of its budget, the heuristic's cover is
-// kept: an irredundant sum of primes, seldom more than a product or two
-// above the minimum. Either way the terms are checked against the function
-// (on the table, or by cube algebra on covers) and handed back only when
-// they match it.
+// kept: an irredundant sum of primes (on random designs as small as the
+// minimum, on dense random tables a few percent above it); a function whose
+// first cover has more than 4,096 products, a table of noise, gets that
+// cover, irredundant but not made of primes, in seconds rather than hours.
+// Either way the terms are checked against the function (on the table, or
+// by cube algebra on covers) and handed back only when they match it.
 #pragma once
 
 #include <cstdint>

@@ -314,6 +314,38 @@ TEST(MinimizeHeuristic, TwentyInputFunction)
     expect_irredundant_primes(f, m.terms, false, "20 inputs");
 }
 
+TEST(MinimizeHeuristic, TableOfNoiseInSeconds)
+{
+    // A table of random bits over 16 inputs needs thousands of products;
+    // the rounds over them would take hours, and its first cover comes back
+    // at once, equal to the table and irredundant.
+    std::mt19937_64 rng(34);
+    const int n = 16;
+    function_table f = random_table(n, rng, 0);
+    minimized m = minimize_table(f);
+    ASSERT_TRUE(m.proven) << m.failure;
+    EXPECT_GT(m.terms.size(), 4096u);
+    // How many terms hold in each state, from each term's own states.
+    std::vector<int> count(size_t{1} << n, 0);
+    const uint64_t all = (uint64_t{1} << n) - 1;
+    auto each_state = [&](const sop_cube& t, auto visit) {
+        uint64_t open = all & ~(t.ones | t.zeros), part = 0;
+        do {
+            visit(t.ones | part);
+            part = (part - open) & open;
+        } while (part != 0);
+    };
+    for (const sop_cube& t : m.terms)
+        each_state(t, [&](uint64_t s) { ++count[s]; });
+    for (uint64_t s = 0; s <= all; ++s)
+        ASSERT_EQ(table_bit(f.on, s), count[s] > 0) << "state " << s;
+    for (const sop_cube& t : m.terms) {
+        bool own = false;
+        each_state(t, [&](uint64_t s) { own = own || count[s] == 1; });
+        ASSERT_TRUE(own) << "a term covers nothing of its own";
+    }
+}
+
 TEST(MinimizeCover, SparseVariablesAndComplementOfAWideSum)
 {
     // Variables 3, 17, 40 and 63 only: the terms name them and no others,

@@ -1,7 +1,10 @@
-// The table's proof evaluates the terms a word of states at a time: a term
-// gives its mask to every word whose index its literals on the high
-// variables allow. It shares nothing with the minimizer's own walks.
+// The table's proof paints the terms into a plane of their own, a word of
+// states at a time: a term gives its mask to every word whose index its
+// literals on the high variables allow; then the plane is compared with the
+// table. It shares nothing with the minimizer's own walks.
 #include "minimize/result_proof.h"
+
+#include <vector>
 
 #include "minimize/cover_tautology.h"
 
@@ -25,25 +28,26 @@ bool terms_match_table(const function_table& f, const sop_cover& terms, bool com
     const int n = f.variables;
     const size_t words = table_words(n);
     uint64_t used = n >= 6 ? ~uint64_t{0} : (uint64_t{1} << (uint64_t{1} << n)) - 1;
-    struct word_term {
-        uint64_t mask, high_ones, high_zeros;
-    };
-    std::vector<word_term> live;
+    // The terms' value in every state, each term painted into the words
+    // whose index its literals on the high variables allow.
+    std::vector<uint64_t> value(words, 0);
+    const uint64_t high = words - 1;
     for (const sop_cube& c : terms) {
         // A literal 1 on a variable every state holds at 0: the term holds nowhere.
-        if (n < 64 && (c.ones >> n) != 0)
+        if (sop_is_void(c) || (n < 64 && (c.ones >> n) != 0))
             continue;
-        if (sop_is_void(c))
-            continue;
-        live.push_back({low_mask_of(c), c.ones >> 6, c.zeros >> 6});
+        uint64_t mask = low_mask_of(c);
+        uint64_t fixed = (c.ones >> 6) & high;
+        uint64_t open = ~((c.ones | c.zeros) >> 6) & high;
+        uint64_t part = 0;
+        do {
+            value[fixed | part] |= mask;
+            part = (part - open) & open;
+        } while (part != 0);
     }
     for (size_t w = 0; w < words; ++w) {
-        uint64_t value = 0;
-        for (const word_term& t : live)
-            if ((w & t.high_ones) == t.high_ones && (w & t.high_zeros) == 0)
-                value |= t.mask;
         uint64_t want = complement ? ~f.on[w] : f.on[w];
-        uint64_t wrong = (value ^ want) & ~f.dc[w] & used;
+        uint64_t wrong = (value[w] ^ want) & ~f.dc[w] & used;
         if (wrong != 0) {
             if (first_wrong)
                 *first_wrong = w * 64 + __builtin_ctzll(wrong);

@@ -128,6 +128,9 @@ std::vector<size_t> by_literals(const sop_cover& f, bool fewest_first)
     return order;
 }
 
+// Past this many cubes in the first cover the rounds are not run.
+constexpr size_t MOST_ROUND_CUBES = 4096;
+
 // The steps the choice among redundant cubes may take.
 constexpr uint64_t CHOICE_BUDGET = 200000;
 
@@ -428,6 +431,11 @@ sop_cover last_gasp(const table_problem& p, const sop_cover& f)
 sop_cover heuristic_cover(const table_problem& p)
 {
     sop_cover f = irredundant_cover(p.care_on, p.upper, p.variables);
+    // Each round asks every cube about the others: a cover of thousands of
+    // cubes (a table of noise, which no cell could hold anyway) would take
+    // hours, so it is handed back as the recursion made it, irredundant.
+    if (f.size() > MOST_ROUND_CUBES)
+        return f;
     expand_cover(p, &f);
     irredundant_subset(p, &f);
     sop_cover best = f;

@@ -3,7 +3,9 @@
 // can, dropping the cubes the others make redundant, and reducing each cube
 // to the part only it covers, so that the next expansion can take another
 // road; it stops when a round no longer lowers the cost. The result is an
-// irredundant cover of primes.
+// irredundant cover of primes; a first cover of more than 4,096 cubes, over
+// which the rounds would take hours, is the result itself (irredundant, its
+// cubes not all primes).
 #pragma once
 
 #include "minimize/state_words.h"
