@@ -30,7 +30,7 @@ static const char HELP[] =
     "  --device=<name>  the device the fuses are from: one below, or as on the chip\n"
     "  --verilog, --verilog-inout  a Verilog module instead, with -inout inout ports\n"
     "  -<header>        a C header whose macros name pins, as #define CLK 1 does\n"
-    "  <input>          a JEDEC file, or a fuse map of one byte per fuse\n"
+    "  <input>          a JEDEC file, packed fuse file or fuse map of a byte a fuse\n"
     "  <output>         the file for the equations; standard output without it\n"
     "  <image>          with --rom, the chip's reading: a word per address\n"
     "  --rom=<wiring>   the input is the chip read as a ROM, its pins wired to the\n"
