@@ -365,37 +365,18 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
     return true;
 }
 
-// Whether any mode of dev reads fuse as a setting: a mode selection, a
-// cell's configuration or polarity, a row-disable fuse.
-bool is_setting(const device& dev, int fuse)
+// Whether a field is the user's data, not logic: a signature (UES) or fuses
+// the logic does not read (an ATF22V10's power-down fuse), as the
+// description says (its check holds that no setting lies in them). A
+// security fuse is no data to carry into another part.
+bool is_data_field(const device&, const fuse_field& field)
 {
-    if (dev.row_disable_first >= 0 && fuse >= dev.row_disable_first && fuse < dev.row_disable_first + dev.rows)
-        return true;
-    for (const device_mode& mode : dev.modes) {
-        for (const fuse_setting& select : mode.selects)
-            if (select.fuse == fuse)
-                return true;
-        for (const output_cell& cell : mode.cells)
-            if (std::find(cell.config_fuses.begin(), cell.config_fuses.end(), fuse) != cell.config_fuses.end() ||
-                cell.polarity_fuse == fuse)
-                return true;
-    }
-    return false;
+    return field.kind == FIELD_SIGNATURE || field.kind == FIELD_UNREAD;
 }
 
-// Whether no mode of dev reads a fuse of field as a setting: the field is
-// data (a UES, a power-down fuse), not logic.
-bool is_data_field(const device& dev, const fuse_field& field)
-{
-    for (int fuse = field.first; fuse < field.first + field.count; ++fuse)
-        if (is_setting(dev, fuse))
-            return false;
-    return true;
-}
-
-// The fields past the array that no mode reads as a setting (a UES, an
-// ATF22V10's power-down fuse) are the user's, not the logic's: where the
-// source has the same field, it is carried over as it stands; else it stays 0.
+// The data fields past the array (a UES, an ATF22V10's power-down fuse) are
+// the user's, not the logic's: where the source has the same field, it is
+// carried over as it stands; else it stays 0.
 void carry_data_fields(const device& source, const std::vector<uint8_t>& source_fuses, const device& target,
                        std::vector<uint8_t>* fuses)
 {

@@ -10,10 +10,11 @@
 // source's cells do, whose array reads every variable the source's live rows
 // read, and whose cells hold the source's rows. A row keeps its place in its
 // cell where the rows fit, so a PAL16L8's array is carried over fuse for fuse;
-// where they do not, the rows that are never true are left out. The fields
-// no mode reads as a setting (a UES, a power-down fuse) are the source's
-// where it has the same field, else 0; every row is in use (its row-disable
-// fuse 1) and rows no source row fills are never true.
+// where they do not, the rows that are never true are left out. The data
+// fields (a UES, a power-down fuse: FIELD_SIGNATURE, FIELD_UNREAD) are the
+// source's where it has the same field, else 0, and a security fuse stays
+// 0; every row is in use (its row-disable fuse 1) and rows no source row
+// fills are never true.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,8 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
 // or "no device the kit writes has its 28 pins".
 std::string no_replacement_reason(const device_logic& source, const std::vector<uint8_t>& source_fuses);
 
-// The fields of source that no mode reads as a setting (a UES, a power-down
-// fuse), have a fuse set in source_fuses and that target has not: what a
-// replacement by target leaves out. In the order of source's fields.
+// The data fields of source (a UES, a power-down fuse) that have a fuse set
+// in source_fuses and that target has not: what a replacement by target
+// leaves out. In the order of source's fields.
 std::vector<fuse_field> data_fields_left_out(const device& source, const std::vector<uint8_t>& source_fuses,
                                              const device& target);
