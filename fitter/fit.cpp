@@ -424,17 +424,28 @@ std::string with_line(const design_error& fault)
     return (fault.at.line > 0 ? "line " + std::to_string(fault.at.line) + ": " : std::string()) + fault.what();
 }
 
+// "the PAL16L8 has no pin 21", or where a header names the pin
+// "X names pin 21, and the PAL16L8 has 20 pins".
+std::string no_such_pin(const device& dev, const design& plan, int pin)
+{
+    std::string word = pin_word(plan, pin);
+    if (word == std::to_string(pin))
+        return "the " + dev.name + " has no pin " + word;
+    return word + " names pin " + std::to_string(pin) + ", and the " + dev.name + " has " +
+           std::to_string(dev.pin_count) + " pins";
+}
+
 }  // namespace
 
 std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std::string& mode)
 {
     for (const design_output& out : plan.outputs) {
         if (out.pin > dev.pin_count)
-            throw design_error(out.at, "the " + dev.name + " has no pin " + std::to_string(out.pin));
+            throw design_error(out.at, no_such_pin(dev, plan, out.pin));
         for_each_term(out, [&](const design_term& term) {
             for (const design_literal& one : term.literals)
                 if (one.pin > dev.pin_count)
-                    throw design_error(term.at, "the " + dev.name + " has no pin " + std::to_string(one.pin));
+                    throw design_error(term.at, no_such_pin(dev, plan, one.pin));
         });
     }
     std::vector<const device_mode*> modes;

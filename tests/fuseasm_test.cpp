@@ -264,6 +264,8 @@ TEST(FuseasmRefusals, NameTheFileTheLineAndTheWord)
     const refusal_case cases[] = {
         {"an unknown name", "PAL16L8", "#include \"pins.h\"\n~Y = A W\n", 1, "fuseasm: d.eqn: line 2: no pin is named W\n"},
         {"a pin the device lacks", "PAL16L8", "~19 = 21\n", 1, "fuseasm: d.eqn: line 1: the PAL16L8 has no pin 21\n"},
+        {"a name of a pin the device lacks", "PAL16L8", "#include \"pins.h\"\n#define FAR 22\n~Y = A\n~Z = FAR\n", 1,
+         "fuseasm: d.eqn: line 4: FAR names pin 22, and the PAL16L8 has 20 pins\n"},
         {"a pin with no cell", "PAL16L8", "#include \"pins.h\"\n~B = A\n", 1,
          "fuseasm: d.eqn: line 2: B (pin 2) is not an output of the PAL16L8\n"},
         {"a power pin", "PAL16L8", "~19 = 10\n", 1, "fuseasm: d.eqn: line 1: pin 10 is a power pin of the PAL16L8\n"},
