@@ -69,6 +69,7 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
         reads.registered[cell.pin] = registered;
     }
 
+    std::vector<bool> said;  // by cell: whether lines say what it is
     for (const cell_logic& cell : fitted.cells) {
         const design_output* own = lines_of(plan, cell.pin);
         const design_output* other = cell.complement_pin ? lines_of(plan, cell.complement_pin) : nullptr;
@@ -82,14 +83,19 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
                     row = static_cast<int>(logic.rows.size()) - 1;
                 }
             };
-            std::vector<int> enable = {cell.enable_row};
-            if (cell.enable_row >= 0) {
-                copy_rows(enable);
-                kept.enable_row = enable[0];
+            // Its own rows beside the sum (enable, clock, reset, preset), each
+            // where it has one.
+            for (int* row : {&kept.enable_row, &kept.clock_row, &kept.reset_row, &kept.preset_row}) {
+                if (*row < 0)
+                    continue;
+                std::vector<int> one = {*row};
+                copy_rows(one);
+                *row = one[0];
             }
             copy_rows(kept.sum_rows);
             copy_rows(kept.xor_rows);
             logic.cells.push_back(kept);
+            said.push_back(false);
             continue;
         }
         // The lines of the pin itself, else those of its complement pin.
@@ -123,6 +129,7 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
         for (const design_term& term : out.xor_sum)
             c.xor_rows.push_back(add_row(logic, term, reads));
         logic.cells.push_back(c);
+        said.push_back(true);
     }
 
     // The reset and preset the registers share: the first register's lines
@@ -133,8 +140,10 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
         if (out.has_preset && logic.preset_row < 0)
             logic.preset_row = add_row(logic, out.preset, reads);
     }
-    // Each register takes them as its cell in the fuses does.
+    // Each register the lines give takes them as its cell in the fuses does.
     for (size_t i = 0; i < logic.cells.size(); ++i) {
+        if (!said[i])
+            continue;
         cell_logic& c = logic.cells[i];
         const cell_logic& cell = fitted.cells[i];
         c.clock = cell.clock;
