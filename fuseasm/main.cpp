@@ -120,13 +120,11 @@ static int write_output(const char* name, const std::string& bytes)
         report(name, 0, std::string("cannot write: ") + std::strerror(saved));
         return 1;
     }
-    if (safe_output_commit(&out) != 0) {
-        std::string what = std::string("cannot write: ") + std::strerror(errno);
-        // A copy over the old file that failed may have left it part
-        // written: the user is told where the whole output is.
-        if (!out.kept.empty())
-            what += "; complete output kept in " + out.kept;
-        report(name, 0, what);
+    // A copy over the old file that failed may have left it part written:
+    // the user is told where the whole output is.
+    std::string kept;
+    if (safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &kept) != 0) {
+        report(name, 0, std::string("cannot write: ") + std::strerror(errno) + kept);
         return 1;
     }
     return 0;

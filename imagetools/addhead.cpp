@@ -152,12 +152,13 @@ int main(int argc, char** argv)
     // After a failed write the image is already dropped.
     if (f < 0)
         return 255;
-    if (safe_output_commit(&image) != 0) {
+    std::string kept;
+    if (safe_output_commit_noting(&image, SAFE_OUTPUT_NOTE_SENTENCE, &kept) != 0) {
         // A copy over the old file that failed may have left it part
         // written: the user is told where the whole image is.
-        if (!image.kept.empty()) {
+        if (!kept.empty()) {
             std::puts("Error writing file");
-            std::printf("Complete output kept in %s\n", image.kept.c_str());
+            std::puts(kept.c_str());
         }
         return 255;
     }

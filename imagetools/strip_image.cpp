@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 static tr_header hdr;  // the header read from the start of the input
@@ -88,10 +89,11 @@ int striphead_main(int argc, char** argv)
         return 1;
     }
     // A write error that the system reports only at the close counts as well.
-    if (safe_output_commit(&out) != 0) {
+    std::string kept;
+    if (safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_SENTENCE, &kept) != 0) {
         std::puts("Error writing file");
-        if (!out.kept.empty())
-            std::printf("Complete output kept in %s\n", out.kept.c_str());
+        if (!kept.empty())
+            std::puts(kept.c_str());
         return 1;
     }
     return 0;

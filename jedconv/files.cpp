@@ -107,12 +107,12 @@ int write_output(const char* name, const std::string& bytes, std::string* what)
         errno = saved;
         return failed(what, "cannot write");
     }
-    if (safe_output_commit(&out) != 0) {
+    // A copy over the old file that failed may have left it part written:
+    // the user is told where the whole output is.
+    std::string kept;
+    if (safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &kept) != 0) {
         failed(what, "cannot write");
-        // A copy over the old file that failed may have left it part
-        // written: the user is told where the whole output is.
-        if (!out.kept.empty())
-            *what += "; complete output kept in " + out.kept;
+        *what += kept;
         return 1;
     }
     return 0;

@@ -394,6 +394,19 @@ int safe_output_commit(safe_output* out)
     return 0;
 }
 
+int safe_output_commit_noting(safe_output* out, safe_output_note_form form, std::string* note)
+{
+    note->clear();
+    const int result = safe_output_commit(out);
+    if (result != 0 && !out->kept.empty()) {
+        const int error = errno;
+        *note = form == SAFE_OUTPUT_NOTE_SENTENCE ? "Complete output kept in " : "; complete output kept in ";
+        *note += out->kept;
+        errno = error;
+    }
+    return result;
+}
+
 void safe_output_abandon(safe_output* out)
 {
     if (out->fd >= 0)

@@ -96,6 +96,18 @@ int safe_output_flush(safe_output* out);
 // Either way the output is finished (fd -1).
 int safe_output_commit(safe_output* out);
 
+// How the note on a kept output is worded: as a sentence of its own
+// ("Complete output kept in NAME"), or as a clause that follows the reason
+// a program gives on the same line ("; complete output kept in NAME").
+enum safe_output_note_form { SAFE_OUTPUT_NOTE_SENTENCE, SAFE_OUTPUT_NOTE_CLAUSE };
+
+// Commits the output as safe_output_commit does, with the same result and
+// errno, and words for the user where a failed copy left the whole output:
+// *note is the note in the form asked for when kept names a file, and empty
+// otherwise (on success too). Every program ends its outputs through this
+// call, so they all say the same thing about a kept output.
+int safe_output_commit_noting(safe_output* out, safe_output_note_form form, std::string* note);
+
 // Finishes the output without a commit: closes it and removes the temporary
 // file; the target is untouched. Does nothing on a finished output.
 void safe_output_abandon(safe_output* out);

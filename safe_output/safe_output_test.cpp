@@ -296,6 +296,31 @@ TEST(SafeOutput, DevicesAreWrittenDirectly)
     EXPECT_EQ(ENOSPC, errno);
 }
 
+// The commit that words a kept output leaves the note empty when nothing
+// was kept, whether the commit succeeded or failed, and the failure's errno
+// reaches the caller, who reports it beside the note.
+TEST(SafeOutput, CommitNotingSaysNothingWhenNothingWasKept)
+{
+    scratch dir;
+    safe_output out;
+    std::string note = "stale";
+    ASSERT_EQ(0, safe_output_start(&out, dir.file("out.txt").c_str()));
+    ASSERT_EQ(0, write_text(&out, "whole"));
+    EXPECT_EQ(0, safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_SENTENCE, &note));
+    EXPECT_EQ("", note);
+    EXPECT_EQ("whole", dir.read("out.txt"));
+
+    safe_output full;
+    note = "stale";
+    ASSERT_EQ(0, safe_output_start(&full, "/dev/full"));
+    ASSERT_EQ(8, safe_output_printf(&full, "buffered"));
+    errno = 0;
+    EXPECT_EQ(-1, safe_output_commit_noting(&full, SAFE_OUTPUT_NOTE_CLAUSE, &note));
+    EXPECT_EQ(ENOSPC, errno);
+    EXPECT_EQ("", note);
+    EXPECT_EQ(-1, full.fd);
+}
+
 // /dev/stdout and /dev/fd/N name a handle the process has open, whatever it
 // leads to: a pipe, or a file that is written in place like any plain create.
 TEST(SafeOutput, LinksToOpenHandlesAreWrittenDirectly)

@@ -114,12 +114,15 @@ static void close_output()
             report_write_error();
         if (out_failed) {
             safe_output_abandon(&out_file);
-        } else if (safe_output_commit(&out_file) != 0) {
-            report_write_error();
+        } else {
             // A copy over the old file that failed may have left it part
             // written: the user is told where the whole text is.
-            if (!out_file.kept.empty())
-                report_msg(SEV_ERROR, "Complete output kept in %s", out_file.kept.c_str());
+            std::string kept;
+            if (safe_output_commit_noting(&out_file, SAFE_OUTPUT_NOTE_SENTENCE, &kept) != 0) {
+                report_write_error();
+                if (!kept.empty())
+                    report_msg(SEV_ERROR, "%s", kept.c_str());
+            }
         }
     }
     out_stream = nullptr;
