@@ -165,7 +165,10 @@ inline std::vector<uint8_t> randomly_configured(const device& dev, const device_
 // (or never or always true) over what the array reads, random polarity
 // fuses, and each cell's config fuse at random among its settings that are
 // not reserved. Cells of more than eight rows keep eight live rows at most,
-// so that a GAL16V8 cell can hold them.
+// so that a GAL16V8 cell can hold them; an enable row apart from a cell's
+// rows is random too; an OR array's terms are random, and each output is
+// joined to seven of them at most, so that a GAL cell with an enable term
+// holds them.
 inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& mode, std::mt19937& random)
 {
     std::vector<uint8_t> fuses = randomly_configured(dev, mode, random);
@@ -173,24 +176,38 @@ inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& m
     std::string error = read_device_logic(dev, fuses, &configured);
     if (!error.empty())
         throw std::runtime_error(error);
+    auto random_row = [&](bool live) {
+        std::string row;
+        int style = static_cast<int>(random() % 10);
+        if (!live || style == 0)
+            return std::string("false");
+        if (style == 1)
+            return std::string("true");
+        int literals = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < literals; ++k) {
+            const array_input_logic& input = configured.inputs[random() % configured.inputs.size()];
+            std::string name = input.var.kind == VARIABLE_PIN        ? std::to_string(input.var.pin)
+                               : input.var.kind == VARIABLE_REGISTER ? "r" + std::to_string(input.var.pin)
+                                                                     : "s" + std::to_string(input.var.pin);
+            row += (k ? " " : "") + std::string(random() % 2 ? "~" : "") + name;
+        }
+        return row;
+    };
     for (const output_cell& cell : mode.cells) {
-        for (int i = 0; i < cell.rows; ++i) {
-            std::string row;
-            int style = static_cast<int>(random() % 10);
-            if (i >= 8 || style == 0) {
-                row = "false";
-            } else if (style == 1) {
-                row = "true";
-            } else {
-                int literals = 1 + static_cast<int>(random() % 3);
-                for (int k = 0; k < literals; ++k) {
-                    const array_input_logic& input = configured.inputs[random() % configured.inputs.size()];
-                    std::string name = input.var.kind == VARIABLE_PIN ? std::to_string(input.var.pin)
-                                                                      : "r" + std::to_string(input.var.pin);
-                    row += (k ? " " : "") + std::string(random() % 2 ? "~" : "") + name;
-                }
-            }
-            put_row(dev, &fuses, cell.first_row + i, row);
+        for (int i = 0; i < cell.rows; ++i)
+            put_row(dev, &fuses, cell.first_row + i, random_row(i < 8));
+        if (cell.enable_row >= 0)
+            put_row(dev, &fuses, cell.enable_row, random_row(true));
+    }
+    const or_array_layout& array = dev.or_array;
+    for (int t = 0; t < array.terms; ++t)
+        put_row(dev, &fuses, array.first_row + t, random_row(true));
+    for (int o = 0; o < array.outputs; ++o) {
+        int joined = 0;
+        for (int t = 0; t < array.terms; ++t) {
+            bool join = joined < 7 && random() % 4 == 0;
+            joined += join ? 1 : 0;
+            fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] = join ? 0 : 1;
         }
     }
     return fuses;

@@ -74,13 +74,20 @@ int write_replacement_file(const device_file& source, bool packed, std::string* 
                            std::vector<std::string>* warnings, conv_error* error)
 {
     const device* target = find_device(source.dev->replacement);
-    if (!target)
-        return fail(error, "the kit has no replacement for the " + source.dev->name + ": " +
-                               no_replacement_reason(source.logic, source.fuses));
     std::vector<uint8_t> fuses;
-    std::string why = write_replacement(source.logic, source.fuses, *target, &fuses);
-    if (!why.empty())
-        return fail(error, "a " + target->name + " cannot take the place of this " + source.dev->name + ": " + why);
+    if (!target) {
+        // No GAL takes the place of every design of the part; one may take
+        // this design's.
+        std::string why;
+        target = replacement_for_design(source.logic, source.fuses, &fuses, &why);
+        if (!target)
+            return fail(error, "the kit has no replacement for the " + source.dev->name + ": " + why);
+    } else {
+        std::string why = write_replacement(source.logic, source.fuses, *target, &fuses);
+        if (!why.empty())
+            return fail(error,
+                        "a " + target->name + " cannot take the place of this " + source.dev->name + ": " + why);
+    }
     std::string text = write_jedec(target->name, fuses, device_lines(*target), target->pin_count);
     if (prove_replacement(source, *target, text, error) != 0)
         return 1;

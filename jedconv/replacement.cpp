@@ -506,7 +506,8 @@ std::vector<fuse_field> data_fields_left_out(const device& source, const std::ve
     return fields;
 }
 
-std::string no_replacement_reason(const device_logic& source, const std::vector<uint8_t>& source_fuses)
+const device* replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
+                                     std::vector<uint8_t>* fuses, std::string* why)
 {
     std::vector<const device*> targets;
     for (const device* one : all_devices()) {
@@ -515,16 +516,18 @@ std::string no_replacement_reason(const device_logic& source, const std::vector<
             std::find(targets.begin(), targets.end(), target) == targets.end())
             targets.push_back(target);
     }
-    if (targets.empty())
-        return "no device the kit writes has its " + std::to_string(source.dev->pin_count) + " pins";
-    std::string text;
-    for (const device* target : targets) {
-        std::vector<uint8_t> fuses;
-        std::string why = write_replacement(source, source_fuses, *target, &fuses);
-        if (why.empty())
-            why = "it could for this design, which the description does not claim";
-        text += text.empty() ? "a " + target->name + " cannot take its place (" : ", nor a " + target->name + " (";
-        text += why + ")";
+    if (targets.empty()) {
+        *why = "no device the kit writes has its " + std::to_string(source.dev->pin_count) + " pins";
+        return nullptr;
     }
-    return text;
+    why->clear();
+    for (const device* target : targets) {
+        std::string reason = write_replacement(source, source_fuses, *target, fuses);
+        if (reason.empty())
+            return target;
+        *why += why->empty() ? "a " + target->name + " cannot take its place (" : ", nor a " + target->name + " (";
+        *why += reason + ")";
+    }
+    fuses->clear();
+    return nullptr;
 }

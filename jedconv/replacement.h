@@ -30,13 +30,16 @@
 std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
                               const device& target, std::vector<uint8_t>* fuses);
 
-// Why no device the kit writes for -g (a device named as some device's
-// replacement, of source's pin count) takes the place of a source whose
-// description names none, each in the order of the device list:
+// For a source whose description names no replacement (no GAL takes the
+// place of every design of it): the first device the kit writes for -g (a
+// device named as some device's replacement, of source's pin count, in the
+// order of the device list) that takes this design's place, its fuses in
+// *fuses. Null when none does, *why then saying why of each:
 //   "a GAL20V8 cannot take its place (pin 15 is an XOR register, which no
 //   GAL20V8 cell can be), nor a GAL22V10 (...)"
 // or "no device the kit writes has its 28 pins".
-std::string no_replacement_reason(const device_logic& source, const std::vector<uint8_t>& source_fuses);
+const device* replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
+                                     std::vector<uint8_t>* fuses, std::string* why);
 
 // The data fields of source (a UES, a power-down fuse) that have a fuse set
 // in source_fuses and that target has not: what a replacement by target

@@ -251,4 +251,35 @@ TEST(Replacement, CarriesAnEnableTermGatedByTheOutputEnablePin)
     }
 }
 
+// A part whose description names no replacement gets the first GAL of its
+// pin count that takes this design's place, or the reason of each GAL.
+TEST(Replacement, APartWithoutOneGetsTheFirstGalThatTakesTheDesign)
+{
+    std::mt19937 random(29);
+    device r4 = named_device("PAL16R4");
+    r4.replacement = "";
+    std::vector<uint8_t> fuses = random_fuses(r4, r4.modes[0], random);
+    device_logic logic = logic_of(r4, fuses);
+    std::vector<uint8_t> written;
+    std::string why;
+    const device* target = replacement_for_design(logic, fuses, &written, &why);
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ("GAL16V8", target->name);
+    EXPECT_EQ(NO_DIFFERENCE, first_difference(logic, logic_of(*target, written)).kind);
+
+    const device& x8 = named_device("PAL20X8");
+    fuses = random_fuses(x8, x8.modes[0], random);
+    EXPECT_EQ(nullptr, replacement_for_design(logic_of(x8, fuses), fuses, &written, &why));
+    EXPECT_EQ("a GAL20V8 cannot take its place (pin 15 is an XOR register, which no GAL20V8 cell can be), nor a "
+              "GAL22V10 (pin 15 is an XOR register, which no GAL22V10 cell can be)",
+              why);
+    EXPECT_TRUE(written.empty());
+
+    device wide = named_device("PAL16R4");
+    wide.pin_count = 28;
+    std::vector<uint8_t> blank = mode_fuses(wide, "");
+    EXPECT_EQ(nullptr, replacement_for_design(logic_of(wide, blank), blank, &written, &why));
+    EXPECT_EQ("no device the kit writes has its 28 pins", why);
+}
+
 }  // namespace
