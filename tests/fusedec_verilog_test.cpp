@@ -4,10 +4,12 @@
 // -Wall without a word (its inout form too), and, built with Verilator, must
 // do what the kit's model of the same fuses does (devices/device_logic.h),
 // output by output and enable by enable, over random inputs with clock
-// edges. Every module is built into one harness, one Verilator run for the
-// lot: the test works out every cycle's expected outputs from the model and
-// writes them into a data file that the harness compares against. Skipped
-// where Verilator is not installed.
+// edges; so must the inout form of every design that holds no loop through
+// its pins, on nets that the board drives weakly. Every module is built
+// into one harness, one Verilator run for the lot: the test works out every
+// cycle's expected outputs from the model and writes them into a data file
+// that the harness compares against. Skipped where Verilator is not
+// installed.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -98,6 +100,9 @@ struct sim_design {
     device_logic logic;
     std::vector<module_port> ports;
     int in_base = 0, out_base = 0;  // its first bits of the harness's vectors
+    // The inout form: each inout pin is a net of the harness that the board
+    // drives weakly, with a level of its own, and the module strongly.
+    bool inout = false;
 };
 
 bool can_drive(const device_logic& logic, const cell_logic& cell)
@@ -164,8 +169,25 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
     auto row_holds = [&](int row) { return row >= 0 && (row_value(logic, row, states) & 1); };
     // A term that never or always holds never rises.
     auto can_rise = [&](int row) { return row >= 0 && logic.rows[static_cast<size_t>(row)].kind == PRODUCT_TERM; };
+    // In the inout form the array reads a driven pin as the level the module
+    // drives, else the board's: the design holds no loop through them, so as
+    // many passes as there are pins settle them.
+    std::map<int, uint64_t> board;  // by inout pin: the level the board gives it
+    auto settle_pins = [&] {
+        for (int pass = 0; pass <= d.dev->pin_count && !board.empty(); ++pass) {
+            settle_sums();
+            for (const auto& [pin, level] : board) {
+                bool complemented = false;
+                const cell_logic* cell = cell_driving(logic, pin, &complemented);
+                uint64_t driven = enable_value(logic, *cell, states);
+                uint64_t shown = output_value(logic, *cell, states) ^ (complemented ? ALL : 0);
+                states.pins[pin] = (driven & shown) | (~driven & level);
+            }
+        }
+    };
     auto settle = [&] {
         for (int round = 0; round < 100; ++round) {
+            settle_pins();
             settle_sums();
             std::map<int, uint64_t> moves;
             for (register_state& reg : registers) {
@@ -216,10 +238,16 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
             case ROLE_ENABLE: want += (enable_value(logic, *cell, states) & 1) ? '1' : '0'; break;
             case ROLE_SUM: want += (sum_value(logic, *cell, states) & 1) ? '1' : '0'; break;
             case ROLE_SUM_READ_BACK: in += (states.sums[port.pin] & 1) ? '1' : '0'; break;
-            case ROLE_INOUT: break;
+            case ROLE_INOUT:
+                in += (board[port.pin] & 1) ? '1' : '0';
+                want += (states.pins[port.pin] & 1) ? '1' : '0';
+                break;
             }
         }
     };
+    for (const module_port& port : d.ports)
+        if (port.role == ROLE_INOUT)
+            board[port.pin] = 0;
     // Power-up with every input low.
     settle();
     record(0);
@@ -230,6 +258,8 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
             states.pins[pin] = (rng() & 1) ? ALL : 0;
         for (int pin : sums_given)
             states.sums[pin] = (rng() & 1) ? ALL : 0;
+        for (auto& [pin, level] : board)
+            level = states.pins[pin];
         if (logic.clock_pin)
             states.pins[logic.clock_pin] = 0;
         settle();
@@ -239,6 +269,61 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
         settle();
         record(2 * static_cast<size_t>(step) + 2);
     }
+}
+
+// Whether the inout form of a design holds a loop: a driven pin or a sum
+// whose level depends on itself through the driven pins the array reads
+// back and the sums it reads. Nodes are 2 * pin for a pin's level and
+// 2 * pin + 1 for its cell's sum; registers end every path.
+bool inout_has_loop(const sim_design& d)
+{
+    const device_logic& logic = d.logic;
+    std::set<int> inout_pins;
+    for (const module_port& port : d.ports)
+        if (port.role == ROLE_INOUT)
+            inout_pins.insert(port.pin);
+    auto reads = [&](int node) {
+        std::vector<int> next;
+        bool complemented = false;
+        const cell_logic* cell = cell_driving(logic, node / 2, &complemented);
+        if (!cell)
+            return next;
+        std::vector<int> rows;
+        bool level = node % 2 == 0;
+        if (level && cell->enable_row >= 0)
+            rows.push_back(cell->enable_row);
+        if (!level || cell->kind == CELL_COMBINATIONAL) {
+            rows.insert(rows.end(), cell->sum_rows.begin(), cell->sum_rows.end());
+            rows.insert(rows.end(), cell->xor_rows.begin(), cell->xor_rows.end());
+        }
+        for (int row : rows)
+            for (const literal& one : logic.rows[static_cast<size_t>(row)].literals)
+                if (one.var.kind == VARIABLE_PIN && inout_pins.count(one.var.pin))
+                    next.push_back(2 * one.var.pin);
+                else if (one.var.kind == VARIABLE_SUM)
+                    next.push_back(2 * one.var.pin + 1);
+        return next;
+    };
+    std::vector<int> starts;
+    for (int pin : inout_pins)
+        starts.push_back(2 * pin);
+    for (const cell_logic& cell : logic.cells)
+        starts.push_back(2 * cell.pin + 1);
+    for (int start : starts) {
+        std::set<int> seen;
+        std::vector<int> to_visit = reads(start);
+        while (!to_visit.empty()) {
+            int node = to_visit.back();
+            to_visit.pop_back();
+            if (node == start)
+                return true;
+            if (!seen.insert(node).second)
+                continue;
+            for (int more : reads(node))
+                to_visit.push_back(more);
+        }
+    }
+    return false;
 }
 
 // The top module: every design's module, its input ports on in_bits and
@@ -251,14 +336,22 @@ std::string harness_module(const std::vector<sim_design>& designs, int in_width,
     text << "    assign out_bits[" << out_width - 1 << ":" << out_used << "] = 0;\n";
     for (size_t k = 0; k < designs.size(); ++k) {
         const sim_design& d = designs[k];
-        text << "    " << d.module << " u" << k << " (";
+        std::string connections;
         int in = d.in_base, out = d.out_base;
         for (size_t i = 0; i < d.ports.size(); ++i) {
             const module_port& port = d.ports[i];
+            connections += (i ? ", ." : ".") + port.name + "(";
+            if (port.role == ROLE_INOUT) {
+                std::string net = "u" + std::to_string(k) + "_pin" + std::to_string(port.pin);
+                text << "    wire " << net << ";\n    assign (weak0, weak1) " << net << " = in_bits[" << in++
+                     << "];\n    assign out_bits[" << out++ << "] = " << net << ";\n";
+                connections += net + ")";
+                continue;
+            }
             bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK;
-            text << (i ? ", " : "") << "." << port.name << "(" << (input ? "in_bits[" : "out_bits[")
-                 << (input ? in++ : out++) << "])";
+            connections += (input ? "in_bits[" : "out_bits[") + std::to_string(input ? in++ : out++) + "])";
         }
+        text << "    " << d.module << " u" << k << " (" << connections;
         text << ");\n";
     }
     text << "endmodule\n";
@@ -456,23 +549,42 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         designs.push_back(d);
     }
 
-    int in_width = 0, out_width = 0;
     for (sim_design& d : designs) {
         write_module(d);
         if (HasFatalFailure())
             return;
+    }
+    // The inout forms of the designs that hold no loop through their pins
+    // or sums run too, on nets that the board drives weakly.
+    size_t inout_forms = 0;
+    for (size_t k = 0, count = designs.size(); k < count; ++k) {
+        sim_design io = designs[k];
+        io.ports = ports_of(dir_.read(io.module + "_io.v"));
+        io.module += "_io";
+        io.label += ", inout";
+        io.inout = true;
+        if (inout_has_loop(io))
+            continue;
+        designs.push_back(io);
+        ++inout_forms;
+    }
+    EXPECT_LT(designs.size(), 3 * inout_forms) << "fewer than half the designs run in their inout form";
+    int in_width = 0, out_width = 0;
+    for (sim_design& d : designs) {
         d.in_base = in_width;
         d.out_base = out_width;
-        for (const module_port& port : d.ports)
-            (port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK ? in_width
-                                                                                                 : out_width) += 1;
+        for (const module_port& port : d.ports) {
+            bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK;
+            in_width += input || port.role == ROLE_INOUT;
+            out_width += !input;
+        }
     }
 
     // Every module as its own top module. The inout forms read their pins
     // back as the chip does, so where a design's outputs read each other
     // they hold the loop the chip holds, which Verilator names UNOPTFLAT:
     // they are linted for everything else.
-    run_result lint = run_shell("ls d*.v | grep -v _io | xargs -P 8 -n 1 \"$0\" --lint-only -Wall 2>&1",
+    run_result lint = run_shell("ls *.v | grep -v '_io\\.v$' | xargs -P 8 -n 1 \"$0\" --lint-only -Wall 2>&1",
                                 dir_.path(), verilator_);
     EXPECT_EQ(0, lint.status);
     EXPECT_EQ("", lint.output.substr(0, 4000));
@@ -513,7 +625,8 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         for (const sim_design& d : designs) {
             int out = d.out_base;
             for (const module_port& port : d.ports) {
-                if (port.role != ROLE_OUTPUT && port.role != ROLE_ENABLE && port.role != ROLE_SUM)
+                if (port.role != ROLE_OUTPUT && port.role != ROLE_ENABLE && port.role != ROLE_SUM &&
+                    port.role != ROLE_INOUT)
                     continue;
                 if (out++ == bit)
                     explained += d.label + ": " + port.name + " (pin " + std::to_string(port.pin) + ") is " + got +
