@@ -6,7 +6,7 @@
 // cell a register clocked by pin 1, read back from its /Q, S1 1 a
 // combinatorial output read back from its pin; S0 0 active low, S0 1 active
 // high. A 64-fuse signature (UES) ends the map. Pin 1 is the clock and also
-// an input of the array.
+// an input of the array. Every register is reset (Q 0) at power-up.
 //
 // It names no replacement: a GAL16V8 has no cells on pins 9 and 11, and its
 // registers are enabled by pin 11, not by terms.
@@ -61,6 +61,7 @@ const std::vector<device>& gal18v10_family()
             .cells = gal18v10_cells(),
         }},
         .default_for_count = true,
+        .power_up_reset = true,
     }};
     return parts;
 }

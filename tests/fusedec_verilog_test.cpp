@@ -134,9 +134,12 @@ std::string awkward_header(const device& dev, const std::string& module)
 // holds, else the preset level while its preset holds, else, where its
 // clock rose, what it sees at the edge; the registers that one change
 // moves all move together, and their new levels may move others.
-void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>* in_lines,
+// Returns false where the registers never settle: a design whose own
+// terms read the registers they move can oscillate, as the chip would.
+bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>* in_lines,
                std::vector<std::string>* want_lines)
 {
+    bool settled = true;
     const device_logic& logic = d.logic;
     const uint64_t ALL = ~uint64_t{0};
     state_set states;
@@ -221,7 +224,7 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
             for (const auto& [pin, level] : moves)
                 states.registers[pin] = level;
         }
-        ADD_FAILURE() << d.label << ": the registers do not settle";
+        settled = false;
     };
     auto record = [&](size_t cycle) {
         std::string& in = (*in_lines)[cycle];
@@ -269,6 +272,7 @@ void model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
         settle();
         record(2 * static_cast<size_t>(step) + 2);
     }
+    return settled;
 }
 
 // Whether the inout form of a design holds a loop: a driven pin or a sum
@@ -569,16 +573,6 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         ++inout_forms;
     }
     EXPECT_LT(designs.size(), 3 * inout_forms) << "fewer than half the designs run in their inout form";
-    int in_width = 0, out_width = 0;
-    for (sim_design& d : designs) {
-        d.in_base = in_width;
-        d.out_base = out_width;
-        for (const module_port& port : d.ports) {
-            bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK;
-            in_width += input || port.role == ROLE_INOUT;
-            out_width += !input;
-        }
-    }
 
     // Every module as its own top module. The inout forms read their pins
     // back as the chip does, so where a design's outputs read each other
@@ -593,6 +587,27 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
     EXPECT_EQ(0, inout_lint.status);
     EXPECT_EQ("", inout_lint.output.substr(0, 4000));
 
+    // A design whose registers oscillate has no level to compare: it is
+    // linted, not simulated. Few do.
+    std::vector<sim_design> settling;
+    for (const sim_design& d : designs) {
+        std::mt19937 trial = rng;
+        std::vector<std::string> in(CYCLES), want(CYCLES);
+        if (model_run(d, trial, &in, &want))
+            settling.push_back(d);
+    }
+    EXPECT_LT(designs.size() - settling.size(), designs.size() / 20) << "too many designs oscillate";
+    designs = settling;
+    int in_width = 0, out_width = 0;
+    for (sim_design& d : designs) {
+        d.in_base = in_width;
+        d.out_base = out_width;
+        for (const module_port& port : d.ports) {
+            bool input = port.role == ROLE_INPUT || port.role == ROLE_READ_BACK || port.role == ROLE_SUM_READ_BACK;
+            in_width += input || port.role == ROLE_INOUT;
+            out_width += !input;
+        }
+    }
     std::vector<std::string> in_lines(CYCLES), want_lines(CYCLES);
     for (const sim_design& d : designs)
         model_run(d, rng, &in_lines, &want_lines);
