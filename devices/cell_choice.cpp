@@ -6,11 +6,6 @@
 
 namespace {
 
-bool is_register(cell_kind kind)
-{
-    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
-}
-
 // 0 for a mode of cells always or never driven, 1 more for enable terms, 2
 // more for registers.
 int mode_rank(const device_mode& mode)

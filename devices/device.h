@@ -58,6 +58,12 @@ enum cell_kind {
     CELL_XOR_REGISTERED, // a D register takes the XOR of two sums
 };
 
+// Whether a cell of this kind holds its sum in a register.
+inline bool is_register(cell_kind kind)
+{
+    return kind != CELL_COMBINATIONAL;
+}
+
 // When a cell drives its pin.
 enum enable_kind {
     ENABLE_ALWAYS,  // always driven
@@ -290,6 +296,9 @@ int row_step(const device& dev, int row);
 // Whether a configuration has a register: a registered cell's, or the one a
 // combinational cell is read back from (FEEDBACK_REGISTER_Q).
 bool has_register(const cell_config& how);
+
+// The pin (from 1) that has the role in the mode, or 0 where none has it.
+int pin_with_role(const device_mode& mode, pin_role role);
 
 // Whether a configuration has a term of its own of that kind.
 bool has_term(const cell_config& how, cell_term term);

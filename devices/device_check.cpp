@@ -133,11 +133,6 @@ bool has_pin_role(const device_mode& mode, pin_role role)
     return std::find(mode.pins.begin(), mode.pins.end(), role) != mode.pins.end();
 }
 
-bool is_register(cell_kind kind)
-{
-    return kind != CELL_COMBINATIONAL;
-}
-
 // One configuration of a cell: what it needs is there.
 std::string config_error(const device& dev, const device_mode& mode, const output_cell& cell, const cell_config& how)
 {

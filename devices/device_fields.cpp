@@ -92,6 +92,14 @@ bool has_register(const cell_config& how)
     return how.kind != CELL_COMBINATIONAL || how.feedback == FEEDBACK_REGISTER_Q;
 }
 
+int pin_with_role(const device_mode& mode, pin_role role)
+{
+    for (size_t p = 0; p < mode.pins.size(); ++p)
+        if (mode.pins[p] == role)
+            return static_cast<int>(p) + 1;
+    return 0;
+}
+
 bool has_term(const cell_config& how, cell_term term)
 {
     bool registered = has_register(how);

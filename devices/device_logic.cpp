@@ -101,14 +101,6 @@ static const device_mode* selected_mode(const device& dev, const std::vector<uin
     return nullptr;
 }
 
-static int pin_with_role(const device_mode& mode, pin_role role)
-{
-    for (size_t p = 0; p < mode.pins.size(); ++p)
-        if (mode.pins[p] == role)
-            return static_cast<int>(p) + 1;
-    return 0;
-}
-
 // The terms of the device's OR array joined to output o: their rows.
 static std::vector<int> joined_terms(const device& dev, int o, const std::vector<uint8_t>& fuses)
 {
@@ -291,11 +283,6 @@ const cell_logic* cell_driving(const device_logic& logic, int pin, bool* complem
     }
     *complemented = false;
     return nullptr;
-}
-
-static bool is_register(cell_kind kind)
-{
-    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
 }
 
 bool has_register(const cell_logic& cell)

@@ -70,11 +70,6 @@ parity_function row_function(const numbering& n, const device_logic& logic, int 
     return f;
 }
 
-bool is_register(cell_kind kind)
-{
-    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
-}
-
 // What one pin of a device does, and its cell's register where it has one.
 struct pin_behaviour {
     parity_function enable = constant_function(false);  // when the pin is driven

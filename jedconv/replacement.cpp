@@ -12,11 +12,6 @@
 
 namespace {
 
-bool is_register(cell_kind kind)
-{
-    return kind == CELL_REGISTERED || kind == CELL_XOR_REGISTERED;
-}
-
 // How far an attempt at a mode came: its cells, then their rows, then the
 // columns the rows read.
 enum fit_stage { FIT_CELLS, FIT_ROWS, FIT_COLUMNS };
@@ -56,14 +51,6 @@ polarity shown_by(const driven_pin& d)
     if (!d.complement)
         return d.cell->shown;
     return d.cell->shown == ACTIVE_LOW ? ACTIVE_HIGH : ACTIVE_LOW;
-}
-
-int pin_with_role(const device_mode& mode, pin_role role)
-{
-    for (size_t p = 0; p < mode.pins.size(); ++p)
-        if (mode.pins[p] == role)
-            return static_cast<int>(p) + 1;
-    return 0;
 }
 
 std::string in_mode(const device_mode& mode)

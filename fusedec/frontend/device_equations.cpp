@@ -63,10 +63,6 @@ static product with_literal(const product& term, const literal& more)
     return both;
 }
 
-static bool is_register(const cell_logic& cell)
-{
-    return cell.kind != CELL_COMBINATIONAL;
-}
 
 
 // Whether the cell's sum shows anywhere: on its pin when it can be driven,
@@ -74,7 +70,7 @@ static bool is_register(const cell_logic& cell)
 // where the pin is never driven.
 static bool sum_shows(const device_logic& logic, const cell_logic& cell)
 {
-    if (is_register(cell))
+    if (is_register(cell.kind))
         return true;
     if (cell.enable == ENABLE_NEVER)
         return false;
@@ -146,12 +142,12 @@ static bool write_pin(const device_logic& logic, const cell_logic& cell, int pin
         break;
     }
     const std::string left = (shown == ACTIVE_LOW ? "~" : "") + name;
-    const char* op = is_register(cell) ? ":=" : "=";
+    const char* op = is_register(cell.kind) ? ":=" : "=";
     bool shows = sum_shows(logic, cell);
     printed = write_sum(logic, cell.sum_rows, left, op, shows) || printed;
     if (cell.kind == CELL_XOR_REGISTERED)
         printed = write_sum(logic, cell.xor_rows, left + " xor", op, shows) || printed;
-    if (is_register(cell)) {
+    if (is_register(cell.kind)) {
         printed = write_register_controls(logic, cell, left) || printed;
     } else if (has_register(cell)) {
         // The register beside the output takes the same sum at the clock.
