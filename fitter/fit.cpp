@@ -343,6 +343,31 @@ void fill_sum(mode_fit& fit, const device_logic& logic, const std::vector<int>& 
         fill_row(fit, logic, rows[i], sum[i]);
 }
 
+// Joins the terms of a sum to the output of the OR array that the cell reads:
+// each term takes a row of the array's terms, the one already holding the
+// same term for another output where there is one.
+void fill_joined_sum(mode_fit& fit, const device_logic& logic, int or_output, const design_output& out,
+                     std::vector<design_term>* placed)
+{
+    const or_array_layout& array = fit.dev.or_array;
+    for (const design_term& term : out.sum) {
+        if (term.kind == PRODUCT_FALSE)
+            continue;
+        size_t t = 0;
+        while (t < placed->size() && !same_term((*placed)[t], term))
+            ++t;
+        if (t == placed->size()) {
+            if (t == static_cast<size_t>(array.terms))
+                misfit(term.at, pin_word(fit.plan, out.pin) + " needs a term more, and the " + fit.dev.name +
+                                    "'s " + std::to_string(array.terms) + " shared terms are all in use");
+            placed->push_back(term);
+            fill_row(fit, logic, array.first_row + static_cast<int>(t), term);
+        }
+        fit.fuses[static_cast<size_t>(array.first_fuse + static_cast<int>(t) * array.term_step +
+                                      or_output * array.output_step)] = 0;
+    }
+}
+
 // Whether a was read before b in one file; lines of two files keep the
 // order of their pins.
 bool read_before(const source_place& a, const source_place& b)
@@ -398,6 +423,12 @@ void fit_in_mode(mode_fit& fit)
     std::string unread = read_device_logic(dev, fit.fuses, &logic);
     if (!unread.empty() || logic.mode != &fit.mode)
         misfit({}, "the fuses chosen for the mode read otherwise: " + unread);
+    // An OR array's terms are joined to no output until a sum takes them.
+    const or_array_layout& array = dev.or_array;
+    for (int t = 0; t < array.terms; ++t)
+        for (int o = 0; o < array.outputs; ++o)
+            fit.fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] = 1;
+    std::vector<design_term> placed;
     for (const cell_logic& cell : logic.cells) {
         auto found = fit.lines_of_cell.find(cell.pin);
         if (found == fit.lines_of_cell.end())
@@ -407,6 +438,11 @@ void fit_in_mode(mode_fit& fit)
             design_term always;
             always.kind = PRODUCT_TRUE;
             fill_row(fit, logic, cell.enable_row, out.has_enable ? out.enable : always);
+        }
+        const output_cell* own = cell_of_pin(fit.mode, cell.pin);
+        if (own->or_output >= 0) {
+            fill_joined_sum(fit, logic, own->or_output, out, &placed);
+            continue;
         }
         fill_sum(fit, logic, cell.sum_rows, out.sum, out);
         fill_sum(fit, logic, cell.xor_rows, out.xor_sum, out);

@@ -7,6 +7,8 @@
 #include "tests/design_builder.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +72,16 @@ std::string behaviour_difference(const device_logic& a, const device_logic& b, s
     return "";
 }
 
+// The lines of a text, each once, in order.
+std::set<std::string> line_set(const std::string& text)
+{
+    std::set<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.insert(line);
+    return lines;
+}
+
 class DesignOfDevice : public ::testing::TestWithParam<const device*> {};
 
 // In the mode the builder picks, and in the mode of the fuses named.
@@ -97,7 +109,13 @@ TEST_P(DesignOfDevice, RandomFusesRebuiltFromWhatFusedecPrintsDoTheSame)
                 device_logic rebuilt;
                 ASSERT_EQ("", read_device_logic(dev, rebuilt_fuses, &rebuilt));
                 EXPECT_EQ("", behaviour_difference(original, rebuilt, rng));
-                EXPECT_EQ(text, fusedec_equations(dev, rebuilt_fuses, dir));
+                // The terms of an OR array may come back in other rows, and
+                // a term written twice takes one: there the lines compare as
+                // a set.
+                if (dev.or_array.terms > 0)
+                    EXPECT_EQ(line_set(text), line_set(fusedec_equations(dev, rebuilt_fuses, dir)));
+                else
+                    EXPECT_EQ(text, fusedec_equations(dev, rebuilt_fuses, dir));
             }
         }
     }

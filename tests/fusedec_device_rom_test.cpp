@@ -156,7 +156,8 @@ TEST_P(RomReadingOfEveryDevice, GivesEquationsThatMatchEveryAddress)
         }
     }
     if (checked == 0) {
-        // A device of registers alone: a reading of its outputs is refused.
+        // A device of registers alone, or of outputs that a pin enables (an
+        // 82S100's): a reading of its outputs is refused.
         const device_mode& mode = dev.modes.front();
         const std::vector<int> address_pins = dedicated_inputs(mode);
         const int data_pin = mode.cells.front().pin;
@@ -166,7 +167,12 @@ TEST_P(RomReadingOfEveryDevice, GivesEquationsThatMatchEveryAddress)
             FUSEDEC, {"--device=" + dev.name, "--rom=" + pin_list(address_pins) + ":" + std::to_string(data_pin), "high.bin"},
             dir.path());
         EXPECT_EQ(refused.status, 1);
-        EXPECT_NE(refused.output.find("is a register's output"), std::string::npos) << refused.output;
+        bool registers = std::all_of(mode.cells.front().configs.begin(), mode.cells.front().configs.end(),
+                                     [](const cell_config& how) { return how.kind != CELL_COMBINATIONAL; });
+        EXPECT_NE(refused.output.find(registers ? "is a register's output"
+                                                : "has pin " + std::to_string(data_pin) + " combinational"),
+                  std::string::npos)
+            << refused.output;
     }
 }
 
