@@ -61,7 +61,7 @@ std::string in_mode(const device_mode& mode)
 std::string kind_text(cell_kind kind)
 {
     switch (kind) {
-    case CELL_COMBINATIONAL: return "combinatorial";
+    case CELL_COMBINATIONAL: return "combinational";
     case CELL_REGISTERED: return "registered";
     case CELL_XOR_REGISTERED: return "an XOR register";
     }
@@ -208,7 +208,7 @@ struct row_move {
     int source_row;
     int target_row;
     int pin;  // the pin whose rows they are, for messages; 0 for a shared row
-    // False for the rows of a combinatorial cell whose enable term is never
+    // False for the rows of a combinational cell whose enable term is never
     // true: nothing of them shows, so they need not be carried.
     bool matters;
     // A pin whose complement the target row takes as well (the output-enable
@@ -390,7 +390,7 @@ bool any_config(const device& target, Test test)
 }
 
 // What a source's register does that no cell of the target can: a register
-// beside a combinatorial output, a clock term, a reset or preset term of
+// beside a combinational output, a clock term, a reset or preset term of
 // its own that can hold. "" when none.
 std::string register_misfit(const device_logic& source, const device& target)
 {
@@ -405,7 +405,7 @@ std::string register_misfit(const device_logic& source, const device& target)
         if (cell.kind == CELL_COMBINATIONAL && !any_config(target, [](const cell_config& how) {
                 return how.kind == CELL_COMBINATIONAL && has_register(how);
             }))
-            return pin + " is combinatorial with a register beside it" + no_cell + "can be";
+            return pin + " is combinational with a register beside it" + no_cell + "can be";
         if (cell.clock == CLOCK_TERM &&
             !any_config(target, [](const cell_config& how) { return how.clock == CLOCK_TERM; }))
             return pin + "'s register is clocked by a term of its own" + no_cell + "can be";

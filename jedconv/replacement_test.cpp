@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What a register of the source does that no GAL22V10 cell can, said from
 // the descriptions: copies of the PAL22V10's with the cell on pin 23 given a
 // clock term, a reset or preset term of its own, or a register beside a
-// combinatorial output. Its rows: the enable, the own terms, the sum.
+// combinational output. Its rows: the enable, the own terms, the sum.
 TEST(Replacement, RefusesARegisterNoCellOfTheTargetCanBe)
 {
     const struct {
@@ -200,12 +200,12 @@ TEST(Replacement, RefusesARegisterNoCellOfTheTargetCanBe)
          "pin 23's register has a reset term of its own, which no GAL22V10 cell has"},
         {"a preset term", [](cell_config& how) { how.preset = CONTROL_TERM; },
          "pin 23's register has a preset term of its own, which no GAL22V10 cell has"},
-        {"a register beside a combinatorial output",
+        {"a register beside a combinational output",
          [](cell_config& how) {
              how.kind = CELL_COMBINATIONAL;
              how.feedback = FEEDBACK_REGISTER_Q;
          },
-         "pin 23 is combinatorial with a register beside it, which no GAL22V10 cell can be"},
+         "pin 23 is combinational with a register beside it, which no GAL22V10 cell can be"},
         {"no such register", [](cell_config&) {}, ""},
     };
     for (const auto& c : cases) {

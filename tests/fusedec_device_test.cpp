@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "15 cs = false\n~15 = 4 5\n\n"
                     "14 cs = false\n\n13 cs = false\n\n12 cs = ~13 14 15 16 17 18\n~12 = 13\n\n"},
         // Registers take their sums at the clock, are enabled by pin 11 low
-        // and are read back as their pins; the combinatorial cells keep
+        // and are read back as their pins; the combinational cells keep
         // their enable terms.
         design_case{"pal16r4", "PAL16R4", {},
                     "19 cs = 2\n~19 = 3 ~17\n\n"
@@ -129,13 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "19 cs = 1 11\n~19 = 2\n\n18 cs = true\n18 = ~17\n\n17 cs = false\n\n"
                     "16 cs = false\n\n15 cs = false\n\n14 cs = false\n\n13 cs = false\n\n"
                     "12 cs = 13\n12 = true\n\n"},
-        // Registered mode: registers beside combinatorial cells.
+        // Registered mode: registers beside combinational cells.
         design_case{"gal16v8_registered", "GAL16V8", "registered",
                     "19 cs = ~11\n~19 := 2 19\n\n18 cs = 3\n18 = 17\n\n"
                     "17 cs = ~11\n17 := ~18\n\n16 cs = false\n\n15 cs = false\n\n"
                     "14 cs = false\n\n13 cs = false\n\n12 cs = ~11\n~12 := false\n\n"},
         // The shared reset and preset reach every register, its pin driven
-        // or not, and no combinatorial cell; a register never driven still
+        // or not, and no combinational cell; a register never driven still
         // shows what it takes, since the array reads it back.
         design_case{"pal22v10", "PAL22V10", {},
                     "23 cs = 2\n~23 := 3 ~4\n~23 ar = 5 6\n~23 sp := 7\n\n"
