@@ -26,3 +26,29 @@ std::string device_map(const std::vector<uint8_t>& fuses)
         map[i] = static_cast<char>(fuses[i] ^ 1);
     return map;
 }
+
+static bool built_from_equations(const cell_config& how)
+{
+    bool registered = how.kind != CELL_COMBINATIONAL;
+    if (how.reserved)
+        return true;
+    if (registered && (how.clock == CLOCK_TERM || how.reset == CONTROL_TERM || how.preset == CONTROL_TERM ||
+                       how.feedback == FEEDBACK_PIN))
+        return false;
+    return how.feedback != FEEDBACK_SUM && !(!registered && how.feedback == FEEDBACK_REGISTER_Q);
+}
+
+std::vector<const device*> devices_built_from_equations()
+{
+    std::vector<const device*> list;
+    for (const device* one : all_devices()) {
+        bool all = true;
+        for (const device_mode& mode : one->modes)
+            for (const output_cell& cell : mode.cells)
+                for (const cell_config& how : cell.configs)
+                    all = all && built_from_equations(how);
+        if (all)
+            list.push_back(one);
+    }
+    return list;
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/design_builder.h"
 #include "tests/design_text.h"
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
@@ -22,10 +23,13 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 
 const int DESIGNS_PER_MODE = 6;
 
+// The devices whose lines the test reads back (devices_built_from_equations
+// says which); the others are checked against jedutil by the model's
+// reading of their fuses (devices_jedutil_test).
 std::vector<std::string> device_names()
 {
     std::vector<std::string> names;
-    for (const device* one : all_devices())
+    for (const device* one : devices_built_from_equations())
         names.push_back(one->name);
     return names;
 }
