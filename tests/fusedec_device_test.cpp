@@ -350,6 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return fuses;
                   }()))}},
                 "gal.jed: GAL16V8 has SYN 0 and AC0 0, a reserved mode"),
+        refused("reserved_feedback", {"--device=18CV8", "cv8.jed", "eq.txt"}, {{"cv8.jed", "d*QF2696*F1*L2674 0*"}},
+                "cv8.jed: 18CV8 has B 1, C 0 and D 1 on pin 17, a reserved setting"),
         refused("map_shorter_than_the_device", {"--device=GAL16V8", "dump.bin", "eq.txt"}, {{"dump.bin", l8_map()}},
                 "File dump.bin too short"),
         refused("map_byte_neither_0_nor_1", {"--device=PAL16L8", "dump.bin", "eq.txt"},

@@ -295,6 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "jedconv: in.x: fuse map of 1000 bytes fits no device\n", 1},
         refusal_case{"reserved_mode", {"--device=PALCE16V8", "in.x", "out.x"}, "d*QF2194*F0*",
                      "jedconv: in.x: PALCE16V8 has SYN 0 and AC0 0, a reserved mode\n", 1},
+        refusal_case{"reserved_feedback", {"--device=18CV8", "in.x", "out.x"}, "d*QF2696*F1*L2674 0*",
+                     "jedconv: in.x: 18CV8 has B 1, C 0 and D 1 on pin 17, a reserved setting\n", 1},
         refusal_case{"design_that_does_not_fit", {"--device=PAL16C1", "-g", "in.x", "out.x"}, nine_term_c1(),
                      "jedconv: in.x: a GAL16V8 cannot take the place of this PAL16C1: pin 16 needs 9 product terms, "
                      "and a GAL16V8 cell holds 8 in simple mode\n",
