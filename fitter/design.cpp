@@ -69,10 +69,23 @@ design_term read_term(const design_reader& read, const std::vector<std::string>&
         std::string name = complemented ? word.substr(1) : word;
         if (name.empty())
             fail(at, "'~' names no pin");
+        literal_form form = LITERAL_PLAIN;
+        for (const auto& [suffix, named] : {std::pair<std::string, literal_form>{".pin", LITERAL_PIN},
+                                            {".q", LITERAL_Q},
+                                            {".sum", LITERAL_SUM}}) {
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                !read.lookup.count(name)) {
+                name.resize(name.size() - suffix.size());
+                form = named;
+                break;
+            }
+        }
         int pin = pin_of(read, name, at);
-        if (!seen.insert(pin).second)
+        // A pin and the register beside it are two signals; any other two
+        // forms of one pin are one signal read twice.
+        if (!seen.insert(pin * 2 + (form == LITERAL_Q ? 1 : 0)).second)
             fail(at, pin_word(read.plan, pin) + " is in one product twice");
-        term.literals.push_back({pin, complemented});
+        term.literals.push_back({pin, complemented, form});
     }
     return term;
 }
@@ -106,7 +119,8 @@ void read_design_line(design_reader& read, const std::string& text, const source
     const std::string& target = words[0];
     size_t next = 1;
     std::string part;
-    if (next < words.size() && (words[next] == "cs" || words[next] == "xor" || words[next] == "ar" || words[next] == "sp"))
+    if (next < words.size() && (words[next] == "cs" || words[next] == "xor" || words[next] == "ck" ||
+                               words[next] == "ar" || words[next] == "ap" || words[next] == "sp"))
         part = words[next++];
     if (next == words.size() || (words[next] != "=" && words[next] != ":="))
         fail(at, "no '=' or ':=' in '" + trimmed(text) + "'");
@@ -132,10 +146,14 @@ void read_design_line(design_reader& read, const std::string& text, const source
         out.enable = read_term(read, words, next, at, op);
         return;
     }
-    const char* wanted_op = part == "xor" || part == "sp" ? ":=" : part == "ar" ? "=" : op.c_str();
+    const bool control = part == "ck" || part == "ar" || part == "ap";
+    const char* wanted_op = part == "xor" || part == "sp" ? ":=" : control ? "=" : op.c_str();
     if (op != wanted_op)
         fail(at, "write " +
-                     std::string(part == "xor" ? "an XOR register's second sum" : part == "ar" ? "a reset" : "a preset") +
+                     std::string(part == "xor"  ? "an XOR register's second sum"
+                                 : part == "ck" ? "a clock term"
+                                 : part == "ar" ? "a reset"
+                                                : "a preset") +
                      " as " + left + " " + wanted_op + " ...");
     design_term term = read_term(read, words, next, at, op);
 
@@ -152,15 +170,15 @@ void read_design_line(design_reader& read, const std::string& text, const source
     else if (out.kind != kind)
         fail(at, name + (out.kind == OUTPUT_REGISTERED ? " is a register" : " is combinational") + " on " +
                      line_text(made.first->second, at) +
-                     (kind == OUTPUT_REGISTERED ? ": only a register takes ':=', 'ar' or 'sp'"
+                     (kind == OUTPUT_REGISTERED ? ": only a register takes ':=', 'ck', 'ar', 'ap' or 'sp'"
                                                 : ": write its terms with ':='"));
 
-    if (part == "ar" || part == "sp") {
-        bool& given = part == "ar" ? out.has_reset : out.has_preset;
+    if (control || part == "sp") {
+        bool& given = part == "ck" ? out.has_clock : part == "ar" ? out.has_reset : part == "ap" ? out.has_async_preset : out.has_preset;
         if (given)
             fail(at, left + " is given twice");
         given = true;
-        (part == "ar" ? out.reset : out.preset) = term;
+        (part == "ck" ? out.clock : part == "ar" ? out.reset : part == "ap" ? out.async_preset : out.preset) = term;
         return;
     }
     if (part == "xor")

@@ -2,10 +2,12 @@
 // term a line,
 //   [~]PIN [PART] OP RIGHT
 // PART none (a term of the sum), "cs" (the enable), "xor" (a term of an XOR
-// register's second sum), "ar" (the asynchronous reset) or "sp" (the
-// synchronous preset); OP "=" or ":=" ("cs" and "ar" take "=", "xor" and
-// "sp" ":="); RIGHT "true", "false", or literals, each a pin or "~" and a
-// pin. The lines of a pin say what its cell is: ":=" a register, "=" a
+// register's second sum), "ck" (a register's own clock term), "ar" (the
+// asynchronous reset), "ap" (a register's own asynchronous preset) or "sp"
+// (the synchronous preset); OP "=" or ":=" ("cs", "ck", "ar" and "ap" take
+// "=", "xor" and "sp" ":="); RIGHT "true", "false", or literals, each a pin
+// or "~" and a pin, the pin's name followed by ".pin", ".q" or ".sum" where
+// the literal reads that of it. The lines of a pin say what its cell is: ":=" a register, "=" a
 // combinational output, "~" active low; no "cs" line an output always
 // driven, "cs = false" one never driven. A pin is its number, or a name the
 // reader is given.
@@ -39,9 +41,21 @@ public:
     source_place at;
 };
 
+// What a literal reads of its pin: as the pin's lines make it (the register
+// of a registered output, else the level on the pin), or, by the word after
+// the pin's name, the level on the pin ("NAME.pin"), the register beside a
+// combinational output ("NAME.q") or the sum before its polarity ("NAME.sum").
+enum literal_form {
+    LITERAL_PLAIN,
+    LITERAL_PIN,
+    LITERAL_Q,
+    LITERAL_SUM,
+};
+
 struct design_literal {
     int pin;
     bool complemented;
+    literal_form form = LITERAL_PLAIN;
 };
 
 // The right side of one line, and where it was written.
@@ -71,8 +85,12 @@ struct design_output {
     std::vector<design_term> xor_sum;
     bool has_reset = false;
     design_term reset;
-    bool has_preset = false;
+    bool has_preset = false;       // "sp": the synchronous preset the registers share
     design_term preset;
+    bool has_clock = false;        // "ck": a clock term of the register's own
+    design_term clock;
+    bool has_async_preset = false; // "ap": a preset term of the register's own
+    design_term async_preset;
 };
 
 struct design {
@@ -109,6 +127,10 @@ void for_each_term(const design_output& out, Visit visit)
         visit(out.reset);
     if (out.has_preset)
         visit(out.preset);
+    if (out.has_clock)
+        visit(out.clock);
+    if (out.has_async_preset)
+        visit(out.async_preset);
 }
 
 // "RAS_N (pin 23)", or "pin 23" for a pin with no name: for messages.

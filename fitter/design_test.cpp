@@ -58,6 +58,10 @@ TEST(DesignReader, NamesPinsAndEarlierLinesInItsMessages)
          9},
         {"a literal twice", {{{"a.eqn", 4}, "~19 = 1 ~1"}}, "A0 is in one product twice", 4},
         {"a word left unexpanded", {{{"a.eqn", 5}, "~19 = WR_N"}}, "no pin is named WR_N", 5},
+        {"a clock twice", {{{"a.eqn", 1}, "~19 ck = 1"}, {{"a.eqn", 2}, "~19 ck = 2"}}, "~CS_N ck is given twice", 2},
+        {"a preset of its own after ':='", {{{"a.eqn", 6}, "~19 ap := 1"}}, "write a preset as ~CS_N ap = ...", 6},
+        {"a clock term after ':='", {{{"a.eqn", 7}, "19 ck := 1"}}, "write a clock term as CS_N ck = ...", 7},
+        {"a pin read at its pin twice", {{{"a.eqn", 8}, "~19 := 1.pin ~1"}}, "A0 is in one product twice", 8},
     };
     for (const auto& one : cases) {
         try {
@@ -68,6 +72,34 @@ TEST(DesignReader, NamesPinsAndEarlierLinesInItsMessages)
             EXPECT_EQ(one.line, fault.at.line) << one.what;
         }
     }
+}
+
+// A register's own clock and preset make it a register, and a literal's
+// word after the pin says what it reads of the pin: a register beside a
+// combinational output is a signal apart from its pin.
+TEST(DesignReader, ReadsOwnTermsAndWhatALiteralReadsOfItsPin)
+{
+    design plan = read_lines({{{"a.eqn", 1}, "~23 ck = 2 22.pin"},
+                              {{"a.eqn", 2}, "~23 ap = 21.q ~21 20.sum"},
+                              {{"a.eqn", 3}, "~23 ar = 3"}},
+                             {{"Q", 21}});
+    ASSERT_EQ(1u, plan.outputs.size());
+    const design_output& out = plan.outputs[0];
+    EXPECT_EQ(OUTPUT_REGISTERED, out.kind);
+    ASSERT_TRUE(out.has_clock);
+    ASSERT_TRUE(out.has_async_preset);
+    EXPECT_TRUE(out.has_reset);
+    EXPECT_FALSE(out.has_preset);
+    ASSERT_EQ(2u, out.clock.literals.size());
+    EXPECT_EQ(LITERAL_PLAIN, out.clock.literals[0].form);
+    EXPECT_EQ(22, out.clock.literals[1].pin);
+    EXPECT_EQ(LITERAL_PIN, out.clock.literals[1].form);
+    ASSERT_EQ(3u, out.async_preset.literals.size());
+    EXPECT_EQ(LITERAL_Q, out.async_preset.literals[0].form);
+    EXPECT_EQ(21, out.async_preset.literals[1].pin);
+    EXPECT_EQ(LITERAL_PLAIN, out.async_preset.literals[1].form);
+    EXPECT_EQ(LITERAL_SUM, out.async_preset.literals[2].form);
+    EXPECT_EQ(20, out.async_preset.literals[2].pin);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool same_term(const design_term& a, const design_term& b)
     if (a.kind != b.kind || a.literals.size() != b.literals.size())
         return false;
     for (size_t i = 0; i < a.literals.size(); ++i)
-        if (a.literals[i].pin != b.literals[i].pin || a.literals[i].complemented != b.literals[i].complemented)
+        if (a.literals[i].pin != b.literals[i].pin || a.literals[i].complemented != b.literals[i].complemented ||
+            a.literals[i].form != b.literals[i].form)
             return false;
     return true;
 }
@@ -44,7 +45,9 @@ bool same_lines(const design_output& a, const design_output& b)
            (!a.has_enable || same_term(a.enable, b.enable)) && same_terms(a.sum, b.sum) && a.has_xor == b.has_xor &&
            same_terms(a.xor_sum, b.xor_sum) && a.has_reset == b.has_reset &&
            (!a.has_reset || same_term(a.reset, b.reset)) && a.has_preset == b.has_preset &&
-           (!a.has_preset || same_term(a.preset, b.preset));
+           (!a.has_preset || same_term(a.preset, b.preset)) && a.has_clock == b.has_clock &&
+           (!a.has_clock || same_term(a.clock, b.clock)) && a.has_async_preset == b.has_async_preset &&
+           (!a.has_async_preset || same_term(a.async_preset, b.async_preset));
 }
 
 // What the fitter knows while it tries one mode.
@@ -150,6 +153,30 @@ void gather_lines(mode_fit& fit)
         });
 }
 
+// Whether the term reads the output enable pin low, as the enable of a cell
+// that the pin gates writes it.
+bool has_oe_literal(const mode_fit& fit, const design_term& term)
+{
+    for (const design_literal& one : term.literals)
+        if (one.pin == fit.oe_pin && one.complemented && one.form != LITERAL_Q)
+            return true;
+    return false;
+}
+
+// The term without the output enable pin's literal: the row of an enable
+// that the pin gates.
+design_term without_oe(const mode_fit& fit, const design_term& term)
+{
+    design_term rest = term;
+    rest.literals.clear();
+    for (const design_literal& one : term.literals)
+        if (!(one.pin == fit.oe_pin && one.complemented && one.form != LITERAL_Q))
+            rest.literals.push_back(one);
+    if (term.kind == PRODUCT_TERM && rest.literals.empty())
+        rest.kind = PRODUCT_TRUE;
+    return rest;
+}
+
 bool is_oe_term(const mode_fit& fit, const design_term& term)
 {
     return term.kind == PRODUCT_TERM && term.literals.size() == 1 && term.literals[0].pin == fit.oe_pin &&
@@ -161,6 +188,10 @@ bool is_oe_term(const mode_fit& fit, const design_term& term)
 // mode's output enable pin that pin (or a term), any other an enable term.
 bool enable_asked(const mode_fit& fit, const design_output& out, const cell_config& how)
 {
+    // A term that the output enable pin gates: the cs line reads that pin low.
+    if (how.enable == ENABLE_TERM_AND_OE_PIN)
+        return out.has_enable && (out.enable.kind == PRODUCT_FALSE ||
+                                  (out.enable.kind == PRODUCT_TERM && has_oe_literal(fit, out.enable)));
     if (!out.has_enable || out.enable.kind == PRODUCT_TRUE) {
         enable_kind wanted = out.has_enable ? ENABLE_TERM : ENABLE_ALWAYS;
         // An enable of true is what an output always driven does.
@@ -186,15 +217,28 @@ std::string config_misfit(const mode_fit& fit, const cell_config& how, const des
             return "";
         if (how.feedback != FEEDBACK_PIN)
             return "is not read back from its pin";
-        if (how.enable != ENABLE_NEVER && how.enable != ENABLE_TERM)
+        if (how.enable != ENABLE_NEVER && how.enable != ENABLE_TERM && how.enable != ENABLE_TERM_AND_OE_PIN)
             return "always drives its pin";
         return "";
     }
     bool registered = how.kind != CELL_COMBINATIONAL;
+    // A register whose reset and preset terms both hold is left out of the
+    // path, which makes a combinational output of it.
+    bool bypassable = registered && how.bypass == BYPASS_BY_RESET_AND_PRESET;
     if (out->kind == OUTPUT_REGISTERED && !registered)
         return "is combinational";
-    if (out->kind == OUTPUT_COMBINATIONAL && registered)
+    if (out->kind == OUTPUT_COMBINATIONAL && registered && !bypassable)
         return "is registered";
+    if (out->kind == OUTPUT_REGISTERED) {
+        if (out->has_clock && how.clock != CLOCK_TERM)
+            return "has no clock term";
+        if (out->has_async_preset && how.preset != CONTROL_TERM)
+            return "has no preset term (ap)";
+        if (out->has_preset && how.preset != CONTROL_SHARED)
+            return "has no synchronous preset (sp)";
+        if (out->has_reset && how.reset == CONTROL_NONE)
+            return "has no reset (ar)";
+    }
     if (out->has_xor && how.kind != CELL_XOR_REGISTERED)
         return "has no XOR register";
     *exact = !(out->kind == OUTPUT_UNSAID && registered);
@@ -215,7 +259,8 @@ std::string config_misfit(const mode_fit& fit, const cell_config& how, const des
                        pin_word(fit.plan, fit.oe_pin);
             return enable == PRODUCT_TERM ? "has no enable term" : "is driven while " + oe_text + " is low";
         case ENABLE_TERM_AND_OE_PIN:
-            return "is enabled by a term and " + oe_text + " together, which designs here do not write";
+            return "is driven while its enable term holds and " + oe_text + " is low: write " +
+                   pin_word(fit.plan, out->pin) + " cs = ... ~" + pin_word(fit.plan, fit.oe_pin);
         }
     }
     // The exact form of each enable: no cs line an output always driven, a
@@ -256,7 +301,10 @@ void configure_cell(mode_fit& fit, const output_cell& cell)
             continue;
         }
         int rank = out ? (exact ? 0 : 1)
-                       : (how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM ? 0 : 2) +
+                       : (how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM ||
+                                  how.enable == ENABLE_TERM_AND_OE_PIN
+                              ? 0
+                              : 2) +
                              (how.kind == CELL_COMBINATIONAL ? 0 : 1);
         if (chosen < 0 || rank < chosen_rank) {
             chosen = value;
@@ -306,10 +354,29 @@ void fill_row(mode_fit& fit, const device_logic& logic, int row, const design_te
         bool complemented = false;
         const cell_logic* cell = cell_driving(logic, one.pin, &complemented);
         bool is_register = cell && !complemented && cell->kind != CELL_COMBINATIONAL;
+        // A combinational output whose register is bypassed reads as a
+        // register until its reset and preset rows are filled: its pin is
+        // what the literal reads.
+        auto found = fit.lines_of_cell.find(one.pin);
+        if (found != fit.lines_of_cell.end() && found->second.kind == OUTPUT_COMBINATIONAL)
+            is_register = false;
         variable var = {is_register ? VARIABLE_REGISTER : VARIABLE_PIN, one.pin};
+        if (one.form == LITERAL_PIN)
+            var.kind = VARIABLE_PIN;
+        else if (one.form == LITERAL_Q)
+            var.kind = VARIABLE_REGISTER;
+        else if (one.form == LITERAL_SUM)
+            var.kind = VARIABLE_SUM;
         size_t input = 0;
         while (input < logic.inputs.size() && logic.inputs[input].var != var)
             ++input;
+        if (input == logic.inputs.size() && one.form == LITERAL_PLAIN && var.kind == VARIABLE_REGISTER) {
+            for (const array_input_logic& read : logic.inputs)
+                if (read.var == variable{VARIABLE_PIN, one.pin})
+                    misfit(term.at, pin_text(fit.plan, one.pin) + " is read by the " + dev.name +
+                                        "'s array at its pin: write " + pin_word(fit.plan, one.pin) + ".pin" +
+                                        fit.in_mode);
+        }
         if (input == logic.inputs.size())
             misfit(term.at, pin_text(fit.plan, one.pin) + " is not read by the " + dev.name + "'s array" + fit.in_mode);
         bool complement_column = one.complemented != logic.inputs[input].inverted;
@@ -377,12 +444,19 @@ bool read_before(const source_place& a, const source_place& b)
 
 // The reset or preset that every register's lines give: one term, the same
 // on each register that has lines, filled into the shared row.
-void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, bool design_output::*given,
-                     design_term design_output::*term, const char* part, const char* what)
+void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell_logic::*cell_row,
+                     bool design_output::*given, design_term design_output::*term, const char* part, const char* what)
 {
+    // A register with a term of its own has its line in its own row.
+    auto own_row = [&](int pin) {
+        for (const cell_logic& cell : logic.cells)
+            if (cell.pin == pin || cell.complement_pin == pin)
+                return cell.*cell_row >= 0 && cell.*cell_row != row;
+        return false;
+    };
     const design_output* first = nullptr;
     for (const design_output& out : fit.plan.outputs)
-        if (out.*given && (!first || read_before((out.*term).at, (first->*term).at)))
+        if (out.*given && !own_row(out.pin) && (!first || read_before((out.*term).at, (first->*term).at)))
             first = &out;
     if (!first)
         return;
@@ -392,7 +466,7 @@ void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, bool des
     for (const cell_logic& cell : logic.cells) {
         auto found = fit.lines_of_cell.find(cell.pin);
         if (cell.kind == CELL_COMBINATIONAL || found == fit.lines_of_cell.end() ||
-            found->second.kind != OUTPUT_REGISTERED)
+            found->second.kind != OUTPUT_REGISTERED || cell.*cell_row != row)
             continue;
         const design_output& out = found->second;
         if (!(out.*given))
@@ -434,11 +508,23 @@ void fit_in_mode(mode_fit& fit)
         if (found == fit.lines_of_cell.end())
             continue;
         const design_output& out = found->second;
-        if (cell.enable == ENABLE_TERM) {
-            design_term always;
-            always.kind = PRODUCT_TRUE;
+        design_term always;
+        always.kind = PRODUCT_TRUE;
+        design_term never;
+        if (cell.enable == ENABLE_TERM)
             fill_row(fit, logic, cell.enable_row, out.has_enable ? out.enable : always);
-        }
+        if (cell.enable == ENABLE_TERM_AND_OE_PIN)
+            fill_row(fit, logic, cell.enable_row, without_oe(fit, out.enable));
+        // The register's own terms: a clock, reset or preset line in its row,
+        // none a row never true; both of reset and preset always true where
+        // the output is combinational, which bypasses the register.
+        bool bypass = out.kind == OUTPUT_COMBINATIONAL && cell.kind != CELL_COMBINATIONAL;
+        if (cell.clock_row >= 0 && !bypass)
+            fill_row(fit, logic, cell.clock_row, out.has_clock ? out.clock : never);
+        if (cell.reset_row >= 0 && cell.reset_row != logic.reset_row)
+            fill_row(fit, logic, cell.reset_row, bypass ? always : out.has_reset ? out.reset : never);
+        if (cell.preset_row >= 0 && cell.preset_row != logic.preset_row)
+            fill_row(fit, logic, cell.preset_row, bypass ? always : out.has_async_preset ? out.async_preset : never);
         const output_cell* own = cell_of_pin(fit.mode, cell.pin);
         if (own->or_output >= 0) {
             fill_joined_sum(fit, logic, own->or_output, out, &placed);
@@ -447,10 +533,10 @@ void fit_in_mode(mode_fit& fit)
         fill_sum(fit, logic, cell.sum_rows, out.sum, out);
         fill_sum(fit, logic, cell.xor_rows, out.xor_sum, out);
     }
-    fill_shared_row(fit, logic, logic.reset_row, &design_output::has_reset, &design_output::reset, "ar",
-                    "asynchronous reset");
-    fill_shared_row(fit, logic, logic.preset_row, &design_output::has_preset, &design_output::preset, "sp",
-                    "synchronous preset");
+    fill_shared_row(fit, logic, logic.reset_row, &cell_logic::reset_row, &design_output::has_reset,
+                    &design_output::reset, "ar", "asynchronous reset");
+    fill_shared_row(fit, logic, logic.preset_row, &cell_logic::preset_row, &design_output::has_preset,
+                    &design_output::preset, "sp", "synchronous preset");
 }
 
 // "line 4: " before the text of a misfit that has a line, for the list of

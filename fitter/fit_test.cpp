@@ -1,8 +1,13 @@
 // The fitter's choice of a mode: simplest first, the first that holds the
-// design as written; and a mode asked for by name.
+// design as written; a mode asked for by name; a register's own clock,
+// reset and preset terms, an enable the output enable pin gates, and a
+// register left out of the path; and the cells that cannot hold a line.
 #include "fitter/fit.h"
 
 #include <gtest/gtest.h>
+
+#include "fitter/own_terms_device.h"
+#include "fitter/proof.h"
 
 namespace {
 
@@ -50,6 +55,85 @@ TEST(Fitter, FitsInTheModeAskedForOrSaysWhyNot)
         EXPECT_EQ("19: the GAL16V8's cell on pin 19 has no enable term in simple mode", std::string(fault.what()));
         EXPECT_EQ(1, fault.at.line);
         EXPECT_EQ("d.eqn", fault.at.file);
+    }
+}
+
+product term_of(std::vector<literal> literals)
+{
+    product p;
+    p.kind = literals.empty() ? PRODUCT_TRUE : PRODUCT_TERM;
+    p.literals = literals;
+    return p;
+}
+
+literal pin(int number, bool complemented = false)
+{
+    return {{VARIABLE_PIN, number}, complemented};
+}
+
+// Each of a register's own terms goes to the row its cell keeps for it, the
+// enable without the output enable pin that gates it; a combinational output
+// on such a cell has the register left out (reset and preset always true);
+// and the proof finds the fuses equal to the lines.
+TEST(Fitter, PutsARegistersOwnTermsInTheirRows)
+{
+    const device& dev = own_terms_device();
+    design plan = read_text({"7 cs = 1 ~5", "~7 := 2 ~6.pin", "~7 ck = 3", "~7 ar = 1 2", "~7 ap = ~3",
+                             "6 cs = ~5", "6 = 1 7.pin"});
+    std::vector<uint8_t> fuses = fit_design(dev, plan);
+    device_logic logic;
+    ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+    const cell_logic& reg = logic.cells[0];
+    auto row = [&](int r) { return r < 0 ? product{} : logic.rows[static_cast<size_t>(r)]; };
+    EXPECT_EQ(CELL_REGISTERED, reg.kind);
+    EXPECT_EQ(ACTIVE_LOW, reg.shown);
+    EXPECT_EQ(term_of({pin(1)}), row(reg.enable_row));
+    EXPECT_EQ(term_of({pin(3)}), row(reg.clock_row));
+    EXPECT_EQ(term_of({pin(1), pin(2)}), row(reg.reset_row));
+    EXPECT_EQ(term_of({pin(3, true)}), row(reg.preset_row));
+    EXPECT_EQ(term_of({pin(2), pin(6, true)}), row(reg.sum_rows[0]));
+    const cell_logic& plain = logic.cells[1];
+    EXPECT_TRUE(plain.bypassed);
+    EXPECT_EQ(CELL_COMBINATIONAL, plain.kind);
+    EXPECT_EQ(ACTIVE_HIGH, plain.shown);
+    EXPECT_EQ(term_of({}), row(plain.enable_row));
+    EXPECT_EQ(term_of({pin(1), pin(7)}), row(plain.sum_rows[0]));
+    std::string error;
+    logic_difference d = prove_fit(dev, plan, fuses, &error);
+    EXPECT_EQ("", error);
+    EXPECT_EQ(NO_DIFFERENCE, d.kind) << difference_text(d, "design", "fuses");
+}
+
+// A line no setting of the cell can hold names the pin, the cell and why,
+// at the line the pin's lines begin, or at the literal's line.
+TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
+{
+    const struct {
+        const char* device;  // null: the device of own terms
+        std::vector<std::string> lines;
+        const char* error;
+        int line;
+    } cases[] = {
+        {nullptr, {"7 cs = 1", "~7 := 2"},
+         "7: the OWN8's cell on pin 7 is driven while its enable term holds and pin 5 is low: write 7 cs = ... ~5", 1},
+        {nullptr, {"~7 := 2"},
+         "7: the OWN8's cell on pin 7 is driven while its enable term holds and pin 5 is low: write 7 cs = ... ~5", 1},
+        {nullptr, {"7 cs = ~5", "~7 := 3", "6 cs = ~5", "6 = 7"},
+         "pin 7 is read by the OWN8's array at its pin: write 7.pin", 4},
+        {nullptr, {"7 cs = ~5", "~7 := 3", "~7 sp := 2"},
+         "7: the OWN8's cell on pin 7 has no synchronous preset (sp)", 1},
+        {"PAL16R4", {"~17 := 2", "~17 ck = 3"}, "17: the PAL16R4's cell on pin 17 has no clock term", 1},
+        {"PAL22V10", {"~23 := 3", "~23 ap = 2"}, "23: the PAL22V10's cell on pin 23 has no preset term (ap)", 1},
+    };
+    for (const auto& one : cases) {
+        const device& dev = one.device ? *find_device(one.device) : own_terms_device();
+        try {
+            fit_design(dev, read_text(one.lines));
+            ADD_FAILURE() << one.error << ": fitted";
+        } catch (const design_error& fault) {
+            EXPECT_EQ(one.error, std::string(fault.what()));
+            EXPECT_EQ(one.line, fault.at.line) << one.error;
+        }
     }
 }
 

@@ -17,10 +17,16 @@ bool said_register(const design_output& out)
 struct literal_reader {
     std::map<int, bool> registered;  // by pin: whether a literal of it reads a register
 
-    variable of(int pin) const
+    variable of(const design_literal& one) const
     {
-        auto found = registered.find(pin);
-        return {found != registered.end() && found->second ? VARIABLE_REGISTER : VARIABLE_PIN, pin};
+        switch (one.form) {
+        case LITERAL_PIN: return {VARIABLE_PIN, one.pin};
+        case LITERAL_Q: return {VARIABLE_REGISTER, one.pin};
+        case LITERAL_SUM: return {VARIABLE_SUM, one.pin};
+        case LITERAL_PLAIN: break;
+        }
+        auto found = registered.find(one.pin);
+        return {found != registered.end() && found->second ? VARIABLE_REGISTER : VARIABLE_PIN, one.pin};
     }
 };
 
@@ -29,7 +35,7 @@ product product_of(const design_term& term, const literal_reader& reads)
     product p;
     p.kind = term.kind;
     for (const design_literal& one : term.literals)
-        p.literals.push_back({reads.of(one.pin), one.complemented});
+        p.literals.push_back({reads.of(one), one.complemented});
     std::sort(p.literals.begin(), p.literals.end(),
               [](const literal& a, const literal& b) { return a.var < b.var; });
     return p;
@@ -132,14 +138,23 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
         said.push_back(true);
     }
 
+    // Whether the fuses give a pin's register a reset or preset term of its
+    // own, apart from the rows the registers share.
+    auto own_term = [&](int pin, int cell_logic::*row, int shared) {
+        for (const cell_logic& cell : fitted.cells)
+            if (cell.pin == pin || cell.complement_pin == pin)
+                return cell.*row >= 0 && cell.*row != shared;
+        return false;
+    };
     // The reset and preset the registers share: the first register's lines
     // that give one (the fitter has made sure that all agree).
     for (const design_output& out : plan.outputs) {
-        if (out.has_reset && logic.reset_row < 0)
+        if (out.has_reset && logic.reset_row < 0 && !own_term(out.pin, &cell_logic::reset_row, fitted.reset_row))
             logic.reset_row = add_row(logic, out.reset, reads);
         if (out.has_preset && logic.preset_row < 0)
             logic.preset_row = add_row(logic, out.preset, reads);
     }
+    design_term never;
     // Each register the lines give takes them as its cell in the fuses does.
     for (size_t i = 0; i < logic.cells.size(); ++i) {
         if (!said[i])
@@ -151,6 +166,17 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
         bool registered = c.kind != CELL_COMBINATIONAL;
         c.reset_row = registered && cell.reset_row >= 0 ? logic.reset_row : -1;
         c.preset_row = registered && cell.preset_row >= 0 ? logic.preset_row : -1;
+        if (!registered)
+            continue;
+        // A register's own terms: its lines' clock, reset and preset, a
+        // term never true where it has no line.
+        const design_output& out = *(lines_of(plan, c.pin) ? lines_of(plan, c.pin) : lines_of(plan, c.complement_pin));
+        if (cell.clock == CLOCK_TERM)
+            c.clock_row = add_row(logic, out.has_clock ? out.clock : never, reads);
+        if (cell.reset_row >= 0 && cell.reset_row != fitted.reset_row)
+            c.reset_row = add_row(logic, out.has_reset ? out.reset : never, reads);
+        if (cell.preset_row >= 0 && cell.preset_row != fitted.preset_row)
+            c.preset_row = add_row(logic, out.has_async_preset ? out.async_preset : never, reads);
     }
     return logic;
 }

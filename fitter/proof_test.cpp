@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fitter/fit.h"
+#include "fitter/own_terms_device.h"
 
 namespace {
 
@@ -113,6 +114,32 @@ TEST(Proof, TakesAPinWithoutLinesAsTheFusesHaveIt)
     device_logic said = design_logic(plan, fitted);
     EXPECT_EQ(fitted.cells.size(), said.cells.size());
     EXPECT_EQ(NO_DIFFERENCE, first_difference(said, fitted).kind);
+}
+
+// A register's own terms are compared too: a literal taken out of its
+// enable, clock, reset or preset row is a difference; and the read-back of a
+// registered pin at its pin, written NAME.pin, is the pin, not the register.
+TEST(Proof, ComparesARegistersOwnTerms)
+{
+    const device& dev = own_terms_device();
+    design plan = read_text({"7 cs = 1 ~5", "~7 := 2 ~6.pin", "~7 ck = 3", "~7 ar = 1 2", "~7 ap = ~3 6.pin",
+                             "6 cs = ~5", "~6 := 7.pin", "~6 ck = 1"});
+    const std::vector<uint8_t> fitted = fit_design(dev, plan);
+    device_logic logic;
+    ASSERT_EQ("", read_device_logic(dev, fitted, &logic));
+    std::string error;
+    EXPECT_EQ(NO_DIFFERENCE, prove_fit(dev, plan, fitted, &error).kind);
+    const cell_logic& reg = logic.cells[0];
+    for (int row : {reg.enable_row, reg.clock_row, reg.reset_row, reg.preset_row}) {
+        for (int column = 0; column < dev.columns; ++column) {
+            size_t fuse = static_cast<size_t>(row * dev.columns + column);
+            if (fitted[fuse] != 0)
+                continue;
+            std::vector<uint8_t> changed = fitted;
+            changed[fuse] = 1;
+            EXPECT_NE(NO_DIFFERENCE, prove_fit(dev, plan, changed, &error).kind) << "row " << row << " fuse " << fuse;
+        }
+    }
 }
 
 }  // namespace
