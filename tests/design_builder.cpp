@@ -27,18 +27,19 @@ std::string device_map(const std::vector<uint8_t>& fuses)
     return map;
 }
 
-static bool built_from_equations(const cell_config& how)
+static bool built_from_equations(const cell_config& how, bool own_terms)
 {
     bool registered = how.kind != CELL_COMBINATIONAL;
     if (how.reserved)
         return true;
-    if (registered && (how.clock == CLOCK_TERM || how.reset == CONTROL_TERM || how.preset == CONTROL_TERM ||
-                       how.feedback == FEEDBACK_PIN))
+    if (!own_terms && registered &&
+        (how.clock == CLOCK_TERM || how.reset == CONTROL_TERM || how.preset == CONTROL_TERM ||
+         how.feedback == FEEDBACK_PIN))
         return false;
     return how.feedback != FEEDBACK_SUM && !(!registered && how.feedback == FEEDBACK_REGISTER_Q);
 }
 
-std::vector<const device*> devices_built_from_equations()
+static std::vector<const device*> devices_whose_cells(bool own_terms)
 {
     std::vector<const device*> list;
     for (const device* one : all_devices()) {
@@ -46,9 +47,19 @@ std::vector<const device*> devices_built_from_equations()
         for (const device_mode& mode : one->modes)
             for (const output_cell& cell : mode.cells)
                 for (const cell_config& how : cell.configs)
-                    all = all && built_from_equations(how);
+                    all = all && built_from_equations(how, own_terms);
         if (all)
             list.push_back(one);
     }
     return list;
+}
+
+std::vector<const device*> devices_built_from_equations()
+{
+    return devices_whose_cells(false);
+}
+
+std::vector<const device*> devices_assembled_from_equations()
+{
+    return devices_whose_cells(true);
 }

@@ -21,8 +21,14 @@ std::string device_jedec(const device& dev, const std::vector<uint8_t>& fuses);
 // The fuse map of the fuses: one byte a fuse, 1 intact and 0 blown.
 std::string device_map(const std::vector<uint8_t>& fuses);
 
-// The devices whose every configuration the fitter builds from equations:
-// not yet those with a cell's own clock, reset or preset terms, a register
-// beside a combinational output, a sum read back, or a registered output
-// read back from its pin (a PAL20RA10, an 18CV8), whose lines it cannot read.
+// The devices whose lines every reader of the tests takes (the comparison
+// with jedutil's view among them): not those with a cell's own clock, reset
+// or preset terms, a register beside a combinational output, a sum read
+// back, or a registered output read back from its pin (a PAL20RA10, an
+// 18CV8).
 std::vector<const device*> devices_built_from_equations();
+
+// The devices whose every configuration the fitter assembles from the lines
+// fusedec writes: those above, and those with a cell's own clock, reset or
+// preset terms or a registered output read back from its pin (a PAL20RA10).
+std::vector<const device*> devices_assembled_from_equations();

@@ -121,7 +121,7 @@ TEST_P(DesignOfDevice, RandomFusesRebuiltFromWhatFusedecPrintsDoTheSame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, DesignOfDevice, ::testing::ValuesIn(devices_built_from_equations()),
+INSTANTIATE_TEST_SUITE_P(Devices, DesignOfDevice, ::testing::ValuesIn(devices_assembled_from_equations()),
                          [](const ::testing::TestParamInfo<const device*>& info) { return info.param->name; });
 
 // A design, its pins named by a header, built and printed by fusedec: the

@@ -146,7 +146,7 @@ TEST_P(FuseasmRoundTrip, DecodedEquationsAssembleIntoTheSameLogic)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FuseasmRoundTrip, ::testing::ValuesIn(devices_built_from_equations()),
+INSTANTIATE_TEST_SUITE_P(Devices, FuseasmRoundTrip, ::testing::ValuesIn(devices_assembled_from_equations()),
                          [](const ::testing::TestParamInfo<const device*>& info) { return info.param->name; });
 
 // The equations are read as a header: names, conditionals, comments, a
