@@ -11,6 +11,7 @@
 #include "devices/device.h"
 #include "devices/device_marking.h"
 #include "devices/device_name_lines.h"
+#include "devices/device_words.h"
 #include "fusedec/preproc/include_files.h"
 #include "fuseasm/assemble.h"
 #include "fuseasm/command_line.h"
@@ -59,16 +60,7 @@ static const device* named_device(const std::string& name)
         std::fprintf(stderr, "fuseasm: device '%s' read as %s\n", name.c_str(), match.dev->name.c_str());
     if (match.dev)
         return match.dev;
-    std::string near;
-    for (size_t i = 0; i < match.nearest.size(); ++i)
-        near += (i == 0 ? " (did you mean " : i + 1 == match.nearest.size() ? " or " : ", ") + match.nearest[i]->name;
-    if (!near.empty())
-        near += "?)";
-    std::string known;
-    for (const device* one : all_devices())
-        known += (known.empty() ? "" : ", ") + one->name;
-    std::fprintf(stderr, "fuseasm: unknown device '%s'%s; the known devices are %s\n", name.c_str(), near.c_str(),
-                 known.c_str());
+    std::fprintf(stderr, "fuseasm: %s\n", unknown_device_text(name, match).c_str());
     return nullptr;
 }
 

@@ -309,10 +309,14 @@ TEST(FuseasmRefusals, NameTheFileTheLineAndTheWord)
             EXPECT_EQ(one.status, run.status);
             if (one.errors)
                 EXPECT_EQ(one.errors, run.errors);
-            else
-                EXPECT_EQ(0u, run.errors.find("fuseasm: unknown device 'PAL16L9' (did you mean PAL16L8, PAL16L2 or PAL16L6?); "
-                                                "the known devices are PAL16L8, "))
-                    << run.errors;
+            else {
+                std::string known;
+                for (const device* dev : all_devices())
+                    known += (known.empty() ? "" : dev == all_devices().back() ? " and " : ", ") + dev->name;
+                EXPECT_EQ("fuseasm: unknown device 'PAL16L9' (did you mean PAL16L8, PAL16L2 or PAL16L6?); "
+                          "the known devices are " + known + "\n",
+                          run.errors);
+            }
             EXPECT_EQ("", run.output);
         }
         EXPECT_FALSE(dir.exists("new.jed"));

@@ -318,16 +318,16 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Bad input: one fatal message, no output.
         refused("unknown_device", {"--device=PAL99", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
-                "Unknown device PAL99: the devices are " + device_list()),
+                "Unknown device 'PAL99'; the known devices are " + device_list()),
         refused("unknown_device_near_known_ones", {"--device=PAL16L9", "dump.jed", "eq.txt"},
                 {{"dump.jed", l8_jedec()}},
-                "Unknown device PAL16L9 (did you mean PAL16L8, PAL16L2 or PAL16L6?): the devices are " + device_list()),
+                "Unknown device 'PAL16L9' (did you mean PAL16L8, PAL16L2 or PAL16L6?); the known devices are " + device_list()),
         refused("unknown_marking_near_a_device", {"--device=TIBPAL16L9-25CN", "dump.jed", "eq.txt"},
                 {{"dump.jed", l8_jedec()}},
-                "Unknown device TIBPAL16L9-25CN (did you mean PAL16L8, PAL16L2 or PAL16L6?): the devices are " +
+                "Unknown device 'TIBPAL16L9-25CN' (did you mean PAL16L8, PAL16L2 or PAL16L6?); the known devices are " +
                     device_list()),
         refused("empty_device_name", {"--device=", "dump.jed", "eq.txt"}, {{"dump.jed", l8_jedec()}},
-                "Unknown device : the devices are " + device_list()),
+                "Unknown device ''; the known devices are " + device_list()),
         refused("count_of_another_device", {"--device=PAL16R4", "gal.jed", "eq.txt"}, {{"gal.jed", gal_jedec()}},
                 "gal.jed: line 3: fuse count 2194 is not the PAL16R4's 2048"),
         refused("count_of_no_device", {"odd.jed", "eq.txt"}, {{"odd.jed", replaced(l8_jedec(), "QF2048", "QF2047")}},

@@ -270,7 +270,7 @@ std::string known_devices()
 {
     std::string names;
     for (const device* one : all_devices())
-        names += (names.empty() ? "" : ", ") + one->name;
+        names += (names.empty() ? "" : one == all_devices().back() ? " and " : ", ") + one->name;
     return names;
 }
 

@@ -6,6 +6,7 @@
 
 #include "devices/device_marking.h"
 #include "devices/device_name_lines.h"
+#include "devices/device_words.h"
 #include "fusedec/frontend/diagnostics.h"
 
 const device* fuse_device = nullptr;
@@ -13,39 +14,16 @@ bool fuse_device_named = false;
 std::vector<uint8_t> device_fuses;
 device_logic fuse_logic;
 
-std::string word_list(const std::vector<std::string>& words, const char* last_joint)
-{
-    std::string text;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == words.size() ? std::string(" ") + last_joint + " " : ", ";
-        text += words[i];
-    }
-    return text;
-}
-
-std::vector<std::string> names_of(const std::vector<const device*>& devices)
-{
-    std::vector<std::string> names;
-    for (const device* one : devices)
-        names.push_back(one->name);
-    return names;
-}
-
-std::string device_names()
-{
-    return word_list(names_of(all_devices()), "and");
-}
-
 void name_fuse_device(const char* name)
 {
     marking_match match = match_marking(name);
     fuse_device = match.dev;
-    if (!fuse_device && match.nearest.empty())
-        report_msg(SEV_FATAL, "Unknown device %s: the devices are %s", name, device_names().c_str());
-    if (!fuse_device)
-        report_msg(SEV_FATAL, "Unknown device %s (did you mean %s?): the devices are %s", name,
-                   word_list(names_of(match.nearest), "or").c_str(), device_names().c_str());
+    if (!fuse_device) {
+        // The text every program gives, as a sentence of fusedec's.
+        std::string text = unknown_device_text(name, match);
+        text[0] = 'U';
+        report_msg(SEV_FATAL, "%s", text.c_str());
+    }
     // A chip's marking names its device: the user sees which one was taken.
     if (!match.exact)
         report_msg(SEV_WARNING, "Device %s read as %s", name, fuse_device->name.c_str());

@@ -27,15 +27,6 @@ extern device_logic fuse_logic;
 // a message that offers the nearest names and lists the known ones.
 void name_fuse_device(const char* name);
 
-// "A, B and C" (or "or" for last_joint): words joined for a message.
-std::string word_list(const std::vector<std::string>& words, const char* last_joint);
-
-// The names of the devices, in their order.
-std::vector<std::string> names_of(const std::vector<const device*>& devices);
-
-// The names of every device, "PAL16L8, PAL16R4, ... and PALCE16V8".
-std::string device_names();
-
 // Prints the devices on standard output under a heading: their names by
 // pin count, each marked that a JEDEC file of its fuse count is read as
 // when none is named.

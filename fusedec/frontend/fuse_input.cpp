@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/device_choice.h"
+#include "devices/device_words.h"
 #include "devices/fuse_hint.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_device.h"

@@ -1,0 +1,29 @@
+// Devices named in messages.
+#include "devices/device_words.h"
+
+std::string word_list(const std::vector<std::string>& words, const char* last_joint)
+{
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? std::string(" ") + last_joint + " " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
+std::vector<std::string> names_of(const std::vector<const device*>& devices)
+{
+    std::vector<std::string> names;
+    for (const device* one : devices)
+        names.push_back(one->name);
+    return names;
+}
+
+std::string unknown_device_text(const std::string& name, const marking_match& match)
+{
+    std::string near;
+    if (!match.nearest.empty())
+        near = " (did you mean " + word_list(names_of(match.nearest), "or") + "?)";
+    return "unknown device '" + name + "'" + near + "; the known devices are " + word_list(names_of(all_devices()), "and");
+}
