@@ -32,12 +32,15 @@ inline const device& named_device(const std::string& name)
 // Every fuse 0 (every row never true), but the selects of the named mode
 // ("" for a device of one mode), each cell's config fuses at its first
 // setting that is not reserved, and the row-disable fuses, 1 (rows in use).
+// A mode the device lacks throws, so that a test of it cannot pass unchecked.
 inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mode_name)
 {
     std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count), 0);
+    bool found = false;
     for (const device_mode& mode : dev.modes) {
         if (mode.name != mode_name)
             continue;
+        found = true;
         for (const fuse_setting& setting : mode.selects)
             fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
         for (const output_cell& cell : mode.cells)
@@ -47,6 +50,8 @@ inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mod
                     break;
                 }
     }
+    if (!found)
+        throw std::runtime_error("the " + dev.name + " has no mode '" + mode_name + "'");
     if (dev.row_disable_first >= 0)
         for (int row = 0; row < dev.rows; ++row)
             fuses[static_cast<size_t>(dev.row_disable_first + row)] = 1;

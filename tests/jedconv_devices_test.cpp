@@ -62,7 +62,8 @@ const fuse_field* field_named(const device& dev, const std::string& name)
 
 class JedconvEveryDevice : public ::testing::TestWithParam<device_case> {
 protected:
-    // Random designs of the device in the case's mode, as fuse maps.
+    // Random designs of the device in the case's mode, as fuse maps. A mode
+    // the device lacks fails the test, which would otherwise check nothing.
     std::vector<std::string> designs() const
     {
         const device& dev = named_device(GetParam().device);
@@ -72,6 +73,8 @@ protected:
             if (mode.name == GetParam().mode)
                 for (int i = 0; i < 3; ++i)
                     maps.push_back(map_of(random_fuses(dev, mode, random)));
+        if (maps.empty())
+            ADD_FAILURE() << "the " << dev.name << " has no mode '" << GetParam().mode << "'";
         return maps;
     }
 };
