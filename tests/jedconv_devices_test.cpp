@@ -39,17 +39,26 @@ run_result run_shell(const std::string& line, const std::string& dir)
     return ::run_shell(line, dir, JEDCONV);
 }
 
-// The mode whose selects the fuses (JEDEC values) hold.
-std::string mode_in_effect(const device& dev, const std::vector<uint8_t>& fuses)
+// The mode a GAL's SYN and AC0 fuses (JEDEC values) choose, read as the
+// data sheets give them and apart from the descriptions' selects: SYN 1 and
+// AC0 0 simple, SYN 1 and AC0 1 complex, SYN 0 and AC0 1 registered.
+std::string gal_mode_of(const device& gal, const std::vector<uint8_t>& fuses)
 {
-    for (const device_mode& mode : dev.modes) {
-        bool holds = true;
-        for (const fuse_setting& select : mode.selects)
-            holds = holds && fuses[static_cast<size_t>(select.fuse)] == select.value;
-        if (holds)
-            return mode.name;
+    struct mode_fuses_of {
+        const char* gal;
+        size_t syn;
+        size_t ac0;
+    };
+    static const mode_fuses_of GALS[] = {{"GAL16V8", 2192, 2193}, {"GAL20V8", 2704, 2705}};
+    for (const mode_fuses_of& one : GALS) {
+        if (gal.name != one.gal)
+            continue;
+        const int syn = fuses[one.syn];
+        const int ac0 = fuses[one.ac0];
+        return syn == 1 && ac0 == 0 ? "simple" : syn == 1 ? "complex" : ac0 == 1 ? "registered" : "reserved";
     }
-    return "reserved";
+    ADD_FAILURE() << "no mode fuses known for the " << gal.name;
+    return "";
 }
 
 const fuse_field* field_named(const device& dev, const std::string& name)
@@ -133,7 +142,7 @@ TEST_P(JedconvReplacement, IsInItsModeAndComparesEqual)
         for (size_t i = 0; i < gal.size(); ++i)
             fuses[i] = gal[i] == 0;  // a map byte 0 is a fuse 1
         if (!GetParam().gal_mode.empty()) {
-            EXPECT_EQ(GetParam().gal_mode, mode_in_effect(target, fuses));
+            EXPECT_EQ(GetParam().gal_mode, gal_mode_of(target, fuses));
         }
         // The UES is the source's where it has one, else 0.
         const fuse_field* signature = field_named(target, "signature");
