@@ -67,10 +67,10 @@ bool term_holds(const design_term& term, const std::vector<int>& address_pins, s
     if (term.kind != PRODUCT_TERM)
         return term.kind == PRODUCT_TRUE;
     for (const design_literal& literal : term.literals) {
+        // A pin on no address line is held low while the chip is read (an
+        // output-enable pin, say).
         const auto line = std::find(address_pins.begin(), address_pins.end(), literal.pin);
-        if (line == address_pins.end())
-            return false;  // a literal of no address line: never what the reading shows
-        const bool level = address >> (line - address_pins.begin()) & 1;
+        const bool level = line != address_pins.end() && (address >> (line - address_pins.begin()) & 1);
         if (level == literal.complemented)
             return false;
     }
@@ -136,7 +136,9 @@ TEST_P(RomReadingOfEveryDevice, GivesEquationsThatMatchEveryAddress)
                 FUSEDEC, {device_word, "--rom=" + wiring_of(r), "--rom-low=low.bin", "high.bin"}, dir.path());
             ASSERT_EQ(both.status, 0) << dev.name << " " << mode.name << "\n" << both.output;
             EXPECT_EQ(difference(r, both.output, true), "") << dev.name << " " << mode.name << "\n" << both.output;
-            if (only_data_cells(logic, data_pins)) {
+            // The fitter places no OR-array terms yet: an FPLA's equations are
+            // checked at every address above, not assembled.
+            if (only_data_cells(logic, data_pins) && dev.or_array.terms == 0) {
                 // The equations assemble as they stand into the design's logic.
                 dir.write("design.map", map_of(fuses));
                 dir.write("rom.eqn", both.output);
@@ -156,8 +158,8 @@ TEST_P(RomReadingOfEveryDevice, GivesEquationsThatMatchEveryAddress)
         }
     }
     if (checked == 0) {
-        // A device of registers alone, or of outputs that a pin enables (an
-        // 82S100's): a reading of its outputs is refused.
+        // A device of registers alone, or of outputs it cannot show on a
+        // reader's lines: a reading of its outputs is refused.
         const device_mode& mode = dev.modes.front();
         const std::vector<int> address_pins = dedicated_inputs(mode);
         const int data_pin = mode.cells.front().pin;
@@ -298,6 +300,12 @@ TEST(RomReading, ASumLongerThanTheCellIsPrintedWithAWarning)
     EXPECT_EQ(r.status, 0);
     const std::string equations = dir.read("eq.txt");
     EXPECT_EQ(std::count(equations.begin(), equations.end(), '\n'), 1 + 128 + 1);
+    // An FPLA's terms are shared among its outputs: they are counted so.
+    const run_result fpla = run_program(FUSEDEC, {"--device=82S153", "--rom=1,2,3,4,5,6,7,8:19", "parity.bin"},
+                                        dir.path());
+    EXPECT_EQ(fpla.output.substr(0, fpla.output.find('\a') + 1),
+              warning_line("(0)", "The outputs need 128 shared terms, and the 82S153's OR array has 32"));
+    EXPECT_EQ(fpla.status, 0);
 }
 
 // Each wiring or reading that must be refused: the message, status 1, and

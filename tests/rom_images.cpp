@@ -102,6 +102,19 @@ std::vector<uint8_t> design_over(const device& dev, const device_mode& mode, con
             put_row(dev, &fuses, cell.first_row + i, row);
         }
     }
+    // An OR array's shared terms, each joined to outputs at random.
+    const or_array_layout& array = dev.or_array;
+    for (int t = 0; t < array.terms && t <= 4 * max_terms; ++t) {
+        std::string row;
+        const int literals = 1 + static_cast<int>(random() % 4);
+        for (int k = 0; k < literals; ++k)
+            row += (k ? " " : "") + std::string(random() % 2 ? "~" : "") +
+                   std::to_string(address_pins[random() % address_pins.size()]);
+        put_row(dev, &fuses, array.first_row + t, row);
+        for (int o = 0; o < array.outputs; ++o)
+            fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] =
+                random() % 3 == 0 ? 0 : 1;  // intact joins the term to the output
+    }
     return fuses;
 }
 
@@ -109,7 +122,7 @@ std::vector<int> combinational_outputs(const device_logic& logic, const std::vec
 {
     std::vector<int> pins;
     for (const cell_logic& cell : logic.cells)
-        if (cell.kind == CELL_COMBINATIONAL && cell.enable != ENABLE_NEVER && cell.enable != ENABLE_OE_PIN &&
+        if (cell.kind == CELL_COMBINATIONAL && cell.enable != ENABLE_NEVER && cell.enable != ENABLE_TERM_AND_OE_PIN &&
             !contains(address_pins, cell.pin))
             pins.push_back(cell.pin);
     return pins;

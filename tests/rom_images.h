@@ -42,5 +42,6 @@ std::vector<uint8_t> design_over(const device& dev, const device_mode& mode, con
                                  int max_terms, std::mt19937& random);
 
 // The pins of the logic's combinational cells that some address drives and
-// that are not address pins.
+// that are not address pins (a cell the output-enable pin enables among
+// them: the reading holds every pin off its lines low).
 std::vector<int> combinational_outputs(const device_logic& logic, const std::vector<int>& address_pins);

@@ -164,6 +164,10 @@ std::string find_rom_equations(const rom_wiring& wiring, const rom_plan& plan, c
         rom_pin_logic logic;
         logic.pin = cell.pin;
         logic.enable_term = cell.config->enable == ENABLE_TERM;
+        if (cell.config->enable == ENABLE_OE_PIN)
+            for (size_t p = 0; p < plan.mode->pins.size(); ++p)
+                if (plan.mode->pins[p] == PIN_OE)
+                    logic.oe_pin = static_cast<int>(p + 1);
         logic.sum_rows = cell.sum_rows;
         uint64_t driven = 0;
         bool exact = false;
@@ -197,11 +201,21 @@ std::string find_rom_equations(const rom_wiring& wiring, const rom_plan& plan, c
                 chosen = true;
             }
         }
-        if (logic.sum.size() > static_cast<size_t>(cell.sum_rows))
+        // An OR array's terms are shared: they are counted once, below.
+        if (cell.cell->or_output < 0 && logic.sum.size() > static_cast<size_t>(cell.sum_rows))
             report_msg(SEV_WARNING, "Pin %d needs %zu terms, and its cell in the %s has %d rows for them",
                        cell.pin, logic.sum.size(), plan.dev->name.c_str(), cell.sum_rows);
         pins->push_back(logic);
     }
+    std::vector<sop_cube> shared;
+    for (size_t d = 0; d < pins->size(); ++d)
+        if (plan.cells[d].cell->or_output >= 0)
+            for (const sop_cube& term : (*pins)[d].sum)
+                if (std::find(shared.begin(), shared.end(), term) == shared.end())
+                    shared.push_back(term);
+    if (shared.size() > static_cast<size_t>(plan.dev->or_array.terms))
+        report_msg(SEV_WARNING, "The outputs need %zu shared terms, and the %s's OR array has %d", shared.size(),
+                   plan.dev->name.c_str(), plan.dev->or_array.terms);
     return "";
 }
 
@@ -259,6 +273,8 @@ void write_rom_equations(const rom_wiring& wiring, const rom_plan& plan, const s
             continue;
         const rom_pin_logic& logic = *found;
         const std::string name = pin_name(logic.pin);
+        if (logic.oe_pin)
+            out_printf("%s cs = ~%s\n", name.c_str(), pin_name(logic.oe_pin).c_str());
         if (logic.enable_term) {
             out_printf("%s cs =", name.c_str());
             if (logic.never_driven)

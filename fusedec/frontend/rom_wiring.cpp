@@ -103,16 +103,22 @@ bool reads_address_pin(const device_mode& mode, int pin)
 // The combinational configuration a data pin's cell takes, or null.
 const cell_config* data_config(const output_cell& cell, bool enables_needed)
 {
-    const cell_config* found = nullptr;
+    const cell_config* always = nullptr;
+    const cell_config* by_pin = nullptr;
     for (const cell_config* how : configs_of(cell)) {
         if (how->kind != CELL_COMBINATIONAL)
             continue;
         if (how->enable == ENABLE_TERM)
             return how;  // an enable term can also always hold
-        if (how->enable == ENABLE_ALWAYS && !enables_needed && !found)
-            found = how;
+        if (how->enable == ENABLE_ALWAYS && !always)
+            always = how;
+        // Enabled by the output-enable pin, which the reader holds low.
+        if (how->enable == ENABLE_OE_PIN && !by_pin)
+            by_pin = how;
     }
-    return found;
+    if (enables_needed)
+        return nullptr;
+    return always ? always : by_pin;
 }
 
 // Why no mode takes the pin on a data line, in the first mode's terms.
