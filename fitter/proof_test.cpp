@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/logic_states.h"
 #include "fitter/fit.h"
 #include "fitter/own_terms_device.h"
 

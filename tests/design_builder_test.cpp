@@ -4,6 +4,7 @@
 // lines; designs a device cannot hold, and text that is no design, are
 // refused with a message that says why; and a header names pins as fusedec
 // takes the names.
+#include "devices/logic_states.h"
 #include "tests/design_builder.h"
 
 #include <gtest/gtest.h>

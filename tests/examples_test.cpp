@@ -6,6 +6,7 @@
 // (skipped where jedutil is absent). Then each design, run on the model as a
 // board would run it, must do what its comments say.
 #include "devices/device_logic.h"
+#include "devices/logic_states.h"
 #include "jedec/jedec_read.h"
 #include "tests/design_builder.h"
 #include "tests/jedutil_view.h"

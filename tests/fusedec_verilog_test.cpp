@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "devices/device_logic.h"
+#include "devices/logic_states.h"
 #include "devices/test_small_devices.h"
 #include "fusedec/frontend/verilog_module.h"
 #include "jedec/jedec_read.h"

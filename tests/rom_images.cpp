@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "devices/logic_states.h"
 #include "devices/test_fuses.h"
 
 std::string rom_wiring_text(const rom_images& images)
