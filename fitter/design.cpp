@@ -128,17 +128,21 @@ void read_design_line(design_reader& read, const std::string& text, const source
     std::string name = active_low ? target.substr(1) : target;
     if (name.empty())
         fail(at, "'~' names no pin");
+    // "NAME.q": a line of the register beside a combinational output.
+    bool beside = name.size() > 2 && name.compare(name.size() - 2, 2, ".q") == 0 && !read.lookup.count(name);
+    if (beside)
+        name.resize(name.size() - 2);
     int pin = pin_of(read, name, at);
     // The pin as messages write it: by the name a header gives it, which the
     // preprocessor has turned into its number in the text.
     name = pin_word(read.plan, pin);
-    const std::string target_word = (active_low ? "~" : "") + name;
+    const std::string target_word = (active_low ? "~" : "") + name + (beside ? ".q" : "");
     const std::string op = words[next++];
     const std::string left = target_word + (part.empty() ? "" : " " + part);
 
     design_output& out = output_for(read, pin, at);
     if (part == "cs") {
-        if (active_low || op != "=")
+        if (active_low || beside || op != "=")
             fail(at, "write an enable as " + name + " cs = ...");
         if (out.has_enable)
             fail(at, name + " cs is given twice");
@@ -147,10 +151,11 @@ void read_design_line(design_reader& read, const std::string& text, const source
         return;
     }
     const bool control = part == "ck" || part == "ar" || part == "ap";
-    const char* wanted_op = part == "xor" || part == "sp" ? ":=" : control ? "=" : op.c_str();
+    const char* wanted_op = part == "xor" || part == "sp" || (beside && part.empty()) ? ":=" : control ? "=" : op.c_str();
     if (op != wanted_op)
         fail(at, "write " +
-                     std::string(part == "xor"  ? "an XOR register's second sum"
+                     std::string(part.empty()   ? "a term of the register beside the output"
+                                 : part == "xor"  ? "an XOR register's second sum"
                                  : part == "ck" ? "a clock term"
                                  : part == "ar" ? "a reset"
                                                 : "a preset") +
@@ -161,12 +166,16 @@ void read_design_line(design_reader& read, const std::string& text, const source
     if (polarity.second)
         out.active_low = active_low;
     else if (out.active_low != active_low)
-        fail(at, target_word + " here, and " + (out.active_low ? "~" : "") + name + " on " +
+        fail(at, target_word + " here, and " + (out.active_low ? "~" : "") + name + (beside ? ".q" : "") + " on " +
                      line_text(polarity.first->second, at) + ": the lines of a pin share its polarity");
-    output_kind kind = part.empty() && op == "=" ? OUTPUT_COMBINATIONAL : OUTPUT_REGISTERED;
+    // The register beside an output is there for a combinational one.
+    output_kind kind = beside || (part.empty() && op == "=") ? OUTPUT_COMBINATIONAL : OUTPUT_REGISTERED;
     auto made = read.kind_at.emplace(pin, at);
     if (made.second)
         out.kind = kind;
+    else if (beside && out.kind != kind)
+        fail(at, name + " is a register on " + line_text(made.first->second, at) +
+                     ": only a combinational output has a register beside it");
     else if (out.kind != kind)
         fail(at, name + (out.kind == OUTPUT_REGISTERED ? " is a register" : " is combinational") + " on " +
                      line_text(made.first->second, at) +
@@ -179,6 +188,12 @@ void read_design_line(design_reader& read, const std::string& text, const source
             fail(at, left + " is given twice");
         given = true;
         (part == "ck" ? out.clock : part == "ar" ? out.reset : part == "ap" ? out.async_preset : out.preset) = term;
+        return;
+    }
+    if (beside) {
+        out.has_q = true;
+        if (term.kind != PRODUCT_FALSE)
+            out.q_sum.push_back(term);
         return;
     }
     if (part == "xor")

@@ -7,7 +7,8 @@
 // (the synchronous preset); OP "=" or ":=" ("cs", "ck", "ar" and "ap" take
 // "=", "xor" and "sp" ":="); RIGHT "true", "false", or literals, each a pin
 // or "~" and a pin, the pin's name followed by ".pin", ".q" or ".sum" where
-// the literal reads that of it. The lines of a pin say what its cell is: ":=" a register, "=" a
+// the literal reads that of it. A pin written "NAME.q" on the left gives a
+// line of the register beside a combinational output (":=" for its terms). The lines of a pin say what its cell is: ":=" a register, "=" a
 // combinational output, "~" active low; no "cs" line an output always
 // driven, "cs = false" one never driven. A pin is its number, or a name the
 // reader is given.
@@ -91,6 +92,11 @@ struct design_output {
     design_term clock;
     bool has_async_preset = false; // "ap": a preset term of the register's own
     design_term async_preset;
+    // "NAME.q" lines: the register beside a combinational output, which takes
+    // the output's sum at the clock; its clock, reset and preset lines are
+    // the fields above.
+    bool has_q = false;
+    std::vector<design_term> q_sum;
 };
 
 struct design {
@@ -122,6 +128,8 @@ void for_each_term(const design_output& out, Visit visit)
     for (const design_term& term : out.sum)
         visit(term);
     for (const design_term& term : out.xor_sum)
+        visit(term);
+    for (const design_term& term : out.q_sum)
         visit(term);
     if (out.has_reset)
         visit(out.reset);

@@ -62,6 +62,11 @@ TEST(DesignReader, NamesPinsAndEarlierLinesInItsMessages)
         {"a preset of its own after ':='", {{{"a.eqn", 6}, "~19 ap := 1"}}, "write a preset as ~CS_N ap = ...", 6},
         {"a clock term after ':='", {{{"a.eqn", 7}, "19 ck := 1"}}, "write a clock term as CS_N ck = ...", 7},
         {"a pin read at its pin twice", {{{"a.eqn", 8}, "~19 := 1.pin ~1"}}, "A0 is in one product twice", 8},
+        {"a register beside a register",
+         {{{"a.eqn", 1}, "~19 := 1"}, {{"a.eqn", 2}, "~19.q := 1"}},
+         "CS_N is a register on line 1: only a combinational output has a register beside it", 2},
+        {"a term beside after '='", {{{"a.eqn", 3}, "19.q = 1"}},
+         "write a term of the register beside the output as CS_N.q := ...", 3},
     };
     for (const auto& one : cases) {
         try {
@@ -100,6 +105,27 @@ TEST(DesignReader, ReadsOwnTermsAndWhatALiteralReadsOfItsPin)
     EXPECT_EQ(LITERAL_PLAIN, out.async_preset.literals[1].form);
     EXPECT_EQ(LITERAL_SUM, out.async_preset.literals[2].form);
     EXPECT_EQ(20, out.async_preset.literals[2].pin);
+}
+
+// The lines of a register beside a combinational output keep the output
+// combinational, share its polarity and give that register's terms.
+TEST(DesignReader, ReadsTheRegisterBesideAnOutput)
+{
+    design plan = read_lines({{{"a.eqn", 1}, "~19 = 2"}, {{"a.eqn", 2}, "~19.q := 2"}, {{"a.eqn", 3}, "~19.q ar = 3"}});
+    ASSERT_EQ(1u, plan.outputs.size());
+    const design_output& out = plan.outputs[0];
+    EXPECT_EQ(OUTPUT_COMBINATIONAL, out.kind);
+    EXPECT_TRUE(out.has_q);
+    ASSERT_EQ(1u, out.q_sum.size());
+    EXPECT_EQ(2, out.q_sum[0].literals[0].pin);
+    EXPECT_TRUE(out.has_reset);
+    EXPECT_EQ(1u, out.sum.size());
+    try {
+        read_lines({{{"a.eqn", 1}, "~19 = 2"}, {{"a.eqn", 2}, "19.q := 2"}});
+        ADD_FAILURE() << "read both polarities";
+    } catch (const design_error& fault) {
+        EXPECT_EQ("19.q here, and ~19.q on line 1: the lines of a pin share its polarity", std::string(fault.what()));
+    }
 }
 
 }  // namespace

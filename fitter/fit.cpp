@@ -47,7 +47,8 @@ bool same_lines(const design_output& a, const design_output& b)
            (!a.has_reset || same_term(a.reset, b.reset)) && a.has_preset == b.has_preset &&
            (!a.has_preset || same_term(a.preset, b.preset)) && a.has_clock == b.has_clock &&
            (!a.has_clock || same_term(a.clock, b.clock)) && a.has_async_preset == b.has_async_preset &&
-           (!a.has_async_preset || same_term(a.async_preset, b.async_preset));
+           (!a.has_async_preset || same_term(a.async_preset, b.async_preset)) && a.has_q == b.has_q &&
+           same_terms(a.q_sum, b.q_sum);
 }
 
 // What the fitter knows while it tries one mode.
@@ -62,6 +63,7 @@ struct mode_fit {
     int inexact = 0;                              // cells given a form other than the one written
     std::set<int> complemented;                   // cells whose sum is the complement of their lines'
     std::vector<uint8_t> fuses;
+    std::map<int, std::set<literal_form>> read_forms;  // by pin: what the literals read of it
 };
 
 // The terms of a sum as the minimizer takes them: pin p is variable p - 1.
@@ -137,6 +139,11 @@ void gather_lines(mode_fit& fit)
             own.pin = cell->pin;
             own.active_low = own.kind != OUTPUT_UNSAID && !own.active_low;
         }
+        // The register beside an output takes the output's own sum.
+        if (own.has_q && !same_terms(own.q_sum, own.sum))
+            misfit(own.q_sum.empty() ? out.at : own.q_sum.front().at,
+                   pin_word(fit.plan, pin) + ".q differs from " + pin_word(fit.plan, pin) +
+                       ": the register beside an output takes the output's sum");
         auto [known, added] = fit.lines_of_cell.emplace(cell->pin, own);
         if (!added && !same_lines(known->second, own))
             misfit(out.at, pin_text(fit.plan, cell->complement_pin) + " shows the complement of " +
@@ -149,6 +156,7 @@ void gather_lines(mode_fit& fit)
                 if (fit.mode.pins[static_cast<size_t>(one.pin - 1)] == PIN_POWER)
                     misfit(term.at, pin_text(fit.plan, one.pin) + " is a power pin of the " + fit.dev.name);
                 fit.read_pins.emplace(one.pin, term.at);
+                fit.read_forms[one.pin].insert(one.form);
             }
         });
 }
@@ -229,6 +237,8 @@ std::string config_misfit(const mode_fit& fit, const cell_config& how, const des
         return "is combinational";
     if (out->kind == OUTPUT_COMBINATIONAL && registered && !bypassable)
         return "is registered";
+    if (out->has_q && (registered || !has_register(how)))
+        return "has no register beside its output";
     if (out->kind == OUTPUT_REGISTERED) {
         if (out->has_clock && how.clock != CLOCK_TERM)
             return "has no clock term";
@@ -274,6 +284,31 @@ std::string config_misfit(const mode_fit& fit, const cell_config& how, const des
     return "";
 }
 
+// Whether the array reads back, in this configuration, what the literals
+// read of the cell's pin: the level on the pin, the register, or the sum.
+bool reads_as_written(const mode_fit& fit, const output_cell& cell, const cell_config& how, const design_output* out)
+{
+    auto found = fit.read_forms.find(cell.pin);
+    if (found == fit.read_forms.end())
+        return true;
+    bool registered = out && out->kind != OUTPUT_UNSAID ? out->kind == OUTPUT_REGISTERED : how.kind != CELL_COMBINATIONAL;
+    variable_kind fed = how.feedback == FEEDBACK_PIN   ? VARIABLE_PIN
+                        : how.feedback == FEEDBACK_SUM ? VARIABLE_SUM
+                                                       : VARIABLE_REGISTER;
+    if (how.feedback == FEEDBACK_NONE)
+        return false;
+    for (literal_form form : found->second) {
+        variable_kind wanted = form == LITERAL_PIN   ? VARIABLE_PIN
+                               : form == LITERAL_Q   ? VARIABLE_REGISTER
+                               : form == LITERAL_SUM ? VARIABLE_SUM
+                               : registered          ? VARIABLE_REGISTER
+                                                     : VARIABLE_PIN;
+        if (wanted != fed)
+            return false;
+    }
+    return true;
+}
+
 // The configuration of the cell that holds its lines, the exact forms
 // first; for a pin given no line one that leaves it undriven, and of those
 // a combinational one (a register nothing reads would still show in the
@@ -300,7 +335,12 @@ void configure_cell(mode_fit& fit, const output_cell& cell)
             }
             continue;
         }
-        int rank = out ? (exact ? 0 : 1)
+        // Of those, one whose array reads what the literals read of the pin,
+        // and no register beside a combinational output that has no lines
+        // for one.
+        bool extra_register = out && out->kind == OUTPUT_COMBINATIONAL && !out->has_q && !how.reserved &&
+                              how.kind == CELL_COMBINATIONAL && has_register(how);
+        int rank = out ? (reads_as_written(fit, cell, how, out) ? 0 : 4) + (exact ? 0 : 2) + (extra_register ? 1 : 0)
                        : (how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM ||
                                   how.enable == ENABLE_TERM_AND_OE_PIN
                               ? 0
@@ -465,8 +505,8 @@ void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell
         misfit(first_at, "the " + fit.dev.name + " has no " + what + " (" + part + ")");
     for (const cell_logic& cell : logic.cells) {
         auto found = fit.lines_of_cell.find(cell.pin);
-        if (cell.kind == CELL_COMBINATIONAL || found == fit.lines_of_cell.end() ||
-            found->second.kind != OUTPUT_REGISTERED || cell.*cell_row != row)
+        if (!has_register(cell) || found == fit.lines_of_cell.end() ||
+            (found->second.kind != OUTPUT_REGISTERED && !found->second.has_q) || cell.*cell_row != row)
             continue;
         const design_output& out = found->second;
         if (!(out.*given))
@@ -587,7 +627,7 @@ std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std
     std::string errors;
     source_place only_at;
     for (const device_mode* one : modes) {
-        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {}, {}};
+        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {}, {}, {}};
         for (size_t p = 0; p < one->pins.size(); ++p)
             if (one->pins[p] == PIN_OE)
                 fit.oe_pin = static_cast<int>(p) + 1;

@@ -124,6 +124,9 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
          "7: the OWN8's cell on pin 7 has no synchronous preset (sp)", 1},
         {"PAL16R4", {"~17 := 2", "~17 ck = 3"}, "17: the PAL16R4's cell on pin 17 has no clock term", 1},
         {"PAL22V10", {"~23 := 3", "~23 ap = 2"}, "23: the PAL22V10's cell on pin 23 has no preset term (ap)", 1},
+        {"PAL16L8", {"~19 = 2", "~19.q := 2"}, "19: the PAL16L8's cell on pin 19 has no register beside its output", 1},
+        {"18CV8", {"~19 = 2", "~19.q := 3"}, "19.q differs from 19: the register beside an output takes the output's sum",
+         2},
     };
     for (const auto& one : cases) {
         const device& dev = one.device ? *find_device(one.device) : own_terms_device();
@@ -134,6 +137,33 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
             EXPECT_EQ(one.error, std::string(fault.what()));
             EXPECT_EQ(one.line, fault.at.line) << one.error;
         }
+    }
+}
+
+// A cell's configuration is the one whose array reads back what the
+// literals read of its pin: its sum, its pin, or the register beside it.
+TEST(Fitter, ReadsBackWhatTheLiteralsRead)
+{
+    const device& dev = *find_device("18CV8");
+    const struct {
+        std::vector<std::string> lines;
+        feedback_kind feedback;  // of the cell on pin 18
+    } cases[] = {
+        {{"~18 = 2", "~19 = 18.sum"}, FEEDBACK_SUM},
+        {{"~18 = 2", "~19 = 18"}, FEEDBACK_PIN},
+        {{"~18 = 2", "~18.q := 2", "~19 = 18.q"}, FEEDBACK_REGISTER_Q},
+        {{"~18 := 2", "~19 = 18"}, FEEDBACK_REGISTER_Q},
+        {{"~18 := 2", "~19 = 18.pin"}, FEEDBACK_PIN},
+    };
+    for (const auto& one : cases) {
+        design plan = read_text(one.lines);
+        std::vector<uint8_t> fuses = fit_design(dev, plan);
+        device_logic logic;
+        ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+        EXPECT_EQ(one.feedback, logic.cells[1].feedback) << one.lines[1];
+        std::string error;
+        logic_difference d = prove_fit(dev, plan, fuses, &error);
+        EXPECT_EQ(NO_DIFFERENCE, d.kind) << one.lines[1] << ": " << difference_text(d, "design", "fuses");
     }
 }
 

@@ -163,7 +163,8 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
         const cell_logic& cell = fitted.cells[i];
         c.clock = cell.clock;
         c.preset_synchronous = cell.preset_synchronous;
-        bool registered = c.kind != CELL_COMBINATIONAL;
+        // A register beside a combinational output takes the shared rows too.
+        bool registered = has_register(c);
         c.reset_row = registered && cell.reset_row >= 0 ? logic.reset_row : -1;
         c.preset_row = registered && cell.preset_row >= 0 ? logic.preset_row : -1;
         if (!registered)

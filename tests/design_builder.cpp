@@ -36,7 +36,7 @@ static bool built_from_equations(const cell_config& how, bool own_terms)
         (how.clock == CLOCK_TERM || how.reset == CONTROL_TERM || how.preset == CONTROL_TERM ||
          how.feedback == FEEDBACK_PIN))
         return false;
-    return how.feedback != FEEDBACK_SUM && !(!registered && how.feedback == FEEDBACK_REGISTER_Q);
+    return own_terms || (how.feedback != FEEDBACK_SUM && !(!registered && how.feedback == FEEDBACK_REGISTER_Q));
 }
 
 static std::vector<const device*> devices_whose_cells(bool own_terms)
