@@ -22,6 +22,7 @@
 
 #include "devices/equivalence.h"
 #include "devices/test_fuses.h"
+#include "jedec/fuse_map.h"
 #include "jedconv/convert.h"
 
 extern char** environ;
@@ -92,9 +93,7 @@ const bench_files& files_of(const std::string& device_name, const std::string& m
     f->dir = mkdtemp(pattern);
     f->dev = &named_device(device_name);
     std::vector<uint8_t> fuses = largest_design(*f->dev, mode);
-    std::string map(fuses.size(), '\0');
-    for (size_t i = 0; i < fuses.size(); ++i)
-        map[i] = static_cast<char>(fuses[i] ? 0 : 1);
+    std::string map = map_of_fuses(fuses);
     f->source_text = converted(map, f->dev, false);
     f->source = f->dir + "/source.jed";
     f->gal = f->dir + "/gal.jed";

@@ -1,25 +1,20 @@
 // Between the fuse map's bytes and a JEDEC fuse list.
 #include "jedconv/fuse_map_form.h"
 
+#include "jedec/fuse_map.h"
+
 int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error)
 {
-    fuses->assign(map.size(), 0);
-    for (size_t i = 0; i < map.size(); ++i) {
-        unsigned byte = static_cast<unsigned char>(map[i]);
-        if (byte > 1) {
-            error->line = 0;
-            error->what = "byte " + std::to_string(i) + " of the fuse map is " + std::to_string(byte) + ", not 0 or 1";
-            return 1;
-        }
-        (*fuses)[i] = static_cast<uint8_t>(byte ^ 1);
-    }
-    return 0;
+    size_t bad = 0;
+    if (fuses_of_map(map, map.size(), fuses, &bad))
+        return 0;
+    error->line = 0;
+    error->what = "byte " + std::to_string(bad) + " of the fuse map is " +
+                  std::to_string(static_cast<unsigned char>(map[bad])) + ", not 0 or 1";
+    return 1;
 }
 
 std::string map_from_fuses(const std::vector<uint8_t>& fuses)
 {
-    std::string map(fuses.size(), '\0');
-    for (size_t i = 0; i < fuses.size(); ++i)
-        map[i] = static_cast<char>(fuses[i] ^ 1);
-    return map;
+    return map_of_fuses(fuses);
 }

@@ -15,6 +15,7 @@
 #include "devices/device.h"
 #include "devices/device_logic.h"
 #include "devices/test_fuses.h"
+#include "jedec/fuse_map.h"
 #include "jedec/jedec_read.h"
 #include "tests/design_text.h"
 #include "tests/message_lines.h"
@@ -26,15 +27,6 @@ namespace {
 const std::string FUSEDEC = FUSEDEC_PATH;
 const std::string FUSEASM = FUSEASM_PATH;
 const std::string JEDCONV = JEDCONV_PATH;
-
-// The device's fuse map of the fuses: a byte per fuse, 1 intact.
-std::string map_of(const std::vector<uint8_t>& fuses)
-{
-    std::string map;
-    for (uint8_t fuse : fuses)
-        map += static_cast<char>(fuse ? 0 : 1);
-    return map;
-}
 
 // Whether every cell of the design is a data pin or never driven, so that
 // the equations of the data pins are the whole design.
@@ -140,7 +132,7 @@ TEST_P(RomReadingOfEveryDevice, GivesEquationsThatMatchEveryAddress)
             // checked at every address above, not assembled.
             if (only_data_cells(logic, data_pins) && dev.or_array.terms == 0) {
                 // The equations assemble as they stand into the design's logic.
-                dir.write("design.map", map_of(fuses));
+                dir.write("design.map", map_of_fuses(fuses));
                 dir.write("rom.eqn", both.output);
                 const run_result design = run_program(JEDCONV, {device_word, "design.map", "design.jed"}, dir.path());
                 ASSERT_EQ(design.status, 0) << design.output << design.errors;
@@ -217,7 +209,7 @@ TEST(RomReading, TheLargestWiringOfA24PinPart)
     ASSERT_EQ(out.status, 0) << out.output;
     EXPECT_EQ(difference(r, out.output, false), "") << out.output;
     // Assembled, the equations are the design.
-    dir.write("design.map", map_of(fuses));
+    dir.write("design.map", map_of_fuses(fuses));
     dir.write("rom.eqn", out.output);
     ASSERT_EQ(run_program(JEDCONV, {"--device=PAL22V10", "design.map", "design.jed"}, dir.path()).status, 0);
     const run_result assembled = run_program(FUSEASM, {"--device=PAL22V10", "rom.eqn", "rom.jed"}, dir.path());

@@ -6,6 +6,7 @@
 // status and leaves an existing output as it was.
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
+#include "jedec/fuse_map.h"
 #include "tests/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;
-
-std::string map_of(const std::vector<uint8_t>& fuses)
-{
-    std::string map(fuses.size(), '\0');
-    for (size_t i = 0; i < fuses.size(); ++i)
-        map[i] = static_cast<char>(fuses[i] ? 0 : 1);
-    return map;
-}
 
 std::string lower(std::string text)
 {
@@ -81,7 +74,7 @@ protected:
         for (const device_mode& mode : dev.modes)
             if (mode.name == GetParam().mode)
                 for (int i = 0; i < 3; ++i)
-                    maps.push_back(map_of(random_fuses(dev, mode, random)));
+                    maps.push_back(map_of_fuses(random_fuses(dev, mode, random)));
         if (maps.empty())
             ADD_FAILURE() << "the " << dev.name << " has no mode '" << GetParam().mode << "'";
         return maps;
@@ -184,7 +177,7 @@ std::string counter_map(const std::string& pin_15_row)
     std::vector<uint8_t> fuses = mode_fuses(r4, "");
     put_cell(r4, &fuses, 15, "", {pin_15_row});
     put_cell(r4, &fuses, 14, "", {"3"});
-    return map_of(fuses);
+    return map_of_fuses(fuses);
 }
 
 TEST(JedconvCompare, NamesTheFirstDifferenceAndEndsWithItsStatus)
@@ -256,7 +249,7 @@ std::string nine_term_c1()
     const device& c1 = named_device("PAL16C1");
     std::vector<uint8_t> fuses = mode_fuses(c1, "");
     put_cell(c1, &fuses, 16, "", {"2", "3", "4", "5", "6", "7", "8", "9", "1"});
-    return map_of(fuses);
+    return map_of_fuses(fuses);
 }
 
 // A GAL16V8 in simple mode whose pin 18 reads pin 19, which a PAL16L8
@@ -376,7 +369,7 @@ TEST(JedconvWarnings, NameTheDeviceTakenWhereTheChoiceMatters)
     EXPECT_EQ(0u, dir.read("p8.jed").find("\x02Written by jedconv for a PAL16P8*\n"));
 
     // A GAL16V8's fuses do what a PALCE16V8's do: nothing to warn of.
-    dir.write("gal.bin", map_of(mode_fuses(named_device("GAL16V8"), "complex")));
+    dir.write("gal.bin", map_of_fuses(mode_fuses(named_device("GAL16V8"), "complex")));
     run_result gal = run_program(JEDCONV, {"gal.bin", "from-map.jed"}, dir.path());
     EXPECT_EQ("", gal.errors);
     EXPECT_EQ(0, gal.status);
@@ -392,7 +385,7 @@ TEST(JedconvWarnings, SayWhichDeviceTheFusesLookLike)
     const device& l8 = named_device("PAL16L8");
     std::vector<uint8_t> fuses = mode_fuses(l8, "");
     put_cell(l8, &fuses, 17, "true", {"2 3"});
-    dir.write("l8.bin", map_of(fuses));
+    dir.write("l8.bin", map_of_fuses(fuses));
     ASSERT_EQ(0, run_program(JEDCONV, {"l8.bin", "l8.jed"}, dir.path()).status);
     const std::string shared = "jedconv: l8.jed: warning: 2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; "
                                "read as a PAL16L8 (--device=NAME names another)\n";

@@ -11,6 +11,7 @@
 #include "devices/fuse_hint.h"
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_device.h"
+#include "jedec/fuse_map.h"
 #include "jedec/jedec_read.h"
 #include "jedec/packed_fuses.h"
 
@@ -117,12 +118,8 @@ void read_device_map(const char* name, int32_t length, const std::string& bytes)
         report_msg(SEV_WARNING, "File %s too long. Extra data ignored.", name);
     if (bytes.size() < static_cast<size_t>(count))
         report_msg(SEV_FATAL, "Can't read input file!!!");
-    device_fuses.assign(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count; ++i) {
-        unsigned byte = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
-        if (byte > 1)
-            report_msg(SEV_FATAL, "%s: byte %d is %u, not 0 or 1", name, i, byte);
-        device_fuses[static_cast<size_t>(i)] = static_cast<uint8_t>(byte ^ 1);
-    }
+    size_t bad = 0;
+    if (!fuses_of_map(bytes, static_cast<size_t>(count), &device_fuses, &bad))
+        report_msg(SEV_FATAL, "%s: byte %zu is %u, not 0 or 1", name, bad, static_cast<unsigned char>(bytes[bad]));
     warn_of_foreign_fuses(name);
 }
