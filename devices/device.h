@@ -84,7 +84,6 @@ enum feedback_kind {
     FEEDBACK_NONE,      // the array does not read it
     FEEDBACK_PIN,       // the level on the pin, driven or not
     FEEDBACK_REGISTER,  // the register, as the level the pin shows when driven
-    FEEDBACK_REGISTER_INVERTED,  // the register, the complement of that level
     // The register's complement output /Q, where Q took the sum, whatever the
     // polarity: the level the pin shows when the cell is active low, its
     // complement when active high (a 22V10, whose polarity follows the register).

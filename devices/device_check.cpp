@@ -161,8 +161,7 @@ std::string config_error(const device& dev, const device_mode& mode, const outpu
     if (is_register(how.kind)) {
         if (role(cell.pin) != PIN_IO)
             return "a register's pin is not an I/O pin, read back";
-    } else if (how.feedback == FEEDBACK_REGISTER || how.feedback == FEEDBACK_REGISTER_INVERTED ||
-               how.feedback == FEEDBACK_REGISTER_QBAR) {
+    } else if (how.feedback == FEEDBACK_REGISTER || how.feedback == FEEDBACK_REGISTER_QBAR) {
         return "a combinational cell is read back from a register";
     }
     if (has_register(how) && how.clock == CLOCK_PIN && !has_pin_role(mode, PIN_CLOCK))

@@ -176,7 +176,6 @@ static array_input_logic column_reads(int pin, const std::vector<cell_logic>& ce
             continue;
         switch (cell.feedback) {
         case FEEDBACK_REGISTER: return {{VARIABLE_REGISTER, pin}, false};
-        case FEEDBACK_REGISTER_INVERTED: return {{VARIABLE_REGISTER, pin}, true};
         case FEEDBACK_REGISTER_QBAR: return {{VARIABLE_REGISTER, pin}, cell.shown == ACTIVE_HIGH};
         case FEEDBACK_REGISTER_Q: return {{VARIABLE_REGISTER, pin}, cell.shown == ACTIVE_LOW};
         case FEEDBACK_SUM: return {{VARIABLE_SUM, pin}, false};

@@ -449,7 +449,7 @@ TEST(DeviceLogic, FollowsInvertedFeedbackXorSumsAndSharedRows)
 {
     device part = named("PAL16R8");
     output_cell& cell19 = part.modes[0].cells[0];
-    cell19.configs[0].feedback = FEEDBACK_REGISTER_INVERTED;
+    cell19.configs[0].feedback = FEEDBACK_REGISTER_Q;  // Q of an active-low cell: the pin's complement
     output_cell& cell18 = part.modes[0].cells[1];
     cell18.configs[0].feedback = FEEDBACK_REGISTER_QBAR;
     cell18.fixed_polarity = ACTIVE_HIGH;
