@@ -1,7 +1,8 @@
 // The checks that make a description whole and consistent, run over every
-// description when the device list is first built: a slip in a description
-// stops every program with a message naming the device and the field, before
-// the description meets a file.
+// description when the kit is built (check_devices): a slip in a description
+// stops the build with a message naming the device and the field, before the
+// description meets a file. Where assertions are on, the programs check each
+// family again when they first build it.
 #pragma once
 
 #include <string>

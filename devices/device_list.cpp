@@ -23,6 +23,7 @@ const family_fn FAMILIES[] = {
 };
 constexpr size_t FAMILY_COUNT = sizeof FAMILIES / sizeof FAMILIES[0];
 
+#ifndef NDEBUG
 // A description with a slip is a fault of the kit's own: no program may read
 // a file through it.
 void stop_on(const std::string& error)
@@ -32,19 +33,23 @@ void stop_on(const std::string& error)
         std::exit(EXIT_FAILURE);
     }
 }
+#endif
 
-// Family i, built and its descriptions checked on first use. A lookup by
-// name builds the families only up to the one it finds, so that a program
-// that names its device pays for the check of that family alone.
+// Family i, built on first use. The build checks every description
+// (check_devices); where assertions are on, each family is checked again
+// when it is first built. A lookup by name builds the families only up to
+// the one it finds, so that a program that names its device builds no more.
 const std::vector<device>& checked_family(size_t i)
 {
-    static bool checked[FAMILY_COUNT] = {};
     const std::vector<device>& family = FAMILIES[i]();
+#ifndef NDEBUG
+    static bool checked[FAMILY_COUNT] = {};
     if (!checked[i]) {
         for (const device& one : family)
             stop_on(description_error(one));
         checked[i] = true;
     }
+#endif
     return family;
 }
 
@@ -57,8 +62,10 @@ const std::vector<const device*>& all_devices()
         for (size_t i = 0; i < FAMILY_COUNT; ++i)
             for (const device& one : checked_family(i))
                 devices.push_back(&one);
+#ifndef NDEBUG
         // What holds of the list as a whole: names, defaults, replacements.
         stop_on(whole_list_error(devices));
+#endif
         return devices;
     }();
     return list;

@@ -1,0 +1,19 @@
+// check_devices: checks every description of the device library, and the
+// list as a whole, when the kit is built; the build stops at a slip, with
+// the message that names the device and the field. The programs, which then
+// only read descriptions that passed, check them again only where
+// assertions are on (the sanitizer build).
+#include <cstdio>
+
+#include "devices/device.h"
+#include "devices/device_check.h"
+
+int main()
+{
+    const std::string error = device_list_error(all_devices());
+    if (!error.empty()) {
+        std::fprintf(stderr, "a device description is broken: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
