@@ -3,6 +3,8 @@
 // the build instead of going uncompared.
 #include "devices/device_fields.h"
 
+#include <cassert>
+
 bool operator==(const fuse_setting& a, const fuse_setting& b)
 {
     return fields_of(a) == fields_of(b);
@@ -54,6 +56,8 @@ int config_index(const output_cell& cell, const std::vector<uint8_t>& fuses)
     for (size_t i = 0; i < cell.config_fuses.size(); ++i)
         if (fuses[static_cast<size_t>(cell.config_fuses[i])] != 0)
             index |= 1 << i;
+    // Every value of the config fuses has its configuration, reserved or not.
+    assert(static_cast<size_t>(index) < cell.configs.size());
     return index;
 }
 
@@ -65,6 +69,7 @@ void set_config_index(const output_cell& cell, int index, std::vector<uint8_t>* 
 
 int row_fuse(const device& dev, int row)
 {
+    assert(row >= 0 && row < dev.rows);
     if (dev.row_runs.empty())
         return row * dev.columns;
     int first = 0;
@@ -73,6 +78,7 @@ int row_fuse(const device& dev, int row)
             return run.first_fuse + (row - first) * run.fuse_step;
         first += run.rows;
     }
+    assert(!"the row runs cover every row");
     return -1;
 }
 

@@ -1,8 +1,11 @@
 // The logic of a device's fuses evaluated over 64 states at a time.
 #include "devices/logic_states.h"
 
+#include <cassert>
+
 uint64_t& level_of(state_set& states, const variable& v)
 {
+    assert(v.pin >= 0 && v.pin <= MAX_DEVICE_PINS);
     switch (v.kind) {
     case VARIABLE_PIN: break;
     case VARIABLE_REGISTER: return states.registers[v.pin];

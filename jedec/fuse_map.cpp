@@ -1,8 +1,11 @@
 // Between a fuse map's bytes and JEDEC fuses.
 #include "jedec/fuse_map.h"
 
+#include <cassert>
+
 bool fuses_of_map(const std::string& map, size_t count, std::vector<uint8_t>* fuses, size_t* bad)
 {
+    assert(count <= map.size());
     fuses->assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         unsigned byte = static_cast<unsigned char>(map[i]);
