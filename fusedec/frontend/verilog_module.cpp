@@ -11,11 +11,6 @@
 
 namespace {
 
-bool is_registered(const cell_logic& cell)
-{
-    return cell.kind != CELL_COMBINATIONAL;
-}
-
 bool has_enable_term(const cell_logic& cell)
 {
     return cell.enable == ENABLE_TERM || cell.enable == ENABLE_TERM_AND_OE_PIN;
@@ -216,7 +211,7 @@ struct writer {
                 use(row(cell.enable_row, false));
             if (reads_oe_pin(cell))
                 pins[static_cast<size_t>(logic.oe_pin)].read = true;
-            if (is_registered(cell))
+            if (is_register(cell.kind))
                 use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}});
             else
                 use_sum(cell, false);
@@ -302,7 +297,7 @@ struct writer {
     // Whether the pin's output port is its register.
     bool output_is_register(const pin_plan& plan) const
     {
-        return plan.driven && !plan.complemented && is_registered(*plan.cell) && !is_inout(plan);
+        return plan.driven && !plan.complemented && is_register(plan.cell->kind) && !is_inout(plan);
     }
 
     // Gives every name of the module; "" or why one cannot be given.
@@ -335,7 +330,7 @@ struct writer {
             // the pin has no port; beside an inout or a combinational output
             // it is NAME_q.
             if (plan.has_register)
-                plan.register_name = output_is_register(plan) || (!plan.driven && is_registered(*plan.cell))
+                plan.register_name = output_is_register(plan) || (!plan.driven && is_register(plan.cell->kind))
                                          ? plan.name
                                          : take(plan.name + "_q", what + "register");
             if (plan.sum_read)
@@ -642,7 +637,7 @@ struct writer {
     {
         const pin_plan& plan = pins[static_cast<size_t>(pin)];
         const cell_logic& cell = *plan.cell;
-        bool registered = is_registered(cell);
+        bool registered = is_register(cell.kind);
         text += "    // pin " + std::to_string(pin) + ": " + (registered ? "a register" : "combinational") + ", " +
                 ((cell.shown == ACTIVE_HIGH) != plan.complemented ? "active high" : "active low") + ", " +
                 how_driven(plan) + (plan.has_register && !registered ? ", a register beside it" : "") + "\n";
