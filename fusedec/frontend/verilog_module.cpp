@@ -348,6 +348,14 @@ struct writer {
                 plan.reset_name = take(plan.name + "_ar", what + "reset term");
             if (can_hold(cell.preset_row) && !is_shared_preset(cell))
                 plan.preset_name = take(plan.name + "_ap", what + "preset term");
+            // A register that nothing can clock, reset or preset stays at Q 0
+            // and reads none of its terms: they get no wires.
+            const bool triggered = cell.clock == CLOCK_PIN || !plan.clock_name.empty() || can_rise(cell.reset_row) ||
+                                   (!plan.preset_name.empty() && can_rise(cell.preset_row));
+            if (!triggered) {
+                plan.reset_name.clear();
+                plan.preset_name.clear();
+            }
         }
         if (reset_used)
             reset_name = take("ar", "the asynchronous reset");

@@ -329,6 +329,26 @@ TEST(verilog_module, OwnClockResetAndPresetTerms)
               module_text(logic_of(dev, fuses), {}));
 }
 
+// A register whose clock term never rises, whose reset never holds and whose
+// preset always holds is never started: it stays at Q 0, and none of its
+// terms is a wire the module would leave unread.
+TEST(VerilogModule, ARegisterNothingStartsHasNoWiresOfItsTerms)
+{
+    const device& dev = own_terms_device();
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    device_logic logic = logic_of(dev, fuses);
+    const cell_logic& cell = logic.cells[0];
+    put_row(dev, &fuses, cell.enable_row, "~1");
+    put_row(dev, &fuses, cell.clock_row, "false");
+    put_row(dev, &fuses, cell.reset_row, "false");
+    put_row(dev, &fuses, cell.preset_row, "true");
+    put_row(dev, &fuses, cell.sum_rows[0], "1 3");
+    const std::string module = module_text(logic_of(dev, fuses), {});
+    EXPECT_EQ(module.find("\n    wire "), std::string::npos) << module;
+    EXPECT_NE(module.find("Nothing clocks, resets or presets the register: it stays at Q 0."), std::string::npos)
+        << module;
+}
+
 // Sums that read each other: each is an output NAME_sum and the array reads
 // NAME_sum_in, so the module holds no loop.
 TEST(verilog_module, ALoopOfSumsIsBrokenByPorts)
