@@ -48,3 +48,24 @@ void add_polarity_fuses(device& part)
     part.fields.push_back({.name = "polarity", .first = first, .count = static_cast<int>(cells.size())});
     part.fuse_count = first + static_cast<int>(cells.size());
 }
+
+std::vector<output_cell> v10_cells(const std::vector<int>& pins, const std::vector<int>& sum_rows, int cells_first)
+{
+    std::vector<output_cell> cells;
+    int first_row = 1;
+    for (size_t i = 0; i < pins.size(); ++i) {
+        const int s0 = cells_first + 2 * static_cast<int>(i);
+        cells.push_back({
+            .pin = pins[i],
+            .first_row = first_row,
+            .rows = 1 + sum_rows[i],
+            .config_fuses = {s0 + 1},  // S1
+            .configs = {{.kind = CELL_REGISTERED, .enable = ENABLE_TERM, .feedback = FEEDBACK_REGISTER_QBAR},
+                        {.kind = CELL_COMBINATIONAL, .enable = ENABLE_TERM, .feedback = FEEDBACK_PIN}},
+            .polarity_fuse = s0,  // S0
+            .polarity_if_0 = ACTIVE_LOW,
+        });
+        first_row += 1 + sum_rows[i];
+    }
+    return cells;
+}

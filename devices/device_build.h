@@ -48,3 +48,11 @@ std::vector<output_cell> cells_in_row_order(const std::vector<int>& out_pins,
     }
     return cells;
 }
+
+// The ten cells of a 22V10's kind (a 22V10, a GAL18V10): cell i on pins[i]
+// owns an enable term and then sum_rows[i] rows, the cells' rows one after
+// the other from row 1 (row 0 being the shared reset); after the array each
+// cell has S0 then S1, from cells_first: S1 0 a register clocked by the clock
+// pin, read back from its /Q, S1 1 a combinational output read back from its
+// pin; S0 0 active low, S0 1 active high.
+std::vector<output_cell> v10_cells(const std::vector<int>& pins, const std::vector<int>& sum_rows, int cells_first);

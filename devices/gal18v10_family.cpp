@@ -21,24 +21,7 @@ constexpr int SIGNATURE_FIRST = CELL_FUSES_FIRST + 20;  // 3476
 
 std::vector<output_cell> gal18v10_cells()
 {
-    const int pins[10] = {19, 18, 17, 16, 15, 14, 13, 12, 11, 9};
-    const int sum_rows[10] = {8, 8, 8, 8, 10, 10, 8, 8, 8, 8};
-    std::vector<output_cell> cells;
-    int first_row = 1;
-    for (int i = 0; i < 10; ++i) {
-        cells.push_back({
-            .pin = pins[i],
-            .first_row = first_row,
-            .rows = 1 + sum_rows[i],
-            .config_fuses = {CELL_FUSES_FIRST + 2 * i + 1},  // S1
-            .configs = {{.kind = CELL_REGISTERED, .enable = ENABLE_TERM, .feedback = FEEDBACK_REGISTER_QBAR},
-                        {.kind = CELL_COMBINATIONAL, .enable = ENABLE_TERM, .feedback = FEEDBACK_PIN}},
-            .polarity_fuse = CELL_FUSES_FIRST + 2 * i,  // S0
-            .polarity_if_0 = ACTIVE_LOW,
-        });
-        first_row += 1 + sum_rows[i];
-    }
-    return cells;
+    return v10_cells({19, 18, 17, 16, 15, 14, 13, 12, 11, 9}, {8, 8, 8, 8, 10, 10, 8, 8, 8, 8}, CELL_FUSES_FIRST);
 }
 
 }  // namespace

@@ -44,23 +44,8 @@ struct pal22v10_part {
 // The ten cells, from pin 23 down: an enable term, then the sum's rows.
 std::vector<output_cell> pal22v10_cells()
 {
-    const int sum_rows[10] = {8, 10, 12, 14, 16, 16, 14, 12, 10, 8};
-    std::vector<output_cell> cells;
-    int first_row = 1;
-    for (int i = 0; i < 10; ++i) {
-        cells.push_back({
-            .pin = 23 - i,
-            .first_row = first_row,
-            .rows = 1 + sum_rows[i],
-            .config_fuses = {CELL_FUSES_FIRST + 2 * i + 1},  // S1
-            .configs = {{.kind = CELL_REGISTERED, .enable = ENABLE_TERM, .feedback = FEEDBACK_REGISTER_QBAR},
-                        {.kind = CELL_COMBINATIONAL, .enable = ENABLE_TERM, .feedback = FEEDBACK_PIN}},
-            .polarity_fuse = CELL_FUSES_FIRST + 2 * i,  // S0
-            .polarity_if_0 = ACTIVE_LOW,
-        });
-        first_row += 1 + sum_rows[i];
-    }
-    return cells;
+    return v10_cells({23, 22, 21, 20, 19, 18, 17, 16, 15, 14}, {8, 10, 12, 14, 16, 16, 14, 12, 10, 8},
+                     CELL_FUSES_FIRST);
 }
 
 device pal22v10(const pal22v10_part& which)
