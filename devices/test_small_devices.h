@@ -39,6 +39,50 @@ inline const device& own_terms_device()
     return tiny;
 }
 
+// Two such cells of eight rows, each an enable term that the output enable
+// pin (pin 5) gates, then its preset, reset and clock terms and four rows of
+// sum, with a polarity fuse each: for the fitter, which must place a design
+// in cells that share the array. The array reads pins 1 to 3 and both I/O
+// pins at their pins.
+inline const device& own_terms_pair()
+{
+    static const device dev = [] {
+        std::vector<output_cell> cells;
+        for (int i = 0; i < 2; ++i)
+            cells.push_back({
+                .pin = 7 - i,
+                .first_row = 8 * i,
+                .rows = 8,
+                .configs = {{
+                    .kind = CELL_REGISTERED,
+                    .enable = ENABLE_TERM_AND_OE_PIN,
+                    .feedback = FEEDBACK_PIN,
+                    .clock = CLOCK_TERM,
+                    .reset = CONTROL_TERM,
+                    .preset = CONTROL_TERM,
+                    .bypass = BYPASS_BY_RESET_AND_PRESET,
+                    .term_order = {TERM_ENABLE, TERM_PRESET, TERM_RESET, TERM_CLOCK},
+                }},
+                .polarity_fuse = 16 * 10 + i,
+                .polarity_if_0 = ACTIVE_LOW,
+            });
+        return device{
+            .name = "OWN8",
+            .pin_count = 8,
+            .fuse_count = 16 * 10 + 2,
+            .rows = 16,
+            .columns = 10,
+            .fields = {{.name = "polarity", .first = 160, .count = 2}},
+            .modes = {{
+                .pins = pin_roles("IIIPEBBP"),
+                .array_inputs = {1, 2, 3, 6, 7},
+                .cells = cells,
+            }},
+        };
+    }();
+    return dev;
+}
+
 // An FPLA in small: three shared terms, each a row of four AND fuses and then
 // an OR fuse per output; then an enable row per output, apart from the
 // terms; then a polarity fuse per output.

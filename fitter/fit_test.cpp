@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fitter/own_terms_device.h"
+#include "devices/test_small_devices.h"
 #include "fitter/proof.h"
 
 namespace {
@@ -77,7 +77,7 @@ literal pin(int number, bool complemented = false)
 // and the proof finds the fuses equal to the lines.
 TEST(Fitter, PutsARegistersOwnTermsInTheirRows)
 {
-    const device& dev = own_terms_device();
+    const device& dev = own_terms_pair();
     design plan = read_text({"7 cs = 1 ~5", "~7 := 2 ~6.pin", "~7 ck = 3", "~7 ar = 1 2", "~7 ap = ~3",
                              "6 cs = ~5", "6 = 1 7.pin"});
     std::vector<uint8_t> fuses = fit_design(dev, plan);
@@ -129,7 +129,7 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
          2},
     };
     for (const auto& one : cases) {
-        const device& dev = one.device ? *find_device(one.device) : own_terms_device();
+        const device& dev = one.device ? *find_device(one.device) : own_terms_pair();
         try {
             fit_design(dev, read_text(one.lines));
             ADD_FAILURE() << one.error << ": fitted";

@@ -7,7 +7,7 @@
 
 #include "devices/logic_states.h"
 #include "fitter/fit.h"
-#include "fitter/own_terms_device.h"
+#include "devices/test_small_devices.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(Proof, TakesAPinWithoutLinesAsTheFusesHaveIt)
 // registered pin at its pin, written NAME.pin, is the pin, not the register.
 TEST(Proof, ComparesARegistersOwnTerms)
 {
-    const device& dev = own_terms_device();
+    const device& dev = own_terms_pair();
     design plan = read_text({"7 cs = 1 ~5", "~7 := 2 ~6.pin", "~7 ck = 3", "~7 ar = 1 2", "~7 ap = ~3 6.pin",
                              "6 cs = ~5", "~6 := 7.pin", "~6 ck = 1"});
     const std::vector<uint8_t> fitted = fit_design(dev, plan);
