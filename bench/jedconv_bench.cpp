@@ -25,6 +25,8 @@
 #include "jedec/fuse_map.h"
 #include "jedconv/convert.h"
 
+using fusekit::jedec::map_of_fuses;
+
 extern char** environ;
 
 namespace {

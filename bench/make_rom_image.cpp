@@ -112,9 +112,8 @@ int main(int argc, char** argv)
             std::ifstream in(argv[3], std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
-            jedec_fuses file;
-            jedec_error error;
-            if (!in || read_jedec(text.str(), &file, &error) != 0) {
+            fusekit::jedec::jedec_fuses file;
+            if (!in || !fusekit::jedec::read_jedec(text.str(), &file, nullptr)) {
                 std::fprintf(stderr, "make_rom_image: cannot read %s\n", argv[3]);
                 return 1;
             }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-std::vector<jedec_line> device_lines(const device& dev)
+std::vector<fusekit::jedec::jedec_line> device_lines(const device& dev)
 {
-    std::vector<jedec_line> lines;
+    std::vector<fusekit::jedec::jedec_line> lines;
     size_t next = 0;
     for (int row = 0; row < dev.rows; ++row) {
         // A row's line holds the fuses laid out with it (an FPLA's OR fuses

@@ -9,4 +9,4 @@
 #include "devices/device.h"
 #include "jedec/jedec_write.h"
 
-std::vector<jedec_line> device_lines(const device& dev);
+std::vector<fusekit::jedec::jedec_line> device_lines(const device& dev);

@@ -69,6 +69,6 @@ int assemble(const char* path, const device& dev, bool packed, std::string* file
                             "): nothing is written");
         return 1;
     }
-    *file = packed ? write_packed_fuses(fuses) : write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");
+    *file = packed ? fusekit::jedec::write_packed_fuses(fuses) : fusekit::jedec::write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");
     return 0;
 }

@@ -30,12 +30,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 static const device* fuses_of(const std::string& bytes, std::vector<uint8_t>* fuses)
 {
     if (bytes.find('\0') == std::string::npos && bytes.find('\1') == std::string::npos) {
-        jedec_fuses read;
-        jedec_error fault;
-        auto any_device = [](size_t count, const std::string&) {
-            return device_for_count(count) ? std::string() : std::string("no device");
+        fusekit::jedec::jedec_fuses read;
+        auto any_device = [](size_t count, const std::string&, fusekit::problem* refusal) {
+            return device_for_count(count) || fusekit::failed(refusal, "no device");
         };
-        if (read_jedec(bytes, &read, &fault, any_device) != 0)
+        if (!fusekit::jedec::read_jedec(bytes, &read, nullptr, any_device))
             return nullptr;
         *fuses = read.fuses;
         return device_for_count(read.count);

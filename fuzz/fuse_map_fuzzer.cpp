@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < map_size)
         return 0;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const fuse_file_form form = tell_file_form(bytes).form;
-    if (form == FORM_JEDEC || (form == FORM_PACKED && size != map_size))
+    const fusekit::jedec::fuse_file_form form = fusekit::jedec::tell_file_form(bytes).form;
+    if (form == fusekit::jedec::FORM_JEDEC || (form == fusekit::jedec::FORM_PACKED && size != map_size))
         return 0;
     free_signal_names();
     std::string names(reinterpret_cast<const char*>(data) + map_size, size - map_size);

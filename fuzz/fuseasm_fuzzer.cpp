@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pp_reset();
     if (failed != 0)
         return 0;
-    jedec_fuses read;
-    jedec_error fault;
-    int unread = packed ? read_packed_fuses(file, &read, &fault) : read_jedec(file, &read, &fault);
-    if (unread != 0 || read.fuses.size() != static_cast<size_t>(dev.fuse_count))
+    fusekit::jedec::jedec_fuses read;
+    bool taken = packed ? fusekit::jedec::read_packed_fuses(file, &read, nullptr)
+                        : fusekit::jedec::read_jedec(file, &read, nullptr);
+    if (!taken || read.fuses.size() != static_cast<size_t>(dev.fuse_count))
         property_failed("an assembled file does not read back as the device's fuses");
     return 0;
 }

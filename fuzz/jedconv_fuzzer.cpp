@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const device* dev = read.dev;
-    if (read.form == FORM_FUSE_MAP) {
+    if (read.form == fusekit::jedec::FORM_FUSE_MAP) {
         std::string jedec = converted(input, dev, false, "a map read does not convert");
         if (converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back") != input)
             property_failed("a map does not come back from its JEDEC file");
-    } else if (read.form == FORM_PACKED) {
+    } else if (read.form == fusekit::jedec::FORM_PACKED) {
         std::string jedec = converted(input, dev, false, "a packed file read does not convert");
         std::string map = converted(jedec, dev, false, "a JEDEC file jedconv wrote does not read back");
         if (converted(map, dev, false, "a map jedconv wrote does not convert") != jedec)

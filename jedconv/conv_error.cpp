@@ -3,5 +3,5 @@
 
 std::string error_text(const conv_error& error)
 {
-    return jedec_error_text(jedec_error{error.line, error.what});
+    return fusekit::problem_text(fusekit::problem{error.what, "", error.line});
 }

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "jedec/jedec_error.h"
+#include "problem/problem.h"
 
 struct conv_error {
-    jedec_line_number line = 0;  // line of the JEDEC field, counted from 1; 0 when there is none
+    fusekit::line_number line = 0;  // line of the JEDEC field, counted from 1; 0 when there is none
     std::string what;            // the fault, e.g. "L field holds '2', not 0 or 1"
 };
 

@@ -16,9 +16,25 @@
 #include "jedec/packed_fuses.h"
 #include "jedec/jedec_write.h"
 
+using fusekit::problem;
+using fusekit::problem_text;
+using fusekit::jedec::file_form;
+using fusekit::jedec::FORM_FUSE_MAP;
+using fusekit::jedec::FORM_JEDEC;
+using fusekit::jedec::FORM_PACKED;
+using fusekit::jedec::FORM_UNKNOWN;
+using fusekit::jedec::jedec_count_check;
+using fusekit::jedec::jedec_expect_count;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::read_jedec;
+using fusekit::jedec::read_packed_fuses;
+using fusekit::jedec::tell_file_form;
+using fusekit::jedec::write_jedec;
+using fusekit::jedec::write_packed_fuses;
+
 namespace {
 
-int fail(conv_error* error, const std::string& what, jedec_line_number line = 0)
+int fail(conv_error* error, const std::string& what, fusekit::line_number line = 0)
 {
     error->line = line;
     error->what = what;
@@ -46,14 +62,14 @@ int read_fuse_file(const std::string& input, bool packed, const device* named, d
     // A device reads files of its own size and of the other sizes it lists.
     jedec_count_check own_count = named ? jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name)
                                         : jedec_count_check();
-    jedec_count_check check = [&](size_t count, const std::string& digits) {
+    jedec_count_check check = [&](size_t count, const std::string& digits, problem* refusal) {
         if (named)
-            return device_reads_count(*named, count) ? std::string() : own_count(count, digits);
-        return device_for_count(count) ? std::string() : "fuse count " + digits + " fits no device";
+            return device_reads_count(*named, count) || own_count(count, digits, refusal);
+        return device_for_count(count) || fusekit::failed(refusal, "fuse count " + digits + " fits no device");
     };
     jedec_fuses read;
-    jedec_error fault;
-    if ((packed ? read_packed_fuses(input, &read, &fault, check) : read_jedec(input, &read, &fault, check)) != 0)
+    problem fault;
+    if (!(packed ? read_packed_fuses(input, &read, &fault, check) : read_jedec(input, &read, &fault, check)))
         return fail(error, fault.what, fault.line);
     out->dev = named ? named : device_for_count(read.count);
     out->fuses = std::move(read.fuses);
@@ -128,10 +144,10 @@ int prove_replacement(const device_file& source, const device& target, const std
 {
     std::string written = "the " + target.name + " file";
     jedec_fuses back;
-    jedec_error fault;
+    problem fault;
     device_logic logic;
-    if (read_jedec(text, &back, &fault) != 0)
-        return fail(error, written + " does not read back: " + jedec_error_text(fault));
+    if (!read_jedec(text, &back, &fault))
+        return fail(error, written + " does not read back: " + problem_text(fault));
     std::string model_error = read_device_logic(target, back.fuses, &logic);
     if (!model_error.empty())
         return fail(error, written + " does not read back: " + model_error);

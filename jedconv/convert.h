@@ -15,7 +15,7 @@
 
 // A device's fuses as read from a file, and the logic they put in effect.
 struct device_file {
-    fuse_file_form form = FORM_UNKNOWN;  // the form the file is in
+    fusekit::jedec::fuse_file_form form = fusekit::jedec::FORM_UNKNOWN;  // the form the file is in
     const device* dev = nullptr;
     std::vector<uint8_t> fuses;  // JEDEC values, dev->fuse_count of them
     device_logic logic;

@@ -13,6 +13,9 @@
 #include "jedec/file_form.h"
 #include "safe_output/safe_output.h"
 
+using fusekit::jedec::FUSE_FILE_TOO_LARGE;
+using fusekit::jedec::MAX_FUSE_FILE_BYTES;
+
 static int failed(std::string* what, const char* doing)
 {
     *what = std::string(doing) + ": " + std::strerror(errno);

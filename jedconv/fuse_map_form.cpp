@@ -5,16 +5,15 @@
 
 int fuses_from_map(const std::string& map, std::vector<uint8_t>* fuses, conv_error* error)
 {
-    size_t bad = 0;
-    if (fuses_of_map(map, map.size(), fuses, &bad))
+    fusekit::problem fault;
+    if (fusekit::jedec::fuses_of_map(map, map.size(), fuses, &fault))
         return 0;
     error->line = 0;
-    error->what = "byte " + std::to_string(bad) + " of the fuse map is " +
-                  std::to_string(static_cast<unsigned char>(map[bad])) + ", not 0 or 1";
+    error->what = fault.what;
     return 1;
 }
 
 std::string map_from_fuses(const std::vector<uint8_t>& fuses)
 {
-    return map_of_fuses(fuses);
+    return fusekit::jedec::map_of_fuses(fuses);
 }

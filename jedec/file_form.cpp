@@ -8,6 +8,8 @@
 #include "jedec/packed_fuses.h"
 #include "jedec/text_encoding.h"
 
+namespace fusekit::jedec {
+
 const char* const FUSE_FILE_TOO_LARGE =
     "larger than 64 MiB, more than any fuse file holds: not read";
 
@@ -106,3 +108,5 @@ file_form tell_file_form(const std::string& bytes)
     form.looks_like = is_plain_text(bytes) ? "text with no JEDEC fields (no '*')" : "binary data with no byte 0 or 1";
     return form;
 }
+
+}  // namespace fusekit::jedec

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace fusekit::jedec {
+
 // The largest input the programs read. Every JEDEC file of a PAL or GAL is
 // far shorter; a larger input is refused before it is read, so that no
 // file, pipe or device can make a program hold more than this.
@@ -38,3 +40,5 @@ struct file_form {
 // - a fuse map when it holds a byte 0 or 1;
 // - else unknown, with what it looks like.
 file_form tell_file_form(const std::string& bytes);
+
+}  // namespace fusekit::jedec

@@ -6,6 +6,8 @@
 
 #include "jedec/packed_fuses.h"
 
+namespace fusekit::jedec {
+
 namespace {
 
 struct form_case {
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(
         form_case{"2048 bytes of 2", std::string(2048, '\2'), FORM_UNKNOWN, "binary data with no byte 0 or 1"}));
 
 }  // namespace
+
+}  // namespace fusekit::jedec

@@ -3,16 +3,17 @@
 
 #include <cassert>
 
-bool fuses_of_map(const std::string& map, size_t count, std::vector<uint8_t>* fuses, size_t* bad)
+namespace fusekit::jedec {
+
+bool fuses_of_map(const std::string& map, size_t count, std::vector<uint8_t>* fuses, problem* error)
 {
     assert(count <= map.size());
     fuses->assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         unsigned byte = static_cast<unsigned char>(map[i]);
-        if (byte > 1) {
-            *bad = i;
-            return false;
-        }
+        if (byte > 1)
+            return failed(error, "byte " + std::to_string(i) + " of the fuse map is " + std::to_string(byte) +
+                                     ", not 0 or 1");
         (*fuses)[i] = static_cast<uint8_t>(byte ^ 1);
     }
     return true;
@@ -25,3 +26,5 @@ std::string map_of_fuses(const std::vector<uint8_t>& fuses)
         map[i] = static_cast<char>(fuses[i] ? 0 : 1);
     return map;
 }
+
+}  // namespace fusekit::jedec

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace fusekit::jedec {
+
 uint16_t fuse_checksum(const std::vector<uint8_t>& fuses)
 {
     uint32_t sum = 0;
@@ -29,3 +31,5 @@ std::string hex4(uint16_t value)
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value));
     return digits;
 }
+
+}  // namespace fusekit::jedec

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::jedec {
+
 // The 16-bit sum of the fuse list taken as bytes: fuse 0 is the lowest bit of
 // the first byte, and the last byte is filled with 0 bits. fuses holds one
 // entry per fuse, 0 or 1.
@@ -17,3 +19,5 @@ uint16_t transmission_checksum(const std::string& text, size_t begin, size_t end
 
 // Four upper-case hex digits of value, as a JEDEC file writes a checksum.
 std::string hex4(uint16_t value);
+
+}  // namespace fusekit::jedec

@@ -13,6 +13,8 @@
 #include "jedec/text_encoding.h"
 #include "jedec/text_walk.h"
 
+namespace fusekit::jedec {
+
 namespace {
 
 constexpr char FIELD_END = '*';
@@ -79,7 +81,7 @@ struct field {
     const std::string& text;
     size_t begin;
     size_t end;
-    jedec_line_number line;  // the line its letter lies on
+    line_number line;  // the line its letter lies on
 
     char at(size_t i) const { return text[i]; }
 };
@@ -126,63 +128,52 @@ bool single_number(const field& f, size_t from, bool hex, size_t* begin, size_t*
 // Everything the first walk finds in the fields.
 struct field_values {
     long fuse_count = -1;    // -1 while no QF field has been read
-    jedec_line_number count_line = 0;
+    line_number count_line = 0;
     int default_state = -1;  // the F field's state; -1 without one
     struct checksum {
         long value;
-        jedec_line_number line;
+        line_number line;
     };
     std::vector<checksum> checksums;  // every C field, in file order
 };
 
-int fail(jedec_error* error, jedec_line_number line, const std::string& what)
-{
-    error->line = line;
-    error->what = what;
-    return 1;
-}
-
 // The fuse count of a QF field, checked by the caller and against the
 // reader's bound. A file holds one: a second QF field is the start of a
 // second design, whose fuses would silently take the first one's place.
-int read_fuse_count(const field& f, const jedec_count_check& check, field_values* values, jedec_error* error)
+bool read_fuse_count(const field& f, const jedec_count_check& check, field_values* values, problem* error)
 {
     if (values->fuse_count >= 0)
-        return fail(error, f.line,
-                    "a second QF field (the first is on line " + std::to_string(values->count_line) +
-                        "), as of a second design: a file holds one design");
+        return failed(error, "a second QF field (the first is on line " + std::to_string(values->count_line) +
+                        "), as of a second design: a file holds one design", f.line);
     size_t begin = 0;
     size_t end = 0;
     if (!single_number(f, f.begin + 2, false, &begin, &end))
-        return fail(error, f.line, "QF field cannot be read");
+        return failed(error, "QF field cannot be read", f.line);
     long count = decimal(f, begin, end);
     std::string digits = f.text.substr(begin, std::min(end - begin, SHOWN_DIGITS));
     if (end - begin > SHOWN_DIGITS)
         digits += "...";
-    if (check) {
-        std::string refusal = check(static_cast<size_t>(count), digits);
-        if (!refusal.empty())
-            return fail(error, f.line, refusal);
-    }
+    problem refusal;
+    if (check && !check(static_cast<size_t>(count), digits, &refusal))
+        return failed(error, refusal.what, f.line);
     if (count < 1 || static_cast<size_t>(count) > JEDEC_MAX_FUSES)
-        return fail(error, f.line,
-                    "fuse count " + digits + " is not between 1 and " + std::to_string(JEDEC_MAX_FUSES));
+        return failed(error, "fuse count " + digits + " is not between 1 and " + std::to_string(JEDEC_MAX_FUSES), f.line);
     values->fuse_count = count;
     values->count_line = f.line;
-    return 0;
+    return true;
 }
 
 // An L field (binary digits) or a K field (hex digits): the first fuse's
 // number, then the data, checked digit by digit. *first is the number and
 // *data where the data begins.
-int check_fuse_run(const field& f, long* first, size_t* data, jedec_error* error)
+bool check_fuse_run(const field& f, long* first, size_t* data, problem* error)
 {
     const char letter = f.at(f.begin);
     const std::string name = std::string(1, letter) + " field";
     size_t begin = skip_blanks(f, f.begin + 1);
     size_t end = digits_end(f, begin, false);
     if (end == begin)
-        return fail(error, f.line, name + " cannot be read");
+        return failed(error, name + " cannot be read", f.line);
     *first = decimal(f, begin, end);
     *data = end;
     for (size_t i = end; i < f.end; ++i) {
@@ -190,15 +181,15 @@ int check_fuse_run(const field& f, long* first, size_t* data, jedec_error* error
         if (is_jedec_space(c))
             continue;
         if (letter == 'L' && c != '0' && c != '1')
-            return fail(error, f.line, name + " holds " + shown(c) + ", not 0 or 1");
+            return failed(error, name + " holds " + shown(c) + ", not 0 or 1", f.line);
         if (letter == 'K' && hex_value(c) < 0)
-            return fail(error, f.line, name + " holds " + shown(c) + ", not a hex digit");
+            return failed(error, name + " holds " + shown(c) + ", not a hex digit", f.line);
     }
-    return 0;
+    return true;
 }
 
 // Checks one field and takes what it says into values.
-int read_field(const field& f, const jedec_count_check& check, field_values* values, jedec_error* error)
+bool read_field(const field& f, const jedec_count_check& check, field_values* values, problem* error)
 {
     const char letter = f.at(f.begin);
     size_t begin = 0;
@@ -206,18 +197,18 @@ int read_field(const field& f, const jedec_count_check& check, field_values* val
     switch (letter) {
     case 'Q':
         if (f.end - f.begin < 2 || f.at(f.begin + 1) != 'F')
-            return 0;  // QP, QV and the like are not needed
+            return true;  // QP, QV and the like are not needed
         return read_fuse_count(f, check, values, error);
     case 'F':
         if (!single_number(f, f.begin + 1, false, &begin, &end) || end - begin != 1 || f.at(begin) > '1')
-            return fail(error, f.line, "F field cannot be read");
+            return failed(error, "F field cannot be read", f.line);
         values->default_state = f.at(begin) - '0';
-        return 0;
+        return true;
     case 'C':
         if (!single_number(f, f.begin + 1, true, &begin, &end) || end - begin != 4)
-            return fail(error, f.line, "C field cannot be read");
+            return failed(error, "C field cannot be read", f.line);
         values->checksums.push_back({hex4_at(f.text, begin), f.line});
-        return 0;
+        return true;
     case 'L':
     case 'K': {
         long first = 0;
@@ -228,15 +219,14 @@ int read_field(const field& f, const jedec_count_check& check, field_values* val
     case 'U':
         // Fuses beyond the fuse list (architecture fuses, a user signature):
         // read past, they would be lost from the fuses handed on.
-        return fail(error, f.line, std::string(1, letter) + " field is not supported: its fuses would be lost");
+        return failed(error, std::string(1, letter) + " field is not supported: its fuses would be lost", f.line);
     default:
         // JESD3-C writes field letters in upper case. A field in lower case
         // (l0000 ...) is one a writer meant to be read: passed over, its
         // fuses would be lost in silence.
         if (letter >= 'a' && letter <= 'z')
-            return fail(error, f.line,
-                        "field letter " + shown(letter) + " is in lower case; JEDEC field letters are upper case");
-        return 0;  // notes, security fuse, test vectors, ...: no fuse data
+            return failed(error, "field letter " + shown(letter) + " is in lower case; JEDEC field letters are upper case", f.line);
+        return true;  // notes, security fuse, test vectors, ...: no fuse data
     }
 }
 
@@ -245,7 +235,7 @@ struct fields_text {
     const std::string& text;
     size_t begin = 0;
     size_t end = 0;
-    jedec_line_number line = 1;
+    line_number line = 1;
 };
 
 // The end of text once the padding after its last byte is left out.
@@ -261,7 +251,7 @@ size_t end_before_padding(const std::string& text, size_t begin, size_t end)
 // comes before the STX is passed over, and after the checksum only padding
 // and text without fields may follow. A file without one has them in the
 // whole text, the padding at its end left out.
-int find_frame(fields_text* frame, jedec_error* error)
+bool find_frame(fields_text* frame, problem* error)
 {
     const std::string& text = frame->text;
     size_t stx = text.find(JEDEC_STX);
@@ -269,55 +259,54 @@ int find_frame(fields_text* frame, jedec_error* error)
         frame->begin = 0;
         frame->end = end_before_padding(text, 0, text.size());
         frame->line = 1;
-        return 0;
+        return true;
     }
     text_walk walk{text, 0, 1};
     walk.advance_to(stx);
-    jedec_line_number stx_line = walk.line;
+    line_number stx_line = walk.line;
     size_t etx = text.find(JEDEC_ETX, stx + 1);
     if (etx == std::string::npos)
-        return fail(error, stx_line, "STX has no ETX after it");
+        return failed(error, "STX has no ETX after it", stx_line);
     walk.advance_to(etx);
     long given = hex4_at(text, etx + 1);
     if (given < 0)
-        return fail(error, walk.line, "ETX is not followed by four hex digits");
+        return failed(error, "ETX is not followed by four hex digits", walk.line);
     uint16_t sum = transmission_checksum(text, stx, etx);
     if (given != 0 && given != sum)
-        return fail(error, walk.line,
-                    "transmission checksum is " + hex4(static_cast<uint16_t>(given)) + ", the file sums to " + hex4(sum));
+        return failed(error, "transmission checksum is " + hex4(static_cast<uint16_t>(given)) + ", the file sums to " + hex4(sum), walk.line);
     if (text.find_first_of(std::string{JEDEC_STX, FIELD_END}, etx + 5) != std::string::npos) {
         size_t after = etx + 5;
         while (after < text.size() && is_padding(text[after]))
             ++after;
         walk.advance_to(after);
-        return fail(error, walk.line, "a second design after the ETX: a file holds one design");
+        return failed(error, "a second design after the ETX: a file holds one design", walk.line);
     }
     frame->begin = stx + 1;
     frame->end = end_before_padding(text, stx + 1, etx);
     frame->line = stx_line;
-    return 0;
+    return true;
 }
 
-// Walks the fields of frame, handing each to visit (an int function of the
-// field, nonzero to stop) in file order.
+// Walks the fields of frame, handing each to visit (a bool function of the
+// field, false to stop: it has filled *error) in file order.
 template <typename visitor>
-int walk_fields(const fields_text& frame, jedec_error* error, visitor visit)
+bool walk_fields(const fields_text& frame, problem* error, visitor visit)
 {
     const std::string& text = frame.text;
     size_t design_end = text.find(FIELD_END, frame.begin);
     if (design_end == std::string::npos || design_end >= frame.end)
-        return fail(error, frame.line, "no '*' ends the design text");
+        return failed(error, "no '*' ends the design text", frame.line);
     text_walk walk{text, frame.begin, frame.line};
     walk.advance_to(design_end + 1);
     for (;;) {
         walk.skip_spaces(frame.end);
         if (walk.pos == frame.end)
-            return 0;
+            return true;
         size_t star = text.find(FIELD_END, walk.pos);
         if (star == std::string::npos || star >= frame.end)
-            return fail(error, walk.line, "field is not ended by '*'");
-        if (visit(field{text, walk.pos, star, walk.line}) != 0)
-            return 1;
+            return failed(error, "field is not ended by '*'", walk.line);
+        if (!visit(field{text, walk.pos, star, walk.line}))
+            return false;
         walk.advance_to(star + 1);
     }
 }
@@ -325,13 +314,13 @@ int walk_fields(const fields_text& frame, jedec_error* error, visitor visit)
 // Lays one L or K field over fuses. A K field's last digit may cover up to
 // three fuses past the last one, as when the count is not a multiple of
 // four, if it leaves them 0.
-int lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, jedec_error* error)
+bool lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, problem* error)
 {
     const char letter = f.at(f.begin);
     long number = 0;
     size_t data = 0;
-    if (check_fuse_run(f, &number, &data, error) != 0)
-        return 1;
+    if (!check_fuse_run(f, &number, &data, error))
+        return false;
     const size_t count = fuses->size();
     const size_t per_digit = letter == 'K' ? 4 : 1;
     size_t digits = 0;
@@ -350,8 +339,7 @@ int lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, jedec_error* error
             length = count - first;
     }
     if (first >= count || length > count - first)
-        return fail(error, f.line,
-                    std::string(1, letter) + " field runs past the last fuse (QF" + std::to_string(count) + ")");
+        return failed(error, std::string(1, letter) + " field runs past the last fuse (QF" + std::to_string(count) + ")", f.line);
     size_t fuse = first;
     for (size_t i = data; i < f.end && fuse < first + length; ++i) {
         char c = f.at(i);
@@ -365,66 +353,63 @@ int lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, jedec_error* error
         for (int bit = 3; bit >= 0 && fuse < first + length; --bit)
             (*fuses)[fuse++] = static_cast<uint8_t>((value >> bit) & 1);
     }
-    return 0;
+    return true;
 }
 
 // Builds the fuse list of the QF count from the F state and the L and K
 // fields, in file order so a later one overrides an earlier, and checks it
 // against every C field.
-int build_fuses(const fields_text& frame, const field_values& values, jedec_fuses* out, jedec_error* error)
+bool build_fuses(const fields_text& frame, const field_values& values, jedec_fuses* out, problem* error)
 {
     constexpr uint8_t UNDEFINED = 2;
     if (values.fuse_count < 0)
-        return fail(error, 0, "no QF field gives the fuse count");
+        return failed(error, "no QF field gives the fuse count");
     size_t count = static_cast<size_t>(values.fuse_count);
     std::vector<uint8_t> fuses(count, values.default_state < 0 ? UNDEFINED : values.default_state);
-    int failed = walk_fields(frame, error, [&](const field& f) {
+    bool laid = walk_fields(frame, error, [&](const field& f) {
         char letter = f.at(f.begin);
-        return letter == 'L' || letter == 'K' ? lay_fuse_run(f, &fuses, error) : 0;
+        return letter == 'L' || letter == 'K' ? lay_fuse_run(f, &fuses, error) : true;
     });
-    if (failed != 0)
-        return 1;
+    if (!laid)
+        return false;
     for (size_t i = 0; i < count; ++i)
         if (fuses[i] == UNDEFINED)
-            return fail(error, 0, "fuse " + std::to_string(i) + " is not defined by an F or L field");
+            return failed(error, "fuse " + std::to_string(i) + " is not defined by an F or L field");
     uint16_t sum = fuse_checksum(fuses);
     for (const field_values::checksum& given : values.checksums)
         if (given.value != sum)
-            return fail(error, given.line,
-                        "fuse checksum is " + hex4(static_cast<uint16_t>(given.value)) + ", the fuses sum to " +
-                            hex4(sum));
+            return failed(error, "fuse checksum is " + hex4(static_cast<uint16_t>(given.value)) + ", the fuses sum to " +
+                            hex4(sum), given.line);
     out->count = count;
     out->fuses = std::move(fuses);
-    return 0;
+    return true;
 }
 
-int read_8bit_text(const std::string& text, jedec_fuses* out, jedec_error* error, const jedec_count_check& check)
+bool read_8bit_text(const std::string& text, jedec_fuses* out, problem* error, const jedec_count_check& check)
 {
     fields_text frame{text};
     field_values values;
-    if (find_frame(&frame, error) != 0)
-        return 1;
-    int failed = walk_fields(frame, error, [&](const field& f) { return read_field(f, check, &values, error); });
-    if (failed != 0)
-        return 1;
-    return build_fuses(frame, values, out, error);
+    return find_frame(&frame, error) &&
+           walk_fields(frame, error, [&](const field& f) { return read_field(f, check, &values, error); }) &&
+           build_fuses(frame, values, out, error);
 }
 
 }  // namespace
 
 jedec_count_check jedec_expect_count(size_t count, const std::string& device)
 {
-    return [count, device](size_t given, const std::string& digits) -> std::string {
-        if (given == count)
-            return "";
-        return "fuse count " + digits + " is not the " + device + "'s " + std::to_string(count);
+    return [count, device](size_t given, const std::string& digits, problem* refusal) {
+        return given == count ||
+               failed(refusal, "fuse count " + digits + " is not the " + device + "'s " + std::to_string(count));
     };
 }
 
-int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error, const jedec_count_check& check)
+bool read_jedec(const std::string& text, jedec_fuses* out, problem* error, const jedec_count_check& check)
 {
     utf16_order order = utf16_order_of(text);
     if (order != NOT_UTF16)
         return read_8bit_text(utf16_text(text, order), out, error, check);
     return read_8bit_text(text, out, error, check);
 }
+
+}  // namespace fusekit::jedec

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "jedec/jedec_error.h"
+#include "problem/problem.h"
+
+namespace fusekit::jedec {
 
 constexpr char JEDEC_STX = '\x02';
 constexpr char JEDEC_ETX = '\x03';
@@ -37,20 +39,22 @@ struct jedec_fuses {
 };
 
 // Whether a caller takes the fuse count of a file, asked as the QF field is
-// read: "" takes it, any other text refuses it and is the fault's text.
-// digits is the count as the field writes it (more than 32 digits shown as
-// their first 32 and "..."); count is its value (a count of more than eight
-// digits is held at 100000000).
-using jedec_count_check = std::function<std::string(size_t count, const std::string& digits)>;
+// read: true takes it; false refuses it, with *refusal saying why (the
+// reader gives it the field's line). digits is the count as the field writes
+// it (more than 32 digits shown as their first 32 and "..."); count is its
+// value (a count of more than eight digits is held at 100000000).
+using jedec_count_check = std::function<bool(size_t count, const std::string& digits, problem* refusal)>;
 
 // The check of a device's count: it takes count only, and refuses any other
 // with "fuse count <digits> is not the <device>'s <count>".
 jedec_count_check jedec_expect_count(size_t count, const std::string& device);
 
 // Reads the whole text of a JEDEC file (8-bit or UTF-16) into *out. The fuse count must pass
-// check, when one is given, and lie between 1 and JEDEC_MAX_FUSES. 0 on
-// success; 1 when the file cannot be taken as it stands (a field that cannot
-// be read, a checksum that does not match, a fuse count refused, fuses left
-// undefined, ...), with *error saying what and on which line.
-int read_jedec(const std::string& text, jedec_fuses* out, jedec_error* error,
-               const jedec_count_check& check = nullptr);
+// check, when one is given, and lie between 1 and JEDEC_MAX_FUSES. True on
+// success; false when the file cannot be taken as it stands (a field that
+// cannot be read, a checksum that does not match, a fuse count refused, fuses
+// left undefined, ...), with *error saying what and on which line.
+bool read_jedec(const std::string& text, jedec_fuses* out, problem* error,
+                const jedec_count_check& check = nullptr);
+
+}  // namespace fusekit::jedec

@@ -7,6 +7,8 @@
 
 #include <numeric>
 
+namespace fusekit::jedec {
+
 namespace {
 
 // The fuses of QF<count> (2048 unless given) that a file with the given
@@ -45,8 +47,8 @@ TEST_P(JedecReadAccepts, DefinesTheFuses)
 {
     const accepted_case& c = GetParam();
     jedec_fuses read;
-    jedec_error error;
-    ASSERT_EQ(0, read_jedec(c.text, &read, &error)) << c.what << ": " << jedec_error_text(error);
+    problem error;
+    ASSERT_TRUE(read_jedec(c.text, &read, &error)) << c.what << ": " << problem_text(error);
     ASSERT_EQ(c.count, read.fuses.size()) << c.what;
     EXPECT_EQ(c.count, read.count) << c.what;
     EXPECT_EQ(c.fuses, read.fuses) << c.what;
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct refused_case {
     const char* what;
     std::string text;
-    std::string message;  // error_text of the fault
+    std::string message;  // problem_text of the fault
 };
 
 class JedecReadRefuses : public ::testing::TestWithParam<refused_case> {};
@@ -162,9 +164,9 @@ TEST_P(JedecReadRefuses, SaysWhatAndWhere)
 {
     const refused_case& c = GetParam();
     jedec_fuses read;
-    jedec_error error;
-    EXPECT_EQ(1, read_jedec(c.text, &read, &error)) << c.what;
-    EXPECT_EQ(c.message, jedec_error_text(error)) << c.what;
+    problem error;
+    EXPECT_FALSE(read_jedec(c.text, &read, &error)) << c.what;
+    EXPECT_EQ(c.message, problem_text(error)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct check_case {
     const char* what;
     std::string text;
-    std::string message;  // jedec_error_text of the fault, "" when the file is taken
+    std::string message;  // problem_text of the fault, "" when the file is taken
 };
 
 class JedecReadCountCheck : public ::testing::TestWithParam<check_case> {};
@@ -254,14 +256,14 @@ TEST_P(JedecReadCountCheck, TakesOnlyTheExpectedCount)
 {
     const check_case& c = GetParam();
     jedec_fuses read;
-    jedec_error error;
-    int status = read_jedec(c.text, &read, &error, jedec_expect_count(2048, "PAL16R4"));
+    problem error;
+    bool taken = read_jedec(c.text, &read, &error, jedec_expect_count(2048, "PAL16R4"));
     if (c.message.empty()) {
-        EXPECT_EQ(0, status) << c.what << ": " << jedec_error_text(error);
+        EXPECT_TRUE(taken) << c.what << ": " << problem_text(error);
         EXPECT_EQ(2048u, read.fuses.size()) << c.what;
     } else {
-        EXPECT_EQ(1, status) << c.what;
-        EXPECT_EQ(c.message, jedec_error_text(error)) << c.what;
+        EXPECT_FALSE(taken) << c.what;
+        EXPECT_EQ(c.message, problem_text(error)) << c.what;
     }
 }
 
@@ -282,17 +284,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JedecReadCountCheck, IsGivenTheCountAndItsDigits)
 {
     std::vector<std::pair<size_t, std::string>> asked;
-    jedec_count_check record = [&asked](size_t count, const std::string& digits) -> std::string {
+    jedec_count_check record = [&asked](size_t count, const std::string& digits, problem* refusal) {
         asked.push_back({count, digits});
-        return count == 2194 ? "" : "not a GAL16V8";
+        return count == 2194 || failed(refusal, "not a GAL16V8");
     };
     jedec_fuses read;
-    jedec_error error;
-    EXPECT_EQ(0, read_jedec("d*QF 02194 *F0*", &read, &error, record)) << jedec_error_text(error);
-    EXPECT_EQ(1, read_jedec("d*QF99999999999*", &read, &error, record));
-    EXPECT_EQ("line 1: not a GAL16V8", jedec_error_text(error));
+    problem error;
+    EXPECT_TRUE(read_jedec("d*QF 02194 *F0*", &read, &error, record)) << problem_text(error);
+    EXPECT_FALSE(read_jedec("d*QF99999999999*", &read, &error, record));
+    EXPECT_EQ("line 1: not a GAL16V8", problem_text(error));
     std::vector<std::pair<size_t, std::string>> expected = {{2194, "02194"}, {100000000, "99999999999"}};
     EXPECT_EQ(expected, asked);
 }
 
 }  // namespace
+
+}  // namespace fusekit::jedec

@@ -8,6 +8,8 @@
 #include "jedec/jedec_checksums.h"
 #include "jedec/jedec_read.h"
 
+namespace fusekit::jedec {
+
 std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
                         const std::vector<jedec_line>& lines, int pins, const std::string& writer)
 {
@@ -31,3 +33,5 @@ std::string write_jedec(const std::string& device, const std::vector<uint8_t>& f
     text += "\n";
     return text;
 }
+
+}  // namespace fusekit::jedec

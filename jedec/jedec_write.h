@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::jedec {
+
 // A run of fuses written as one L line: its first fuse and its length.
 struct jedec_line {
     size_t first;
@@ -20,3 +22,5 @@ struct jedec_line {
 // design line reads "Written by <writer> for a <device>".
 std::string write_jedec(const std::string& device, const std::vector<uint8_t>& fuses,
                         const std::vector<jedec_line>& lines, int pins = 20, const std::string& writer = "jedconv");
+
+}  // namespace fusekit::jedec

@@ -8,6 +8,8 @@
 
 #include "jedec/jedec_read.h"
 
+namespace fusekit::jedec {
+
 namespace {
 
 // A whole file: frame (from its STX to its ETX), then the transmission
@@ -63,11 +65,13 @@ TEST(JedecWrite, FilesReadBackToTheirFuses)
         std::vector<uint8_t> fuses = patterned(l.count);
         std::string text = write_jedec("DEVICE", fuses, l.lines);
         jedec_fuses read;
-        jedec_error error;
-        ASSERT_EQ(0, read_jedec(text, &read, &error)) << l.count << ": " << jedec_error_text(error);
+        problem error;
+        ASSERT_TRUE(read_jedec(text, &read, &error)) << l.count << ": " << problem_text(error);
         EXPECT_EQ(l.count, read.count);
         EXPECT_EQ(fuses, read.fuses) << l.count;
     }
 }
 
 }  // namespace
+
+}  // namespace fusekit::jedec

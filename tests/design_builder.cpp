@@ -5,6 +5,8 @@
 #include "fitter/fit.h"
 #include "jedec/jedec_write.h"
 
+using fusekit::jedec::write_jedec;
+
 std::vector<uint8_t> build_design(const device& dev, const design& plan, const std::string& mode)
 {
     try {

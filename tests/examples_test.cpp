@@ -19,6 +19,11 @@
 #include <string>
 #include <vector>
 
+using fusekit::problem;
+using fusekit::problem_text;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::read_jedec;
+
 namespace {
 
 struct example_case {
@@ -79,9 +84,9 @@ std::string load_example(const std::string& name, loaded_example* out)
         return name + ".eqn: " + fault.what();
     }
     jedec_fuses file;
-    jedec_error error;
-    if (read_jedec(read_file(example_path(name, ".jed")), &file, &error) != 0)
-        return name + ".jed: " + jedec_error_text(error);
+    problem error;
+    if (!read_jedec(read_file(example_path(name, ".jed")), &file, &error))
+        return name + ".jed: " + problem_text(error);
     out->fuses = file.fuses;
     std::string unread = read_device_logic(*out->dev, file.fuses, &out->logic);
     return unread.empty() ? "" : name + ".jed: " + unread;

@@ -16,6 +16,11 @@
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
 
+using fusekit::problem;
+using fusekit::problem_text;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::read_jedec;
+
 namespace {
 
 const std::string FUSEASM = FUSEASM_PATH;
@@ -108,9 +113,9 @@ TEST_P(FuseasmExample, GivesTheFusesOfJedconvsReplacement)
                              EXAMPLES)
                      .status);
     jedec_fuses assembled, replaced;
-    jedec_error error;
-    ASSERT_EQ(0, read_jedec(dir.read("asm.jed"), &assembled, &error)) << jedec_error_text(error);
-    ASSERT_EQ(0, read_jedec(dir.read("g.jed"), &replaced, &error)) << jedec_error_text(error);
+    problem error;
+    ASSERT_TRUE(read_jedec(dir.read("asm.jed"), &assembled, &error)) << problem_text(error);
+    ASSERT_TRUE(read_jedec(dir.read("g.jed"), &replaced, &error)) << problem_text(error);
     EXPECT_EQ(replaced.fuses, assembled.fuses);
 }
 

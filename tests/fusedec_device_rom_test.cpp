@@ -22,6 +22,11 @@
 #include "tests/program_runner.h"
 #include "tests/rom_images.h"
 
+using fusekit::problem;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::map_of_fuses;
+using fusekit::jedec::read_jedec;
+
 namespace {
 
 const std::string FUSEDEC = FUSEDEC_PATH;
@@ -231,8 +236,8 @@ std::string file_bytes(const std::string& path)
 TEST(RomReading, TheExampleReadingsAreTheDecodersChip)
 {
     jedec_fuses file;
-    jedec_error error;
-    ASSERT_EQ(read_jedec(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8.jed"), &file, &error), 0);
+    problem error;
+    ASSERT_TRUE(read_jedec(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8.jed"), &file, &error)) << fusekit::problem_text(error);
     const rom_images images = read_chip(logic_of(*find_device("PAL16L8"), file.fuses),
                                         {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13}, {19, 18, 17, 16, 15, 14, 12});
     EXPECT_EQ(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8_high.bin"), images.high);

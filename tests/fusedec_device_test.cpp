@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "File dump.bin too short"),
         refused("map_byte_neither_0_nor_1", {"--device=PAL16L8", "dump.bin", "eq.txt"},
                 {{"dump.bin", replaced(l8_map(), std::string(1, '\1'), std::string(1, '\2'))}},
-                "dump.bin: byte " + std::to_string(l8_map().find('\1')) + " is 2, not 0 or 1")),
+                "dump.bin: byte " + std::to_string(l8_map().find('\1')) + " of the fuse map is 2, not 0 or 1")),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 22V10 file with fuses set past the named part's own (the ATF22V10's

@@ -30,6 +30,10 @@
 #include "tests/program_runner.h"
 #include "tests/verilator_peer.h"
 
+using fusekit::problem;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::read_jedec;
+
 // The front end's #pragma hook, which the program gives.
 void pp_pragma(const char*) {}
 
@@ -554,8 +558,8 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         d.header = name + ".h";
         dir_.write(d.header, read_file(SOURCE_DIR "/examples/" + name + ".h"));
         jedec_fuses read;
-        jedec_error error;
-        ASSERT_EQ(0, read_jedec(read_file(SOURCE_DIR "/examples/" + name + ".jed"), &read, &error)) << d.label;
+        problem error;
+        ASSERT_TRUE(read_jedec(read_file(SOURCE_DIR "/examples/" + name + ".jed"), &read, &error)) << d.label;
         d.fuses = read.fuses;
         designs.push_back(d);
     }

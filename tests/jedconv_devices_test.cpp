@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using fusekit::jedec::map_of_fuses;
+
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;

@@ -17,6 +17,11 @@
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
 
+using fusekit::problem;
+using fusekit::problem_text;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::read_jedec;
+
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;
@@ -26,8 +31,8 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 std::vector<uint8_t> fuses_of(const std::string& text)
 {
     jedec_fuses read;
-    jedec_error error;
-    EXPECT_EQ(0, read_jedec(text, &read, &error)) << jedec_error_text(error);
+    problem error;
+    EXPECT_TRUE(read_jedec(text, &read, &error)) << problem_text(error);
     return read.fuses;
 }
 

@@ -15,6 +15,16 @@
 #include "jedec/jedec_read.h"
 #include "jedec/packed_fuses.h"
 
+using fusekit::failed;
+using fusekit::problem;
+using fusekit::problem_text;
+using fusekit::jedec::fuses_of_map;
+using fusekit::jedec::jedec_fuses;
+using fusekit::jedec::MAX_FUSE_FILE_BYTES;
+using fusekit::jedec::read_jedec;
+using fusekit::jedec::read_packed_fuses;
+using fusekit::jedec::tell_file_form;
+
 input_bytes read_input_bytes(FILE* input, int32_t length)
 {
     input_bytes got;
@@ -63,16 +73,16 @@ static std::vector<int> counts_read(const device& dev)
 
 // Takes a file's fuse count when the named device reads it, or without a
 // device when some device does.
-static std::string count_fits(size_t count, const std::string& digits)
+static bool count_fits(size_t count, const std::string& digits, problem* refusal)
 {
     if (!fuse_device)
-        return device_for_count(count) ? "" : "fuse count " + digits + " fits no device";
+        return device_for_count(count) || failed(refusal, "fuse count " + digits + " fits no device");
     if (device_reads_count(*fuse_device, count))
-        return "";
+        return true;
     std::vector<std::string> counts;
     for (int one : counts_read(*fuse_device))
         counts.push_back(std::to_string(one));
-    return "fuse count " + digits + " is not the " + fuse_device->name + "'s " + word_list(counts, "or");
+    return failed(refusal, "fuse count " + digits + " is not the " + fuse_device->name + "'s " + word_list(counts, "or"));
 }
 
 // A file of a longer part (an ATF22V10's power-down fuse read as a
@@ -88,9 +98,9 @@ static void warn_of_foreign_fuses(const char* name)
 void read_fuse_file_input(const char* name, const std::string& bytes, bool packed)
 {
     jedec_fuses read;
-    jedec_error fault;
-    if ((packed ? read_packed_fuses(bytes, &read, &fault, count_fits) : read_jedec(bytes, &read, &fault, count_fits)) != 0)
-        report_msg(SEV_FATAL, "%s: %s", name, jedec_error_text(fault).c_str());
+    problem fault;
+    if (!(packed ? read_packed_fuses(bytes, &read, &fault, count_fits) : read_jedec(bytes, &read, &fault, count_fits)))
+        report_msg(SEV_FATAL, "%s: %s", name, problem_text(fault).c_str());
     if (!fuse_device) {
         fuse_device = device_for_count(read.count);
         std::vector<const device*> others = other_readings(*fuse_device, read.count);
@@ -118,8 +128,8 @@ void read_device_map(const char* name, int32_t length, const std::string& bytes)
         report_msg(SEV_WARNING, "File %s too long. Extra data ignored.", name);
     if (bytes.size() < static_cast<size_t>(count))
         report_msg(SEV_FATAL, "Can't read input file!!!");
-    size_t bad = 0;
-    if (!fuses_of_map(bytes, static_cast<size_t>(count), &device_fuses, &bad))
-        report_msg(SEV_FATAL, "%s: byte %zu is %u, not 0 or 1", name, bad, static_cast<unsigned char>(bytes[bad]));
+    problem fault;
+    if (!fuses_of_map(bytes, static_cast<size_t>(count), &device_fuses, &fault))
+        report_msg(SEV_FATAL, "%s: %s", name, problem_text(fault).c_str());
     warn_of_foreign_fuses(name);
 }

@@ -16,7 +16,7 @@
 constexpr size_t FORM_PREFIX_BYTES = 65536;
 
 struct input_bytes {
-    file_form form;
+    fusekit::jedec::file_form form;
     // The bytes read from the start: all of the input, or, when it is larger
     // than MAX_FUSE_FILE_BYTES, its first FORM_PREFIX_BYTES.
     std::string bytes;

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using fusekit::jedec::FORM_FUSE_MAP;
+using fusekit::jedec::FORM_JEDEC;
+using fusekit::jedec::FORM_UNKNOWN;
+using fusekit::jedec::fuse_file_form;
+
 namespace {
 
 input_bytes read_from(const std::string& bytes, int32_t length)

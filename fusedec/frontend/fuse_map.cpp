@@ -13,6 +13,12 @@
 #include "fusedec/frontend/fuse_input.h"
 #include "fusedec/frontend/input_files.h"
 
+using fusekit::jedec::FORM_FUSE_MAP;
+using fusekit::jedec::FORM_PACKED;
+using fusekit::jedec::FORM_UNKNOWN;
+using fusekit::jedec::FUSE_FILE_TOO_LARGE;
+using fusekit::jedec::fuse_file_form;
+
 std::vector<unsigned char> fuse_map;
 map_logic fuse_map_logic;
 
