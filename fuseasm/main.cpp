@@ -2,7 +2,6 @@
 // JEDEC file of a device. The equations are read through the header
 // preprocessor, fitted to the device's cells and proven to do what they say
 // before the file is written; a failure writes nothing.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +16,15 @@
 #include "fuseasm/command_line.h"
 #include "fuseasm/messages.h"
 #include "safe_output/safe_output.h"
+
+using fusekit::output::safe_output;
+using fusekit::output::SAFE_OUTPUT_NOTE_CLAUSE;
+using fusekit::output::safe_output_abandon;
+using fusekit::output::safe_output_commit_noting;
+using fusekit::output::safe_output_ignore_file_size_signal;
+using fusekit::output::safe_output_start;
+using fusekit::output::safe_output_write;
+using fusekit::output::safe_output_write_all;
 
 // What --help prints between the usage and the devices.
 static const char HELP[] =
@@ -95,28 +103,28 @@ static bool output_is_an_input(const char* equations, const char* output)
 // is written.
 static int write_output(const char* name, const std::string& bytes)
 {
+    fusekit::problem error;
     if (std::strcmp(name, "-") == 0) {
-        if (safe_output_write_all(1, bytes.data(), bytes.size()) == 0)
+        if (safe_output_write_all(1, bytes.data(), bytes.size(), &error))
             return 0;
-        report(name, 0, std::string("cannot write: ") + std::strerror(errno));
+        report(name, 0, "cannot write: " + error.what);
         return 1;
     }
     safe_output out;
-    if (safe_output_start(&out, name) != 0) {
-        report(name, 0, std::string("cannot create: ") + std::strerror(errno));
+    if (!safe_output_start(&out, name, &error)) {
+        report(name, 0, "cannot create: " + error.what);
         return 1;
     }
-    if (safe_output_write(&out, bytes.data(), bytes.size()) != 0) {
-        int saved = errno;
+    if (!safe_output_write(&out, bytes.data(), bytes.size(), &error)) {
         safe_output_abandon(&out);
-        report(name, 0, std::string("cannot write: ") + std::strerror(saved));
+        report(name, 0, "cannot write: " + error.what);
         return 1;
     }
     // A copy over the old file that failed may have left it part written:
     // the user is told where the whole output is.
     std::string kept;
-    if (safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &kept) != 0) {
-        report(name, 0, std::string("cannot write: ") + std::strerror(errno) + kept);
+    if (!safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &error, &kept)) {
+        report(name, 0, "cannot write: " + error.what + kept);
         return 1;
     }
     return 0;

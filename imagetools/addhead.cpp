@@ -6,12 +6,20 @@
 #include "imagetools/tr_header.h"
 #include "safe_output/safe_output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+
+using fusekit::problem;
+using fusekit::output::safe_output;
+using fusekit::output::SAFE_OUTPUT_NOTE_SENTENCE;
+using fusekit::output::safe_output_abandon;
+using fusekit::output::safe_output_commit_noting;
+using fusekit::output::safe_output_ignore_file_size_signal;
+using fusekit::output::safe_output_start;
+using fusekit::output::safe_output_write;
 
 // The largest data an image can describe: 255 sectors, since sects is 8 bits.
 constexpr unsigned MAX_DATA = 255 * SECTOR_SIZE;
@@ -45,7 +53,7 @@ static safe_output image;
 // that happens to get the same handle number.
 static void wr(const void* buf, uint16_t size)
 {
-    if (safe_output_write(&image, buf, size) != 0) {
+    if (!safe_output_write(&image, buf, size, nullptr)) {
         std::puts("Error writing file");
         safe_output_abandon(&image);
         f = -1;
@@ -139,9 +147,10 @@ int main(int argc, char** argv)
     close(f);
 
     std::string output = output_name(input);
-    if (safe_output_start(&image, output.c_str()) != 0) {
+    problem error;
+    if (!safe_output_start(&image, output.c_str(), &error)) {
         // The system's reason follows on a line of its own.
-        std::printf("Unable to create output file %s\n%s: %s\n", output.c_str(), output.c_str(), std::strerror(errno));
+        std::printf("Unable to create output file %s\n%s: %s\n", output.c_str(), output.c_str(), error.what.c_str());
         std::free(buf);
         return 1;
     }
@@ -153,7 +162,7 @@ int main(int argc, char** argv)
     if (f < 0)
         return 255;
     std::string kept;
-    if (safe_output_commit_noting(&image, SAFE_OUTPUT_NOTE_SENTENCE, &kept) != 0) {
+    if (!safe_output_commit_noting(&image, SAFE_OUTPUT_NOTE_SENTENCE, nullptr, &kept)) {
         // A copy over the old file that failed may have left it part
         // written: the user is told where the whole image is.
         if (!kept.empty()) {

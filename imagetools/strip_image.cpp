@@ -8,12 +8,21 @@
 #include "imagetools/tr_header.h"
 #include "safe_output/safe_output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+
+using fusekit::problem;
+using fusekit::output::safe_output;
+using fusekit::output::SAFE_OUTPUT_NOTE_SENTENCE;
+using fusekit::output::safe_output_abandon;
+using fusekit::output::safe_output_commit_noting;
+using fusekit::output::safe_output_ignore_file_size_signal;
+using fusekit::output::safe_output_same_file;
+using fusekit::output::safe_output_start;
+using fusekit::output::safe_output_write;
 
 static tr_header hdr;  // the header read from the start of the input
 
@@ -75,22 +84,23 @@ int striphead_main(int argc, char** argv)
     // The output replaces its target only once complete: a failed write
     // leaves an existing file as it was.
     safe_output out;
-    if (safe_output_start(&out, argv[2]) != 0) {
+    problem error;
+    if (!safe_output_start(&out, argv[2], &error)) {
         // The system's reason follows on a line of its own.
-        std::printf("Unable to create output file %s\n%s: %s\n", argv[2], argv[2], std::strerror(errno));
+        std::printf("Unable to create output file %s\n%s: %s\n", argv[2], argv[2], error.what.c_str());
         std::free(buf);
         return 1;
     }
-    const int written = safe_output_write(&out, buf, len);
+    const bool written = safe_output_write(&out, buf, len, nullptr);
     std::free(buf);
-    if (written != 0) {
+    if (!written) {
         std::puts("Error writing file");
         safe_output_abandon(&out);
         return 1;
     }
     // A write error that the system reports only at the close counts as well.
     std::string kept;
-    if (safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_SENTENCE, &kept) != 0) {
+    if (!safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_SENTENCE, nullptr, &kept)) {
         std::puts("Error writing file");
         if (!kept.empty())
             std::puts(kept.c_str());

@@ -15,6 +15,14 @@
 
 using fusekit::jedec::FUSE_FILE_TOO_LARGE;
 using fusekit::jedec::MAX_FUSE_FILE_BYTES;
+using fusekit::output::safe_output;
+using fusekit::output::SAFE_OUTPUT_NOTE_CLAUSE;
+using fusekit::output::safe_output_abandon;
+using fusekit::output::safe_output_commit_noting;
+using fusekit::output::safe_output_same_file;
+using fusekit::output::safe_output_start;
+using fusekit::output::safe_output_write;
+using fusekit::output::safe_output_write_all;
 
 static int failed(std::string* what, const char* doing)
 {
@@ -99,23 +107,28 @@ bool output_is_input(const char* input, const char* output)
 int write_output(const char* name, const std::string& bytes, std::string* what)
 {
     // Standard output takes the bytes as they come, since it cannot be replaced.
-    if (std::strcmp(name, "-") == 0)
-        return safe_output_write_all(1, bytes.data(), bytes.size()) == 0 ? 0 : failed(what, "cannot write");
+    fusekit::problem error;
+    if (std::strcmp(name, "-") == 0) {
+        if (safe_output_write_all(1, bytes.data(), bytes.size(), &error))
+            return 0;
+        *what = "cannot write: " + error.what;
+        return 1;
+    }
     safe_output out;
-    if (safe_output_start(&out, name) != 0)
-        return failed(what, "cannot create");
-    if (safe_output_write(&out, bytes.data(), bytes.size()) != 0) {
-        int saved = errno;
+    if (!safe_output_start(&out, name, &error)) {
+        *what = "cannot create: " + error.what;
+        return 1;
+    }
+    if (!safe_output_write(&out, bytes.data(), bytes.size(), &error)) {
         safe_output_abandon(&out);
-        errno = saved;
-        return failed(what, "cannot write");
+        *what = "cannot write: " + error.what;
+        return 1;
     }
     // A copy over the old file that failed may have left it part written:
     // the user is told where the whole output is.
     std::string kept;
-    if (safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &kept) != 0) {
-        failed(what, "cannot write");
-        *what += kept;
+    if (!safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &error, &kept)) {
+        *what = "cannot write: " + error.what + kept;
         return 1;
     }
     return 0;

@@ -176,6 +176,6 @@ int main(int argc, char** argv)
         break;
     }
     // A write past the file-size limit fails and is reported, not a silent death.
-    safe_output_ignore_file_size_signal();
+    fusekit::output::safe_output_ignore_file_size_signal();
     return run.action == ACTION_COMPARE ? run_comparison(run) : run_conversion(run);
 }

@@ -11,6 +11,8 @@
 
 #include "safe_output/safe_output.h"
 
+namespace fusekit::output {
+
 namespace {
 
 // The temporary files not yet committed or removed; null entries are free.
@@ -129,3 +131,5 @@ void forget_pending(int slot)
     pending_paths[slot] = nullptr;
     std::free(path);
 }
+
+}  // namespace fusekit::output

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+namespace fusekit::output {
+
 // Arranges, once, for the pending files to be removed at exit() and at each
 // signal that ends a program by default and that can be caught, unless the
 // program ignores or handles that signal already.
@@ -37,3 +39,5 @@ const char* pending_path(int slot);
 // Takes the name out of slot and frees it; the file stays where it is. Call
 // with the signals held.
 void forget_pending(int slot);
+
+}  // namespace fusekit::output

@@ -16,7 +16,45 @@
 
 #include "safe_output/pending_files.h"
 
+namespace fusekit::output {
+
 namespace {
+
+// The bytes out, or -1 with errno set: the loop that every output's bytes go
+// through.
+int write_all(int fd, const void* data, size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t put = write(fd, at, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return -1;
+        }
+        at += put;
+        size -= static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+// Fills *error with the system's reason for errno, which stays as the system
+// set it, and returns false.
+bool system_failed(problem* error)
+{
+    const int reason = errno;
+    failed(error, std::strerror(reason));
+    errno = reason;
+    return false;
+}
+
+// The result of a step that gives 0 or -1 with errno, as the calls give it.
+bool done(int result, problem* error)
+{
+    return result == 0 || system_failed(error);
+}
 
 // Links followed before the target counts as a loop, as the system does.
 constexpr int MAX_LINK_HOPS = 40;
@@ -230,7 +268,7 @@ int copy_over_target(const safe_output* out, off_t size)
             continue;
         if (got <= 0)
             return got == 0 ? EIO : errno;
-        if (safe_output_write_all(out->target_fd, chunk, static_cast<size_t>(got)) != 0)
+        if (write_all(out->target_fd, chunk, static_cast<size_t>(got)) != 0)
             return errno;
         at += got;
     }
@@ -267,9 +305,8 @@ int commit_by_copy(safe_output* out, int error)
     return error;
 }
 
-}  // namespace
-
-int safe_output_start(safe_output* out, const char* target)
+// Starts the output, 0 or -1 with errno set.
+int start(safe_output* out, const char* target)
 {
     *out = safe_output();
     install_cleanup();
@@ -294,50 +331,35 @@ int safe_output_start(safe_output* out, const char* target)
     return create_temporary(out, directory_prefix(path), path.substr(directory_prefix(path).size()), 0666);
 }
 
-int safe_output_write_all(int fd, const void* data, size_t size)
-{
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = write(fd, at, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return -1;
-        }
-        at += put;
-        size -= static_cast<size_t>(put);
-    }
-    return 0;
-}
-
-int safe_output_flush(safe_output* out)
+// Writes the formatted text the output holds, 0 or -1 with errno set.
+int flush(safe_output* out)
 {
     const size_t size = out->buffered;
     out->buffered = 0;
-    return size == 0 ? 0 : noted(out, safe_output_write_all(out->fd, out->buffer, size));
+    return size == 0 ? 0 : noted(out, write_all(out->fd, out->buffer, size));
 }
 
-int safe_output_write(safe_output* out, const void* data, size_t size)
+// Writes the text held, then size bytes of data: 0 or -1 with errno set.
+int write_after_text(safe_output* out, const void* data, size_t size)
 {
-    if (safe_output_flush(out) != 0)
+    if (flush(out) != 0)
         return -1;
-    return noted(out, safe_output_write_all(out->fd, data, size));
+    return noted(out, write_all(out->fd, data, size));
 }
 
-int safe_output_vprintf(safe_output* out, const char* format, va_list args)
+// Formats onto the output: 0 or -1 with errno set.
+int format_onto(safe_output* out, const char* format, va_list args)
 {
     va_list again;
     va_copy(again, args);
     const size_t room = SAFE_OUTPUT_BUFFER - out->buffered;
     const int length = std::vsnprintf(out->buffer + out->buffered, room, format, args);
-    int result = length;
+    int result = 0;
     if (length < 0) {
         result = noted(out, -1);
     } else if (static_cast<size_t>(length) < room) {
         out->buffered += static_cast<size_t>(length);
-    } else if (safe_output_flush(out) != 0) {
+    } else if (flush(out) != 0) {
         result = -1;
     } else if (static_cast<size_t>(length) < SAFE_OUTPUT_BUFFER) {
         std::vsnprintf(out->buffer, SAFE_OUTPUT_BUFFER, format, again);
@@ -345,29 +367,20 @@ int safe_output_vprintf(safe_output* out, const char* format, va_list args)
     } else {
         std::string text(static_cast<size_t>(length) + 1, '\0');
         std::vsnprintf(&text[0], text.size(), format, again);
-        if (safe_output_write(out, text.data(), static_cast<size_t>(length)) != 0)
-            result = -1;
+        result = write_after_text(out, text.data(), static_cast<size_t>(length));
     }
     va_end(again);
     return result;
 }
 
-int safe_output_printf(safe_output* out, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int result = safe_output_vprintf(out, format, args);
-    va_end(args);
-    return result;
-}
-
-int safe_output_commit(safe_output* out)
+// Commits the output, 0 or -1 with errno set.
+int commit(safe_output* out)
 {
     if (out->fd < 0) {
         errno = EBADF;
         return -1;
     }
-    safe_output_flush(out);
+    flush(out);
     int error = out->write_error;
     if (out->target_fd >= 0) {
         error = commit_by_copy(out, error);
@@ -394,17 +407,59 @@ int safe_output_commit(safe_output* out)
     return 0;
 }
 
-int safe_output_commit_noting(safe_output* out, safe_output_note_form form, std::string* note)
+}  // namespace
+
+bool safe_output_start(safe_output* out, const char* target, problem* error)
+{
+    return done(start(out, target), error);
+}
+
+bool safe_output_write_all(int fd, const void* data, size_t size, problem* error)
+{
+    return done(write_all(fd, data, size), error);
+}
+
+bool safe_output_flush(safe_output* out, problem* error)
+{
+    return done(flush(out), error);
+}
+
+bool safe_output_write(safe_output* out, const void* data, size_t size, problem* error)
+{
+    return done(write_after_text(out, data, size), error);
+}
+
+bool safe_output_vprintf(safe_output* out, problem* error, const char* format, va_list args)
+{
+    return done(format_onto(out, format, args), error);
+}
+
+bool safe_output_printf(safe_output* out, problem* error, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int result = format_onto(out, format, args);
+    va_end(args);
+    return done(result, error);
+}
+
+bool safe_output_commit(safe_output* out, problem* error)
+{
+    return done(commit(out), error);
+}
+
+bool safe_output_commit_noting(safe_output* out, safe_output_note_form form, problem* error, std::string* note)
 {
     note->clear();
-    const int result = safe_output_commit(out);
-    if (result != 0 && !out->kept.empty()) {
-        const int error = errno;
+    if (safe_output_commit(out, error))
+        return true;
+    if (!out->kept.empty()) {
+        const int reason = errno;
         *note = form == SAFE_OUTPUT_NOTE_SENTENCE ? "Complete output kept in " : "; complete output kept in ";
         *note += out->kept;
-        errno = error;
+        errno = reason;
     }
-    return result;
+    return false;
 }
 
 void safe_output_abandon(safe_output* out)
@@ -441,3 +496,5 @@ void safe_output_ignore_file_size_signal()
     sigemptyset(&action.sa_mask);
     sigaction(SIGXFSZ, &action, nullptr);
 }
+
+}  // namespace fusekit::output

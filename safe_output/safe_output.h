@@ -27,6 +27,10 @@
 // after that (an I/O error), the target may be left part written: the
 // temporary file is then kept, whole, and its name given in kept.
 //
+// Each call that can fail returns false and fills the problem it is given
+// with the system's reason (strerror's text, "No space left on device"),
+// leaving errno as the system set it.
+//
 // Single-threaded use. At most SAFE_OUTPUT_MAX_PENDING temporary files are
 // pending at once.
 #pragma once
@@ -35,6 +39,10 @@
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+
+#include "problem/problem.h"
+
+namespace fusekit::output {
 
 constexpr int SAFE_OUTPUT_MAX_PENDING = 8;
 
@@ -57,56 +65,58 @@ struct safe_output {
     std::string kept;        // after a failed copy: the file that holds the output
 };
 
-// Starts an output for target. 0 on success. On failure -1 with errno set
-// (as a plain create would fail: a target that exists and may not be
-// written, a missing directory, ...), and nothing has been created.
+// Starts an output for target. True on success. False on failure, with
+// *error and errno saying why (as a plain create would fail: a target that
+// exists and may not be written, a missing directory, ...), and nothing has
+// been created.
 // The first start also arranges for pending temporary files to be removed at
 // exit() and at every signal that ends a program by default and can be
 // caught (each of which then takes its usual effect; a signal that is
 // ignored or handled by the program is left as it is).
-int safe_output_start(safe_output* out, const char* target);
+bool safe_output_start(safe_output* out, const char* target, problem* error);
 
 // Writes all size bytes to fd, going on after partial writes and
 // interruptions: the loop every output goes through, standard output too.
-// 0 on success; -1 with errno set.
-int safe_output_write_all(int fd, const void* data, size_t size);
+// True on success; false with *error.
+bool safe_output_write_all(int fd, const void* data, size_t size, problem* error);
 
 // Writes all size bytes to the output, after the formatted text it holds.
-// 0 on success; -1 with errno set, and the commit then fails.
-int safe_output_write(safe_output* out, const void* data, size_t size);
+// True on success; false with *error, and the commit then fails.
+bool safe_output_write(safe_output* out, const void* data, size_t size, problem* error);
 
 // Formats onto the output as vfprintf would, gathering the text in its
 // buffer, which is written when the text does not fit; a text longer than
-// the buffer is written at once. The bytes formatted, or -1 with errno set
-// when a write failed (the text gathered so far is then lost with it, and
-// the commit fails).
-int safe_output_vprintf(safe_output* out, const char* format, va_list args);
-int safe_output_printf(safe_output* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// the buffer is written at once. True on success; false with *error when a
+// write failed (the text gathered so far is then lost with it, and the
+// commit fails).
+bool safe_output_vprintf(safe_output* out, problem* error, const char* format, va_list args);
+bool safe_output_printf(safe_output* out, problem* error, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
-// Writes the formatted text the output holds. 0 on success; -1 with errno
-// set (the text is lost, and the commit fails).
-int safe_output_flush(safe_output* out);
+// Writes the formatted text the output holds. True on success; false with
+// *error (the text is lost, and the commit fails).
+bool safe_output_flush(safe_output* out, problem* error);
 
 // Finishes the output: writes the text it holds, closes it, then gives back
 // the permission bits and renames the temporary file onto the target, or
-// copies it over the target. 0 when the target now holds the output. -1 with
-// errno set when a write, the close, the rename or the copy failed: the
-// temporary file is removed and the target untouched, but for a failed copy,
-// after which kept names the temporary file, still there with the output.
-// Either way the output is finished (fd -1).
-int safe_output_commit(safe_output* out);
+// copies it over the target. True when the target now holds the output.
+// False with *error when a write, the close, the rename or the copy failed:
+// the temporary file is removed and the target untouched, but for a failed
+// copy, after which kept names the temporary file, still there with the
+// output. Either way the output is finished (fd -1).
+bool safe_output_commit(safe_output* out, problem* error);
 
 // How the note on a kept output is worded: as a sentence of its own
 // ("Complete output kept in NAME"), or as a clause that follows the reason
 // a program gives on the same line ("; complete output kept in NAME").
 enum safe_output_note_form { SAFE_OUTPUT_NOTE_SENTENCE, SAFE_OUTPUT_NOTE_CLAUSE };
 
-// Commits the output as safe_output_commit does, with the same result and
-// errno, and words for the user where a failed copy left the whole output:
-// *note is the note in the form asked for when kept names a file, and empty
-// otherwise (on success too). Every program ends its outputs through this
-// call, so they all say the same thing about a kept output.
-int safe_output_commit_noting(safe_output* out, safe_output_note_form form, std::string* note);
+// Commits the output as safe_output_commit does, with the same result,
+// *error and errno, and words for the user where a failed copy left the
+// whole output: *note is the note in the form asked for when kept names a
+// file, and empty otherwise (on success too). Every program ends its outputs
+// through this call, so they all say the same thing about a kept output.
+bool safe_output_commit_noting(safe_output* out, safe_output_note_form form, problem* error, std::string* note);
 
 // Finishes the output without a commit: closes it and removes the temporary
 // file; the target is untouched. Does nothing on a finished output.
@@ -119,3 +129,5 @@ bool safe_output_same_file(const char* a, const char* b);
 // Sets SIGXFSZ to be ignored, so a write past the file-size limit fails with
 // EFBIG like a write to a full disk, and the program can report it.
 void safe_output_ignore_file_size_signal();
+
+}  // namespace fusekit::output

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace fusekit::output {
+
 namespace {
 
 // A fresh directory, removed with what it holds (one level of folders).
@@ -116,9 +118,9 @@ private:
     mode_t previous_;
 };
 
-int write_text(safe_output* out, const std::string& text)
+bool write_text(safe_output* out, const std::string& text, problem* error = nullptr)
 {
-    return safe_output_write(out, text.data(), text.size());
+    return safe_output_write(out, text.data(), text.size(), error);
 }
 
 TEST(SafeOutput, NewFileGetsThePlainCreateModeAndOnlyItsName)
@@ -126,11 +128,11 @@ TEST(SafeOutput, NewFileGetsThePlainCreateModeAndOnlyItsName)
     scratch dir;
     const umask_set mask(027);
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("new.txt").c_str()));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("new.txt").c_str(), nullptr));
     EXPECT_EQ(1u, dir.names().size()) << "one temporary file while writing";
     EXPECT_NE(names{"new.txt"}, dir.names()) << "the target's name shows only at the commit";
-    ASSERT_EQ(0, write_text(&out, "fresh\n"));
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(write_text(&out, "fresh\n"));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     EXPECT_EQ(-1, out.fd);
     EXPECT_EQ("fresh\n", dir.read("new.txt"));
     EXPECT_EQ(0640u, mode_of(dir.file("new.txt")));
@@ -142,10 +144,10 @@ TEST(SafeOutput, TargetKeepsItsOldBytesUntilTheCommit)
     scratch dir;
     dir.write("out.txt", "old bytes\n");
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("out.txt").c_str()));
-    ASSERT_EQ(0, write_text(&out, "new"));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("out.txt").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "new"));
     EXPECT_EQ("old bytes\n", dir.read("out.txt"));
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     EXPECT_EQ("new", dir.read("out.txt"));
     EXPECT_EQ(names{"out.txt"}, dir.names());
 }
@@ -158,9 +160,9 @@ TEST_P(SafeOutputKeptModes, ReplacedFileKeepsItsPermissionBits)
     const umask_set mask(022);
     dir.write("out.bin", "old", GetParam());
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("out.bin").c_str()));
-    ASSERT_EQ(0, write_text(&out, "replaced"));
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("out.bin").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "replaced"));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     EXPECT_EQ("replaced", dir.read("out.bin"));
     EXPECT_EQ(GetParam(), mode_of(dir.file("out.bin")));
     EXPECT_EQ(names{"out.bin"}, dir.names());
@@ -175,16 +177,16 @@ TEST(SafeOutput, AbandonLeavesTheTargetAsItWas)
     scratch dir;
     dir.write("kept.txt", "keep me\n", 0640);
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("kept.txt").c_str()));
-    ASSERT_EQ(0, write_text(&out, "lost"));
-    ASSERT_EQ(4, safe_output_printf(&out, "%s", "more"));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("kept.txt").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "lost"));
+    ASSERT_TRUE(safe_output_printf(&out, nullptr, "%s", "more"));
     safe_output_abandon(&out);
     EXPECT_EQ(-1, out.fd);
     EXPECT_EQ("keep me\n", dir.read("kept.txt"));
     EXPECT_EQ(0640u, mode_of(dir.file("kept.txt")));
 
     safe_output fresh;
-    ASSERT_EQ(0, safe_output_start(&fresh, dir.file("never.txt").c_str()));
+    ASSERT_TRUE(safe_output_start(&fresh, dir.file("never.txt").c_str(), nullptr));
     safe_output_abandon(&fresh);
     EXPECT_EQ(names{"kept.txt"}, dir.names());
 }
@@ -205,18 +207,18 @@ TEST(SafeOutput, FormattedAndRawWritesArriveInOrder)
                           {false, 7},      {true, SAFE_OUTPUT_BUFFER * 2}, {false, 1}};
     scratch dir;
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("mixed").c_str()));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("mixed").c_str(), nullptr));
     std::string expected;
     char letter = 'a';
     for (const step& st : steps) {
         const std::string text(st.size, letter++);
         if (st.raw)
-            ASSERT_EQ(0, write_text(&out, text)) << st.size;
+            ASSERT_TRUE(write_text(&out, text)) << st.size;
         else
-            ASSERT_EQ(static_cast<int>(st.size), safe_output_printf(&out, "%s", text.c_str())) << st.size;
+            ASSERT_TRUE(safe_output_printf(&out, nullptr, "%s", text.c_str())) << st.size;
         expected += text;
     }
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     EXPECT_EQ(expected, dir.read("mixed"));
 }
 
@@ -232,9 +234,9 @@ TEST(SafeOutput, WritesThroughSymbolicLinksToTheFileTheyName)
     ASSERT_EQ(0, symlink("first", dir.file("links/second").c_str()));
 
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("links/second").c_str()));
-    ASSERT_EQ(0, write_text(&out, "through two links"));
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("links/second").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "through two links"));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     EXPECT_TRUE(is_link(dir.file("links/first")));
     EXPECT_TRUE(is_link(dir.file("links/second")));
     EXPECT_EQ("through two links", dir.read("data/real"));
@@ -248,9 +250,9 @@ TEST(SafeOutput, DanglingLinkCreatesTheFileItNames)
     scratch dir;
     ASSERT_EQ(0, symlink("made", dir.file("link").c_str()));
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("link").c_str()));
-    ASSERT_EQ(0, write_text(&out, "x"));
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("link").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "x"));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     EXPECT_TRUE(is_link(dir.file("link")));
     EXPECT_EQ("x", dir.read("made"));
     EXPECT_EQ((names{"link", "made"}), dir.names());
@@ -262,61 +264,75 @@ TEST(SafeOutput, LinkLoopDoesNotStart)
     ASSERT_EQ(0, symlink("b", dir.file("a").c_str()));
     ASSERT_EQ(0, symlink("a", dir.file("b").c_str()));
     safe_output out;
-    EXPECT_EQ(-1, safe_output_start(&out, dir.file("a").c_str()));
+    problem error;
+    EXPECT_FALSE(safe_output_start(&out, dir.file("a").c_str(), &error));
     EXPECT_EQ(ELOOP, errno);
+    EXPECT_EQ(std::strerror(ELOOP), error.what);
     EXPECT_EQ((names{"a", "b"}), dir.names());
 }
 
 TEST(SafeOutput, DevicesAreWrittenDirectly)
 {
     safe_output null_out;
-    ASSERT_EQ(0, safe_output_start(&null_out, "/dev/null"));
+    ASSERT_TRUE(safe_output_start(&null_out, "/dev/null", nullptr));
     EXPECT_EQ(-1, null_out.pending);
-    ASSERT_EQ(0, write_text(&null_out, "gone"));
-    EXPECT_EQ(0, safe_output_commit(&null_out));
+    ASSERT_TRUE(write_text(&null_out, "gone"));
+    EXPECT_TRUE(safe_output_commit(&null_out, nullptr));
 
+    // Each failure says the system's reason, and errno stays as it set it.
+    const std::string no_room = std::strerror(ENOSPC);
     safe_output full_out;
-    ASSERT_EQ(0, safe_output_start(&full_out, "/dev/full"));
-    EXPECT_EQ(-1, write_text(&full_out, "no room"));
+    problem error;
+    ASSERT_TRUE(safe_output_start(&full_out, "/dev/full", nullptr));
+    EXPECT_FALSE(write_text(&full_out, "no room", &error));
     EXPECT_EQ(ENOSPC, errno);
-    EXPECT_EQ(-1, safe_output_commit(&full_out));
+    EXPECT_EQ(no_room, error.what);
+    error = problem();
+    EXPECT_FALSE(safe_output_commit(&full_out, &error));
     EXPECT_EQ(ENOSPC, errno);
+    EXPECT_EQ(no_room, error.what);
 
     // Formatted text that fits the buffer is lost only when it is written;
     // text longer than the buffer, each time.
     safe_output full_text;
-    ASSERT_EQ(0, safe_output_start(&full_text, "/dev/full"));
-    EXPECT_EQ(8, safe_output_printf(&full_text, "buffered"));
-    EXPECT_EQ(-1, safe_output_flush(&full_text));
+    ASSERT_TRUE(safe_output_start(&full_text, "/dev/full", nullptr));
+    EXPECT_TRUE(safe_output_printf(&full_text, nullptr, "buffered"));
+    error = problem();
+    EXPECT_FALSE(safe_output_flush(&full_text, &error));
     EXPECT_EQ(ENOSPC, errno);
+    EXPECT_EQ(no_room, error.what);
     const std::string long_text(SAFE_OUTPUT_BUFFER + 1, 'x');
-    EXPECT_EQ(-1, safe_output_printf(&full_text, "%s", long_text.c_str()));
-    EXPECT_EQ(-1, safe_output_printf(&full_text, "%s", long_text.c_str())) << "every failure shows";
-    EXPECT_EQ(-1, safe_output_commit(&full_text));
+    error = problem();
+    EXPECT_FALSE(safe_output_printf(&full_text, &error, "%s", long_text.c_str()));
+    EXPECT_EQ(no_room, error.what);
+    EXPECT_FALSE(safe_output_printf(&full_text, nullptr, "%s", long_text.c_str())) << "every failure shows";
+    EXPECT_FALSE(safe_output_commit(&full_text, nullptr));
     EXPECT_EQ(ENOSPC, errno);
 }
 
 // The commit that words a kept output leaves the note empty when nothing
-// was kept, whether the commit succeeded or failed, and the failure's errno
+// was kept, whether the commit succeeded or failed, and the failure's reason
 // reaches the caller, who reports it beside the note.
 TEST(SafeOutput, CommitNotingSaysNothingWhenNothingWasKept)
 {
     scratch dir;
     safe_output out;
     std::string note = "stale";
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("out.txt").c_str()));
-    ASSERT_EQ(0, write_text(&out, "whole"));
-    EXPECT_EQ(0, safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_SENTENCE, &note));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("out.txt").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "whole"));
+    EXPECT_TRUE(safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_SENTENCE, nullptr, &note));
     EXPECT_EQ("", note);
     EXPECT_EQ("whole", dir.read("out.txt"));
 
     safe_output full;
     note = "stale";
-    ASSERT_EQ(0, safe_output_start(&full, "/dev/full"));
-    ASSERT_EQ(8, safe_output_printf(&full, "buffered"));
+    ASSERT_TRUE(safe_output_start(&full, "/dev/full", nullptr));
+    ASSERT_TRUE(safe_output_printf(&full, nullptr, "buffered"));
     errno = 0;
-    EXPECT_EQ(-1, safe_output_commit_noting(&full, SAFE_OUTPUT_NOTE_CLAUSE, &note));
+    problem error;
+    EXPECT_FALSE(safe_output_commit_noting(&full, SAFE_OUTPUT_NOTE_CLAUSE, &error, &note));
     EXPECT_EQ(ENOSPC, errno);
+    EXPECT_EQ(std::strerror(ENOSPC), error.what);
     EXPECT_EQ("", note);
     EXPECT_EQ(-1, full.fd);
 }
@@ -328,10 +344,10 @@ TEST(SafeOutput, LinksToOpenHandlesAreWrittenDirectly)
     int ends[2];
     ASSERT_EQ(0, pipe(ends));
     safe_output through_pipe;
-    ASSERT_EQ(0, safe_output_start(&through_pipe, ("/dev/fd/" + std::to_string(ends[1])).c_str()));
+    ASSERT_TRUE(safe_output_start(&through_pipe, ("/dev/fd/" + std::to_string(ends[1])).c_str(), nullptr));
     EXPECT_EQ(-1, through_pipe.pending);
-    ASSERT_EQ(0, write_text(&through_pipe, "piped"));
-    EXPECT_EQ(0, safe_output_commit(&through_pipe));
+    ASSERT_TRUE(write_text(&through_pipe, "piped"));
+    EXPECT_TRUE(safe_output_commit(&through_pipe, nullptr));
     close(ends[1]);
     char got[16] = {};
     EXPECT_EQ(5, read(ends[0], got, sizeof got));
@@ -343,10 +359,10 @@ TEST(SafeOutput, LinksToOpenHandlesAreWrittenDirectly)
     const int held = open(dir.file("held").c_str(), O_WRONLY);
     ASSERT_GE(held, 0);
     safe_output through_file;
-    ASSERT_EQ(0, safe_output_start(&through_file, ("/proc/self/fd/" + std::to_string(held)).c_str()));
+    ASSERT_TRUE(safe_output_start(&through_file, ("/proc/self/fd/" + std::to_string(held)).c_str(), nullptr));
     EXPECT_EQ(-1, through_file.pending);
-    ASSERT_EQ(0, write_text(&through_file, "new"));
-    EXPECT_EQ(0, safe_output_commit(&through_file));
+    ASSERT_TRUE(write_text(&through_file, "new"));
+    EXPECT_TRUE(safe_output_commit(&through_file, nullptr));
     close(held);
     EXPECT_EQ("new", dir.read("held"));
     EXPECT_EQ(names{"held"}, dir.names());
@@ -368,8 +384,10 @@ TEST_P(SafeOutputStartFailures, CreateNothing)
     mkdir(dir.file("folder").c_str(), 0755);
     dir.write("plain", "plain");
     safe_output out;
-    EXPECT_EQ(-1, safe_output_start(&out, dir.file(c.target).c_str())) << c.what;
+    problem error;
+    EXPECT_FALSE(safe_output_start(&out, dir.file(c.target).c_str(), &error)) << c.what;
     EXPECT_EQ(c.error, errno) << c.what;
+    EXPECT_EQ(std::strerror(c.error), error.what) << c.what;
     EXPECT_EQ((names{"folder", "plain"}), dir.names()) << c.what;
     EXPECT_EQ(names{}, dir.names("folder")) << c.what;
     EXPECT_EQ("plain", dir.read("plain")) << c.what;
@@ -385,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SafeOutput, EmptyNameDoesNotStart)
 {
     safe_output out;
-    EXPECT_EQ(-1, safe_output_start(&out, ""));
+    EXPECT_FALSE(safe_output_start(&out, "", nullptr));
     EXPECT_EQ(ENOENT, errno);
 }
 
@@ -403,10 +421,10 @@ TEST(SafeOutput, RootReplacesAnotherUsersFileKeepingItsOwner)
     ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &before));
 
     safe_output out;
-    ASSERT_EQ(0, safe_output_start(&out, dir.file("theirs").c_str()));
-    ASSERT_EQ(0, write_text(&out, "by root"));
+    ASSERT_TRUE(safe_output_start(&out, dir.file("theirs").c_str(), nullptr));
+    ASSERT_TRUE(write_text(&out, "by root"));
     EXPECT_EQ("old", dir.read("theirs"));
-    ASSERT_EQ(0, safe_output_commit(&out));
+    ASSERT_TRUE(safe_output_commit(&out, nullptr));
     struct stat after;
     ASSERT_EQ(0, stat(dir.file("theirs").c_str(), &after));
     EXPECT_EQ("by root", dir.read("theirs"));
@@ -444,17 +462,17 @@ TEST(SafeOutput, WritePastTheFileSizeLimitFailsTheCommit)
         scratch dir;
         dir.write("target", "small");
         safe_output out;
-        ASSERT_EQ(0, safe_output_start(&out, dir.file("target").c_str()));
+        ASSERT_TRUE(safe_output_start(&out, dir.file("target").c_str(), nullptr));
         {
             const file_size_limit limit(100);
             if (formatted) {
-                EXPECT_EQ(static_cast<int>(big.size()), safe_output_printf(&out, "%s", big.c_str()))
+                EXPECT_TRUE(safe_output_printf(&out, nullptr, "%s", big.c_str()))
                     << "gathered, not yet written";
             } else {
-                EXPECT_EQ(-1, write_text(&out, big));
+                EXPECT_FALSE(write_text(&out, big));
                 EXPECT_EQ(EFBIG, errno);
             }
-            EXPECT_EQ(-1, safe_output_commit(&out)) << "formatted: " << formatted;
+            EXPECT_FALSE(safe_output_commit(&out, nullptr)) << "formatted: " << formatted;
             EXPECT_EQ(EFBIG, errno);
         }
         EXPECT_EQ("small", dir.read("target"));
@@ -498,9 +516,9 @@ TEST(SafeOutput, FileOrFolderThatMayNotBeWrittenIsNotReplaced)
     mkdir(dir.file("closed").c_str(), 0555);
     const int status = run_as_user(false, [&] {
         safe_output out;
-        if (safe_output_start(&out, dir.file("locked").c_str()) != -1 || errno != EACCES)
+        if (safe_output_start(&out, dir.file("locked").c_str(), nullptr) || errno != EACCES)
             return 1;
-        if (safe_output_start(&out, dir.file("closed/new").c_str()) != -1 || errno != EACCES)
+        if (safe_output_start(&out, dir.file("closed/new").c_str(), nullptr) || errno != EACCES)
             return 2;
         return 0;
     });
@@ -575,11 +593,11 @@ TEST_P(SafeOutputSharedTargets, AreWrittenInPlaceOnlyWhenComplete)
     const int status = run_as_user(t.in_group, [&] {
         safe_output_ignore_file_size_signal();
         safe_output out;
-        if (safe_output_start(&out, target.c_str()) != 0)
+        if (!safe_output_start(&out, target.c_str(), nullptr))
             return 1;
         if (dir.names("shared").size() != (t.beside ? 2u : 1u))
             return 2;
-        if (write_text(&out, "new ") != 0)
+        if (!write_text(&out, "new "))
             return 3;
         if (ending == TERMINATED) {
             raise(SIGTERM);
@@ -587,13 +605,13 @@ TEST_P(SafeOutputSharedTargets, AreWrittenInPlaceOnlyWhenComplete)
         }
         if (ending == PAST_THE_LIMIT) {
             const file_size_limit limit(8);
-            if (write_text(&out, "contents") != -1 || errno != EFBIG)
+            if (write_text(&out, "contents") || errno != EFBIG)
                 return 5;
-            return safe_output_commit(&out) == -1 && errno == EFBIG ? 0 : 6;
+            return !safe_output_commit(&out, nullptr) && errno == EFBIG ? 0 : 6;
         }
-        if (write_text(&out, "contents") != 0 || dir.read("shared/" + name) != "old contents")
+        if (!write_text(&out, "contents") || dir.read("shared/" + name) != "old contents")
             return 7;
-        return safe_output_commit(&out) == 0 ? 0 : 8;
+        return safe_output_commit(&out, nullptr) ? 0 : 8;
     });
     EXPECT_EQ(ending == TERMINATED ? 128 + SIGTERM : 0, status) << t.what;
     EXPECT_EQ(ending == COMMITTED ? "new contents" : "old contents", dir.read("shared/" + name)) << t.what;
@@ -651,10 +669,10 @@ TEST(SafeOutput, CopyPastTheFileSizeLimitLeavesTheTargetAsItWas)
     const int status = run_as_user(false, [&] {
         safe_output_ignore_file_size_signal();
         safe_output out;
-        if (safe_output_start(&out, dir.file("theirs").c_str()) != 0 || write_text(&out, std::string(300, 'n')) != 0)
+        if (!safe_output_start(&out, dir.file("theirs").c_str(), nullptr) || !write_text(&out, std::string(300, 'n')))
             return 1;
         const file_size_limit limit(100);
-        if (safe_output_commit(&out) != -1 || errno != EFBIG)
+        if (safe_output_commit(&out, nullptr) || errno != EFBIG)
             return 2;
         return out.kept.empty() ? 0 : 3;
     });
@@ -718,9 +736,9 @@ TEST(SafeOutput, FullDiskLeavesAnInPlaceTargetAsItWas)
     const std::string output(40000, 'n');
     const int status = run_as_user(false, [&] {
         safe_output out;
-        if (safe_output_start(&out, target.c_str()) != 0 || write_text(&out, output) != 0)
+        if (!safe_output_start(&out, target.c_str(), nullptr) || !write_text(&out, output))
             return 1;
-        if (safe_output_commit(&out) != -1 || errno != ENOSPC)
+        if (safe_output_commit(&out, nullptr) || errno != ENOSPC)
             return 2;
         return out.kept.empty() ? 0 : 3;
     });
@@ -736,8 +754,8 @@ TEST(SafeOutput, FullDiskLeavesAnInPlaceTargetAsItWas)
     unlink(dir.file("disk/filler").c_str());
     const int again = run_as_user(false, [&] {
         safe_output out;
-        return safe_output_start(&out, target.c_str()) == 0 && write_text(&out, output) == 0 &&
-                       safe_output_commit(&out) == 0
+        return safe_output_start(&out, target.c_str(), nullptr) && write_text(&out, output) &&
+                       safe_output_commit(&out, nullptr)
                    ? 0
                    : 1;
     });
@@ -834,3 +852,5 @@ TEST(SafeOutput, IgnoredSignalStaysIgnored)
 }
 
 }  // namespace
+
+}  // namespace fusekit::output

@@ -14,6 +14,11 @@
 
 #include "safe_output/safe_output.h"
 
+using fusekit::output::safe_output;
+using fusekit::output::safe_output_commit;
+using fusekit::output::safe_output_start;
+using fusekit::output::safe_output_write;
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -23,13 +28,13 @@ int main(int argc, char** argv)
     if (nohup)
         signal(SIGHUP, SIG_IGN);
     safe_output out;
-    if (safe_output_start(&out, argv[1]) != 0 || safe_output_write(&out, "half", 4) != 0)
+    if (!safe_output_start(&out, argv[1], nullptr) || !safe_output_write(&out, "half", 4, nullptr))
         return 3;
     if (std::strcmp(way, "exit") == 0)
         std::exit(1);
     if (nohup) {
         raise(SIGHUP);
-        return safe_output_commit(&out) == 0 ? 0 : 5;
+        return safe_output_commit(&out, nullptr) ? 0 : 5;
     }
     const rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);

@@ -7,9 +7,7 @@
 #include "fusedec/frontend/equations.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
-#include <cstring>
 #include <vector>
 
 #include "fusedec/floor/compiler.h"
@@ -21,6 +19,14 @@
 #include "fusedec/frontend/signal_names.h"
 #include "fusedec/frontend/verilog_output.h"
 #include "safe_output/safe_output.h"
+
+using fusekit::output::safe_output;
+using fusekit::output::SAFE_OUTPUT_NOTE_SENTENCE;
+using fusekit::output::safe_output_abandon;
+using fusekit::output::safe_output_commit_noting;
+using fusekit::output::safe_output_flush;
+using fusekit::output::safe_output_start;
+using fusekit::output::safe_output_vprintf;
 
 FILE* out_stream;
 bool out_failed = false;
@@ -40,10 +46,10 @@ void out_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int written =
-        out_stream ? std::vfprintf(out_stream, format, args) : safe_output_vprintf(&out_file, format, args);
+    bool written = out_stream ? std::vfprintf(out_stream, format, args) >= 0
+                              : safe_output_vprintf(&out_file, nullptr, format, args);
     va_end(args);
-    if (written < 0)
+    if (!written)
         report_write_error();
 }
 
@@ -110,7 +116,7 @@ static void close_output()
             report_write_error();
         std::fclose(out_stream);
     } else {
-        if (safe_output_flush(&out_file) != 0)
+        if (!safe_output_flush(&out_file, nullptr))
             report_write_error();
         if (out_failed) {
             safe_output_abandon(&out_file);
@@ -118,7 +124,7 @@ static void close_output()
             // A copy over the old file that failed may have left it part
             // written: the user is told where the whole text is.
             std::string kept;
-            if (safe_output_commit_noting(&out_file, SAFE_OUTPUT_NOTE_SENTENCE, &kept) != 0) {
+            if (!safe_output_commit_noting(&out_file, SAFE_OUTPUT_NOTE_SENTENCE, nullptr, &kept)) {
                 report_write_error();
                 if (!kept.empty())
                     report_msg(SEV_ERROR, "%s", kept.c_str());
@@ -132,9 +138,10 @@ void write_equations(const char* output_name, const char* header_name)
 {
     out_stream = stdout;
     if (output_name) {
-        if (safe_output_start(&out_file, output_name) != 0) {
+        fusekit::problem error;
+        if (!safe_output_start(&out_file, output_name, &error)) {
             // The system's reason comes first, since the fatal message ends the run.
-            report_msg(SEV_ERROR, "%s: %s", output_name, std::strerror(errno));
+            report_msg(SEV_ERROR, "%s: %s", output_name, error.what.c_str());
             report_msg(SEV_FATAL, "Can't create output file %s", output_name);
         }
         out_stream = nullptr;

@@ -67,7 +67,7 @@ static void print_usage_at_exit()
 int main(int argc, char** argv)
 {
     // A write past the file-size limit fails and is reported like any other.
-    safe_output_ignore_file_size_signal();
+    fusekit::output::safe_output_ignore_file_size_signal();
     char** args = argv + 1;
     int count = argc - 1;
     if (count == 0)
