@@ -123,7 +123,8 @@ std::string awkward_header(const device& dev, const std::string& module)
 {
     const std::vector<std::string> names = {"reg", "ar", "sp", module, "Q", "Q_oe", "Q_in", "Q_reg", "pin5",
                                             "logic", "input", "always", "X", "X_oe", "X_in", "ar_2", "wire",
-                                            "Q_2", "module", "endmodule", "posedge", "sp_2", "pin1", "assign"};
+                                            "Q_2", "module", "endmodule", "posedge", "sp_2", "pin1", "assign",
+                                            "initial", "X_2", "pin28", "end"};
     std::string header;
     for (int pin = 1; pin <= dev.pin_count; ++pin)
         if (dev.modes[0].pins[static_cast<size_t>(pin - 1)] != PIN_POWER)
@@ -139,8 +140,14 @@ std::string awkward_header(const device& dev, const std::string& module)
 // holds, else the preset level while its preset holds, else, where its
 // clock rose, what it sees at the edge; the registers that one change
 // moves all move together, and their new levels may move others.
-// Returns false where the registers never settle: a design whose own
-// terms read the registers they move can oscillate, as the chip would.
+// Power-up is no edge: a term that holds from the start has not risen.
+// Returns false where the run has no one level to compare: the registers
+// never settle (a design whose own terms read the registers they move can
+// oscillate, as the chip would), or a clock term or an asynchronous preset
+// that can move a register holds at power-up, which a simulator may take for
+// a rising edge at its first evaluation or not (Verilator takes the levels
+// the edges start from before it settles the module's wires, so it sees an
+// edge where the term is a wire, none where it is an input port itself).
 bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>* in_lines,
                std::vector<std::string>* want_lines)
 {
@@ -193,6 +200,7 @@ bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
             }
         }
     };
+    bool powering_up = true;
     auto settle = [&] {
         for (int round = 0; round < 100; ++round) {
             settle_pins();
@@ -209,7 +217,10 @@ bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
                 reg.clock = clock;
                 reg.reset = reset;
                 reg.preset = preset;
-                if (!rose)
+                if (powering_up && !reset && ((clock && cell.clock == CLOCK_TERM && can_rise(cell.clock_row)) ||
+                                              (preset && can_rise(cell.preset_row))))
+                    settled = false;
+                if (!rose || powering_up)
                     continue;
                 if (reset) {
                     moves[cell.pin] = level_after_reset(cell) ? ALL : 0;
@@ -258,6 +269,7 @@ bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
             board[port.pin] = 0;
     // Power-up with every input low.
     settle();
+    powering_up = false;
     record(0);
     for (int step = 0; step < STEPS; ++step) {
         // Every pin takes a new level, those without a port too: what the
@@ -511,12 +523,6 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
     std::vector<sim_design> designs;
     std::mt19937 rng(31);
     for (const device* dev : all_devices()) {
-        // Verilator's pass over tristate pins runs out of memory (6.6 GB,
-        // then killed) on an FPLA's inout module, whose ten I/O pins all read
-        // each other through the shared terms; the small FPLA below stands
-        // for them.
-        if (dev->or_array.terms > 0)
-            continue;
         for (const device_mode& mode : dev->modes) {
             for (int n = 0; n < DESIGNS_PER_MODE; ++n) {
                 sim_design d;
@@ -585,21 +591,26 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
     }
     EXPECT_LT(designs.size(), 4 * inout_forms) << "fewer than a third of the designs run in their inout form";
 
-    // Every module as its own top module. The inout forms read their pins
+    // Every module as its own top module, each Verilator held to 2 GB (a
+    // lint takes some 20 MB; a module that made its tristate pass blow up
+    // once took 6 GB). The inout forms read their pins
     // back as the chip does, so where a design's outputs read each other
     // they hold the loop the chip holds, which Verilator names UNOPTFLAT:
     // they are linted for everything else.
-    run_result lint = run_shell("ls *.v | grep -v '_io\\.v$' | xargs -P 8 -n 1 \"$0\" --lint-only -Wall 2>&1",
+    const std::string capped = "ulimit -v 2000000; ";
+    run_result lint = run_shell(capped + "ls *.v | grep -v '_io\\.v$' | xargs -P 8 -n 1 \"$0\" --lint-only -Wall 2>&1",
                                 dir_.path(), verilator_);
     EXPECT_EQ(0, lint.status);
     EXPECT_EQ("", lint.output.substr(0, 4000));
-    run_result inout_lint = run_shell("ls *_io.v | xargs -P 8 -n 1 \"$0\" --lint-only -Wall -Wno-UNOPTFLAT 2>&1",
-                                      dir_.path(), verilator_);
+    run_result inout_lint =
+        run_shell(capped + "ls *_io.v | xargs -P 8 -n 1 \"$0\" --lint-only -Wall -Wno-UNOPTFLAT 2>&1", dir_.path(),
+                  verilator_);
     EXPECT_EQ(0, inout_lint.status);
     EXPECT_EQ("", inout_lint.output.substr(0, 4000));
 
-    // A design whose registers oscillate has no level to compare: it is
-    // linted, not simulated. Few do.
+    // A design whose registers oscillate, or whose power-up a simulator may
+    // take for an edge, has no level to compare: it is linted, not
+    // simulated. Few do.
     std::vector<sim_design> settling;
     for (const sim_design& d : designs) {
         std::mt19937 trial = rng;
@@ -607,7 +618,7 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
         if (model_run(d, trial, &in, &want))
             settling.push_back(d);
     }
-    EXPECT_LT(designs.size() - settling.size(), designs.size() / 4) << "too many designs oscillate";
+    EXPECT_LT(designs.size() - settling.size(), designs.size() / 4) << "too many designs are not simulated";
     designs = settling;
     int in_width = 0, out_width = 0;
     for (sim_design& d : designs) {

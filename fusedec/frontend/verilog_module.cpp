@@ -30,6 +30,7 @@ struct pin_plan {
     bool read = false;                 // something shown reads its level
     bool has_register = false;         // its cell's register is kept (the cell's own pin)
     bool sum_read = false;             // its cell's sum is read, before the polarity
+    bool sum_wired = false;            // ... or, in the inout form, has a wire of its own
     bool sum_looped = false;           // ... in a loop of sums that read each other
     std::string name, enable_name, in_name, register_name, sum_name, sum_in_name;
     std::string clock_name, reset_name, preset_name;  // the register's own terms' wires
@@ -282,6 +283,31 @@ struct writer {
         }
     }
 
+    static bool has_sum_wire(const pin_plan& plan) { return plan.sum_read || plan.sum_wired; }
+
+    // In the inout form a pin driven only while its enable holds is the
+    // choice of its level or 1'bz. Verilator's pass over tristate nets takes
+    // time and memory that double with each term of a sum written inside
+    // that choice (an FPLA's sum of 17 terms took more than 6 GB): a sum of
+    // more than one term there is a wire of its own, NAME_sum, which the
+    // choice reads.
+    void wire_gated_sums()
+    {
+        if (!request.inout)
+            return;
+        for (size_t p = 1; p < pins.size(); ++p) {
+            const pin_plan& plan = pins[p];
+            if (!is_inout(plan) || plan.always || is_register(plan.cell->kind))
+                continue;
+            // A sum with a row that always holds is the constant 1.
+            int terms = 0;
+            for (int r : plan.cell->sum_rows)
+                terms = terms < 0 || row_of(r).kind == PRODUCT_TRUE ? -1 : terms + (row_of(r).kind == PRODUCT_TERM);
+            if (terms > 1)
+                pins[static_cast<size_t>(plan.cell->pin)].sum_wired = true;
+        }
+    }
+
     bool sum_ports(const pin_plan& plan) const { return plan.sum_looped && !request.inout; }
 
     bool has_port(const pin_plan& plan, int pin) const
@@ -314,7 +340,7 @@ struct writer {
         *module_name = take(request.module_name, "the module");
         for (size_t p = 1; p < pins.size(); ++p) {
             pin_plan& plan = pins[p];
-            if (!has_port(plan, static_cast<int>(p)) && !plan.has_register && !plan.sum_read)
+            if (!has_port(plan, static_cast<int>(p)) && !plan.has_register && !has_sum_wire(plan))
                 continue;
             std::string wanted = p < request.pin_names.size() ? request.pin_names[p] : "";
             plan.name = take(wanted.empty() ? "pin" + std::to_string(p) : wanted, "pin " + std::to_string(p));
@@ -333,7 +359,7 @@ struct writer {
                 plan.register_name = output_is_register(plan) || (!plan.driven && is_register(plan.cell->kind))
                                          ? plan.name
                                          : take(plan.name + "_q", what + "register");
-            if (plan.sum_read)
+            if (has_sum_wire(plan))
                 plan.sum_name = take(plan.name + "_sum", what + "sum");
             if (sum_ports(plan))
                 plan.sum_in_name = take(plan.name + "_sum_in", what + "sum read back");
@@ -550,7 +576,7 @@ struct writer {
         for (size_t p = 1; p < pins.size(); ++p) {
             const pin_plan& plan = pins[p];
             std::string of_pin = "  // pin " + std::to_string(p) + "'s ";
-            if (plan.sum_read && !sum_ports(plan))
+            if (has_sum_wire(plan) && !sum_ports(plan))
                 sums += "    wire " + plan.sum_name + ";" + of_pin + "sum, before its polarity\n";
             if (!plan.has_register)
                 continue;
@@ -649,7 +675,7 @@ struct writer {
         text += "    // pin " + std::to_string(pin) + ": " + (registered ? "a register" : "combinational") + ", " +
                 ((cell.shown == ACTIVE_HIGH) != plan.complemented ? "active high" : "active low") + ", " +
                 how_driven(plan) + (plan.has_register && !registered ? ", a register beside it" : "") + "\n";
-        if (plan.sum_read && !plan.complemented)
+        if (has_sum_wire(plan) && !plan.complemented)
             text += "    assign " + plan.sum_name + " = " + render(raw_sum(cell, false, "        ")) + ";\n";
         if (plan.has_register && !plan.complemented)
             write_register(plan);
@@ -662,7 +688,7 @@ struct writer {
         }
         const pin_plan& own = pins[static_cast<size_t>(cell.pin)];
         sum_text value = registered        ? expression_sum(own.register_name)
-                         : own.sum_read    ? expression_sum(own.sum_name)
+                         : has_sum_wire(own) ? expression_sum(own.sum_name)
                                            : raw_sum(cell, false, "        ");
         if (!registered && cell.shown == ACTIVE_LOW)
             value = complement(value);
@@ -688,7 +714,7 @@ struct writer {
                 if (pin == 0)
                     continue;
                 const pin_plan& plan = pins[static_cast<size_t>(pin)];
-                if (!plan.driven && !((plan.has_register || plan.sum_read) && pin == cell.pin))
+                if (!plan.driven && !((plan.has_register || has_sum_wire(plan)) && pin == cell.pin))
                     continue;
                 write_pin(pin);
                 text += "\n";
@@ -715,6 +741,7 @@ std::string write_verilog_module(const device_logic& logic, const verilog_reques
     writer out(logic, request);
     out.plan();
     out.find_sum_loops();
+    out.wire_gated_sums();
     verilog_scope scope;
     std::string module_name;
     std::string error = out.name_all(scope, &module_name);

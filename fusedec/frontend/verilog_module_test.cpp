@@ -176,7 +176,8 @@ TEST(verilog_module, RegistersWithResetPresetAndTheClockSeenLow)
 }
 
 // The inout form of the complex design: a pin not always driven, or read
-// back, is one inout port, and the array reads the pin.
+// back, is one inout port, and the array reads the pin; a sum of more than
+// one term that such a pin chooses is a wire of its own.
 TEST(verilog_module, InoutPortsInPlaceOfEnablesAndReadBacks)
 {
     EXPECT_EQ("// The GAL16V8 in complex mode of chip.jed, written by fusedec (fusekit 9.9.9).\n"
@@ -196,6 +197,8 @@ TEST(verilog_module, InoutPortsInPlaceOfEnablesAndReadBacks)
               "    inout  wire pin18,  // pin 18\n"
               "    inout  wire pin19   // pin 19\n"
               ");\n"
+              "    wire pin16_sum;  // pin 16's sum, before its polarity\n"
+              "\n"
               "    // pin 19: combinational, active low, driven while its enable term holds\n"
               "    assign pin19 = pin2 ? ~(pin3 & ~pin18) : 1'bz;\n"
               "\n"
@@ -204,8 +207,9 @@ TEST(verilog_module, InoutPortsInPlaceOfEnablesAndReadBacks)
               "        | pin5 & pin6;\n"
               "\n"
               "    // pin 16: combinational, active low, driven while its enable term holds\n"
-              "    assign pin16 = pin1 ? ~(pin6 & pin17\n"
-              "        | ~pin7) : 1'bz;\n"
+              "    assign pin16_sum = pin6 & pin17\n"
+              "        | ~pin7;\n"
+              "    assign pin16 = pin1 ? ~pin16_sum : 1'bz;\n"
               "\n"
               "    // pin 15: combinational, active low, driven while its enable term holds\n"
               "    assign pin15 = (pin8 & ~pin9) ? 1'b1 : 1'bz;\n"
