@@ -7,6 +7,7 @@
 std::vector<pin_role> pin_roles(const std::string& letters)
 {
     std::vector<pin_role> roles;
+    roles.reserve(letters.size());
     for (char letter : letters) {
         switch (letter) {
         case 'I': roles.push_back(PIN_INPUT); break;

@@ -131,6 +131,7 @@ static cell_logic configured_cell(const device& dev, const output_cell& cell, co
     logic.enable_row = rows.enable;
     int end = cell.first_row + cell.rows;
     int split = how.kind == CELL_XOR_REGISTERED ? cell.first_row + how.xor_split : end;
+    logic.sum_rows.reserve(static_cast<size_t>(std::max(split - rows.first_sum, 0)));
     for (int row = rows.first_sum; row < split; ++row)
         logic.sum_rows.push_back(row);
     for (int row = split; row < end; ++row)
@@ -186,34 +187,47 @@ static array_input_logic column_reads(int pin, const std::vector<cell_logic>& ce
     return {{VARIABLE_PIN, pin}, false};
 }
 
+// The array inputs in ascending order of the variables they read (inputs
+// that read the same variable in their own order), so that a row's literals
+// come out in the order a product keeps them.
+static std::vector<size_t> inputs_by_variable(const std::vector<array_input_logic>& inputs)
+{
+    std::vector<size_t> order(inputs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return inputs[a].var < inputs[b].var; });
+    return order;
+}
+
 // Row r as a product of variables: the literals of its intact fuses, each
-// variable once; never true with a variable in both forms.
+// variable once; never true with a variable in both forms. The inputs are
+// visited in the order of their variables, so two inputs that read one
+// variable meet as neighbours; *scratch holds the literals as they are found
+// and the product takes them in one allocation.
 static product read_row(const device& dev, const std::vector<array_input_logic>& inputs,
-                        const std::vector<uint8_t>& fuses, int row)
+                        const std::vector<size_t>& order, const uint8_t* fuses, int row,
+                        std::vector<literal>* scratch)
 {
     product term;
-    int first = row_fuse(dev, row);
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        bool true_column = !blown(fuses, first + 2 * static_cast<int>(i));
-        bool complement_column = !blown(fuses, first + 2 * static_cast<int>(i) + 1);
-        if (true_column && complement_column) {
-            term.literals.clear();  // an input in both forms: never true
-            return term;
+    scratch->clear();
+    const uint8_t* columns = fuses + row_fuse(dev, row);
+    for (size_t i : order) {
+        bool true_column = columns[2 * i] == 0;
+        bool complement_column = columns[2 * i + 1] == 0;
+        if (true_column && complement_column)
+            return term;  // an input in both forms: never true
+        if (!true_column && !complement_column)
+            continue;
+        literal one = {inputs[i].var, inputs[i].inverted != complement_column};
+        if (!scratch->empty() && scratch->back().var == one.var) {
+            if (scratch->back().complemented != one.complemented)
+                return term;  // two inputs give the variable in both forms
+            continue;
         }
-        if (true_column || complement_column)
-            term.literals.push_back({inputs[i].var, inputs[i].inverted != complement_column});
+        scratch->push_back(one);
     }
-    std::sort(term.literals.begin(), term.literals.end(), [](const literal& a, const literal& b) {
-        return a.var < b.var || (a.var == b.var && a.complemented < b.complemented);
-    });
-    term.literals.erase(std::unique(term.literals.begin(), term.literals.end()), term.literals.end());
-    for (size_t i = 1; i < term.literals.size(); ++i) {
-        if (term.literals[i].var == term.literals[i - 1].var) {
-            term.literals.clear();
-            term.kind = PRODUCT_FALSE;
-            return term;
-        }
-    }
+    term.literals.assign(scratch->begin(), scratch->end());
     term.kind = term.literals.empty() ? PRODUCT_TRUE : PRODUCT_TERM;
     return term;
 }
@@ -236,9 +250,16 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
         std::find(dev.other_fuse_counts.begin(), dev.other_fuse_counts.end(), count) == dev.other_fuse_counts.end())
         return fuse_count_error(dev, file_fuses.size());
     // A file of another size the device reads: fields it lacks are passed
-    // over, fields it leaves out read as 0.
-    std::vector<uint8_t> fuses(file_fuses);
-    fuses.resize(static_cast<size_t>(dev.fuse_count), 0);
+    // over, fields it leaves out read as 0. A file of the device's own size
+    // is read where it is.
+    const std::vector<uint8_t>* read = &file_fuses;
+    std::vector<uint8_t> resized;
+    if (file_fuses.size() != static_cast<size_t>(dev.fuse_count)) {
+        resized = file_fuses;
+        resized.resize(static_cast<size_t>(dev.fuse_count), 0);
+        read = &resized;
+    }
+    const std::vector<uint8_t>& fuses = *read;
     *logic = device_logic();
     logic->dev = &dev;
     logic->mode = selected_mode(dev, fuses);
@@ -246,6 +267,7 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
         return reserved_mode_error(dev, fuses);
     const device_mode& mode = *logic->mode;
 
+    logic->cells.reserve(mode.cells.size());
     for (const output_cell& cell : mode.cells) {
         int chosen = config_index(cell, fuses);
         if (cell.configs[static_cast<size_t>(chosen)].reserved) {
@@ -255,12 +277,18 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
         }
         logic->cells.push_back(configured_cell(dev, cell, fuses));
     }
+    logic->inputs.reserve(mode.array_inputs.size());
     for (int pin : mode.array_inputs)
         logic->inputs.push_back(column_reads(pin, logic->cells));
+    const std::vector<size_t> order = inputs_by_variable(logic->inputs);
+    std::vector<literal> scratch;
+    scratch.reserve(logic->inputs.size());
+    logic->rows.reserve(static_cast<size_t>(dev.rows));
+    logic->row_disabled.reserve(static_cast<size_t>(dev.rows));
     for (int row = 0; row < dev.rows; ++row) {
         bool disabled = dev.row_disable_first >= 0 && !blown(fuses, dev.row_disable_first + row);
         logic->row_disabled.push_back(disabled);
-        logic->rows.push_back(disabled ? product() : read_row(dev, logic->inputs, fuses, row));
+        logic->rows.push_back(disabled ? product() : read_row(dev, logic->inputs, order, fuses.data(), row, &scratch));
     }
     for (size_t i = 0; i < mode.cells.size(); ++i)
         bypass_register(mode.cells[i], fuses, logic->rows, &logic->cells[i]);

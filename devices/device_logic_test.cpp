@@ -383,6 +383,48 @@ TEST(DeviceLogic, ClassifiesRows)
     EXPECT_EQ(row3, logic.rows[3].literals);
 }
 
+// A product keeps its literals in ascending order of variables, each once,
+// whatever order the columns read them in; two columns that read one pin
+// give it once when they agree and make the row never true when they do
+// not. The array reads pin 3, pin 1, then pin 3 again.
+TEST(DeviceLogic, OrdersAndMergesTheLiteralsOfARow)
+{
+    static const device twice = {
+        .name = "TWICE",
+        .pin_count = 4,
+        .fuse_count = 5 * 6,
+        .rows = 5,
+        .columns = 6,
+        .modes = {{
+            .pins = pin_roles("IIBP"),
+            .array_inputs = {3, 1, 3},
+            .cells = {{.pin = 3, .first_row = 0, .rows = 5, .configs = {{.feedback = FEEDBACK_PIN}}}},
+        }},
+    };
+    const literal p1 = {{VARIABLE_PIN, 1}, false}, not_p1 = {{VARIABLE_PIN, 1}, true};
+    const literal p3 = {{VARIABLE_PIN, 3}, false}, not_p3 = {{VARIABLE_PIN, 3}, true};
+    const struct {
+        std::vector<uint8_t> columns;  // the row's six fuses, 0 intact
+        product_kind kind;
+        std::vector<literal> literals;
+    } rows[] = {
+        {{0, 1, 0, 1, 1, 1}, PRODUCT_TERM, {p1, p3}},          // pin 3 before pin 1 in the columns
+        {{1, 0, 1, 1, 1, 0}, PRODUCT_TERM, {not_p3}},          // pin 3 complemented twice
+        {{0, 1, 1, 0, 0, 1}, PRODUCT_TERM, {not_p1, p3}},      // pin 3 true twice
+        {{0, 1, 1, 1, 1, 0}, PRODUCT_FALSE, {}},               // pin 3 true, then complemented
+        {{1, 1, 0, 1, 1, 1}, PRODUCT_TERM, {p1}},
+    };
+    std::vector<uint8_t> fuses;
+    for (const auto& row : rows)
+        fuses.insert(fuses.end(), row.columns.begin(), row.columns.end());
+    device_logic logic;
+    ASSERT_EQ("", read_device_logic(twice, fuses, &logic));
+    for (size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(rows[r].kind, logic.rows[r].kind) << "row " << r;
+        EXPECT_EQ(rows[r].literals, logic.rows[r].literals) << "row " << r;
+    }
+}
+
 // 64 states: bit s of pin 2 is s & 1, of pin 3 (s >> 1) & 1, and so on, so
 // the states cover every combination of six variables.
 state_set counting_states(const std::vector<variable>& vars)

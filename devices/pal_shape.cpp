@@ -2,6 +2,7 @@
 #include "devices/pal_shape.h"
 
 #include <cstring>
+#include <utility>
 
 static device pal_part_of(const pal_layout& layout, const pal_part& which)
 {
@@ -15,21 +16,27 @@ static device pal_part_of(const pal_layout& layout, const pal_part& which)
         .default_for_count = which.default_for_count,
         .replacement = which.replacement,
     };
+    // Each piece is built where it stays, not copied: a program's first
+    // lookup builds the whole family, of which it reads one part.
     device_mode mode = mode_of(pins);
     int cells = layout.rows / layout.rows_per_cell;
     int first_registered = (cells - which.registers) / 2;
+    mode.cells.reserve(static_cast<size_t>(cells));
     for (int i = 0; i < cells; ++i) {
         int pin = layout.top_pin - i;
         bool registered = i >= first_registered && i < first_registered + which.registers;
-        cell_config combinatorial = {.enable = ENABLE_TERM, .feedback = pin_feedback(mode.array_inputs, pin)};
         mode.cells.push_back({
             .pin = pin,
             .first_row = layout.rows_per_cell * i,
             .rows = layout.rows_per_cell,
-            .configs = {registered ? layout.register_config : combinatorial},
         });
+        if (registered)
+            mode.cells.back().configs.push_back(layout.register_config);
+        else
+            mode.cells.back().configs.push_back(
+                {.enable = ENABLE_TERM, .feedback = pin_feedback(mode.array_inputs, pin)});
     }
-    part.modes.push_back(mode);
+    part.modes.push_back(std::move(mode));
     if (which.polarity_fuses)
         add_polarity_fuses(part);
     return part;
@@ -38,6 +45,7 @@ static device pal_part_of(const pal_layout& layout, const pal_part& which)
 std::vector<device> pal_parts(const pal_layout& layout, const std::vector<pal_part>& parts)
 {
     std::vector<device> list;
+    list.reserve(parts.size());
     for (const pal_part& which : parts)
         list.push_back(pal_part_of(layout, which));
     return list;

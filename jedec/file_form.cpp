@@ -4,6 +4,8 @@
 // 0 and 1, which text never holds.
 #include "jedec/file_form.h"
 
+#include <algorithm>
+
 #include "jedec/jedec_read.h"
 #include "jedec/packed_fuses.h"
 #include "jedec/text_encoding.h"
@@ -50,7 +52,7 @@ bool is_plain_text(const std::string& text)
 
 bool only_map_bytes(const std::string& bytes)
 {
-    return bytes.find_first_not_of(std::string("\0\1", 2)) == std::string::npos;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0' || c == '\1'; });
 }
 
 // Whether the first four bytes are a packed file's count: one the reader
