@@ -81,9 +81,7 @@ static bool products_all_false(const cell_logic& cell)
 
 static void write_output(int i)
 {
-    // Both readings of the map give the same cells: the columns kept change
-    // the rows' literals only.
-    const cell_logic& cell = fuse_map_logic.true_columns.cells[static_cast<size_t>(i)];
+    const cell_logic& cell = fuse_map_logic.whole.cells[static_cast<size_t>(i)];
     const std::vector<int> rows = output_terms(cell);
     bool printed = false;
     for (size_t t = 0; t < rows.size(); ++t) {

@@ -20,7 +20,9 @@ using fusekit::jedec::FUSE_FILE_TOO_LARGE;
 using fusekit::jedec::fuse_file_form;
 
 std::vector<unsigned char> fuse_map;
-map_logic fuse_map_logic;
+// Read once and kept to the end of the process, which takes it whole: a
+// destructor at exit would hand back its blocks one at a time.
+map_logic& fuse_map_logic = *new map_logic();
 
 const device& map_device()
 {
@@ -80,38 +82,54 @@ void read_fuse_map(const char* name)
     }
 }
 
-// The map's fuses as JEDEC values (0 intact) with only the columns of one
-// polarity kept: the others are blown, so no term holds an input twice.
-static std::vector<uint8_t> columns_of_polarity(const device& dev, int polarity)
+// The map's fuses as JEDEC values (0 intact, where the byte is not zero),
+// every column (polarity -1) or only the columns of one polarity (0 true, 1
+// complemented), the others blown, so that no term holds an input twice. A
+// row's columns come in pairs, true first, so the columns of a polarity are
+// every other fuse of the map.
+static std::vector<uint8_t> map_fuses(int polarity)
 {
-    std::vector<uint8_t> fuses(fuse_map.size());
-    for (size_t fuse = 0; fuse < fuse_map.size(); ++fuse) {
-        bool kept = static_cast<int>(fuse % static_cast<size_t>(dev.columns)) % 2 == polarity;
-        fuses[fuse] = kept && fuse_map[fuse] != 0 ? 0 : 1;
+    std::vector<uint8_t> fuses(fuse_map.size(), 1);
+    if (polarity < 0) {
+        for (size_t fuse = 0; fuse < fuse_map.size(); ++fuse)
+            fuses[fuse] = fuse_map[fuse] != 0 ? 0 : 1;
+    } else {
+        for (size_t fuse = static_cast<size_t>(polarity); fuse < fuse_map.size(); fuse += 2)
+            fuses[fuse] = fuse_map[fuse] != 0 ? 0 : 1;
     }
     return fuses;
 }
 
 // The decoder cannot refuse the map: it is as long as the device, which has
 // one mode and no setting to reserve. Its message is passed on all the same.
-static void decode_polarity(int polarity, device_logic* logic)
+static void decode_map(int polarity, device_logic* logic)
 {
-    const device& dev = map_device();
-    std::string error = read_device_logic(dev, columns_of_polarity(dev, polarity), logic);
+    std::string error = read_device_logic(map_device(), map_fuses(polarity), logic);
     if (!error.empty())
         report_msg(SEV_FATAL, "%s", error.c_str());
 }
 
 void decode_fuse_map()
 {
-    decode_polarity(0, &fuse_map_logic.true_columns);
-    decode_polarity(1, &fuse_map_logic.complemented_columns);
+    decode_map(-1, &fuse_map_logic.whole);
+    fuse_map_logic.by_polarity = false;
+}
+
+// The readings by polarity, made the first time a row needs them.
+static void decode_by_polarity()
+{
+    if (fuse_map_logic.by_polarity)
+        return;
+    decode_map(0, &fuse_map_logic.true_columns);
+    decode_map(1, &fuse_map_logic.complemented_columns);
+    fuse_map_logic.by_polarity = true;
 }
 
 uint16_t fuse_count(const unsigned char* term)
 {
+    const int columns = map_device().columns;
     uint16_t count = 0;
-    for (int fuse = 0; fuse < map_device().columns; ++fuse)
+    for (int fuse = 0; fuse < columns; ++fuse)
         count += term[fuse] & 1;
     return count;
 }
@@ -128,7 +146,8 @@ static void mark_columns(const device_logic& logic, int row, std::vector<bool>* 
 {
     for (const literal& one : logic.rows[static_cast<size_t>(row)].literals) {
         for (size_t input = 0; input < logic.inputs.size(); ++input) {
-            if (logic.inputs[input].var != one.var)
+            const variable& read = logic.inputs[input].var;
+            if (read.kind != one.var.kind || read.pin != one.var.pin)
                 continue;
             bool complement_column = one.complemented != logic.inputs[input].inverted;
             (*columns)[2 * input + (complement_column ? 1 : 0)] = true;
@@ -139,9 +158,16 @@ static void mark_columns(const device_logic& logic, int row, std::vector<bool>* 
 std::vector<array_literal> term_literals(int row)
 {
     std::vector<bool> columns(static_cast<size_t>(map_device().columns), false);
-    mark_columns(fuse_map_logic.true_columns, row, &columns);
-    mark_columns(fuse_map_logic.complemented_columns, row, &columns);
+    if (fuse_map_logic.whole.rows[static_cast<size_t>(row)].kind != PRODUCT_FALSE) {
+        mark_columns(fuse_map_logic.whole, row, &columns);
+    } else {
+        // Never true: its literals are read from the readings by polarity.
+        decode_by_polarity();
+        mark_columns(fuse_map_logic.true_columns, row, &columns);
+        mark_columns(fuse_map_logic.complemented_columns, row, &columns);
+    }
     std::vector<array_literal> literals;
+    literals.reserve(columns.size());
     for (size_t column = 0; column < columns.size(); ++column)
         if (columns[column])
             literals.push_back({static_cast<int>(column / 2), column % 2 == 1});

@@ -21,13 +21,17 @@ extern std::vector<unsigned char> fuse_map;
 // The map as the device's decoder reads it. A byte that is not zero keeps
 // its literal in the term. The decoder drops the literals of a term that
 // holds an input in both forms (it can never be true), which the array's
-// equations still write, so it reads the map twice: once with only the true
-// column of every input, once with only the complemented one.
+// equations still write: the literals of such a term come from two more
+// readings, one with only the true column of every input, one with only the
+// complemented one, made the first time term_literals asks for such a term.
+// A map whose equations write no such term is decoded once.
 struct map_logic {
+    device_logic whole;
+    bool by_polarity = false;  // whether the two below are read
     device_logic true_columns;
     device_logic complemented_columns;
 };
-extern map_logic fuse_map_logic;
+extern map_logic& fuse_map_logic;
 
 // Reads the first 2048 bytes of the named file into fuse_map and decodes
 // them (decode_fuse_map); a file that cannot be opened, is too short or
