@@ -25,6 +25,11 @@
 #include "jedec/fuse_map.h"
 #include "jedconv/convert.h"
 
+using fusekit::problem;
+using fusekit::problems;
+using fusekit::jedconv::convert;
+using fusekit::jedconv::device_file;
+using fusekit::jedconv::read_device_file;
 using fusekit::jedec::map_of_fuses;
 
 extern char** environ;
@@ -74,9 +79,9 @@ struct bench_files {
 std::string converted(const std::string& input, const device* dev, bool to_gal)
 {
     std::string output;
-    std::vector<std::string> warnings;
-    conv_error error;
-    if (convert(input, dev, to_gal, &output, &warnings, &error) != 0) {
+    problems warnings;
+    problem error;
+    if (!convert(input, dev, to_gal, &output, &warnings, &error)) {
         std::fprintf(stderr, "jedconv_bench: %s\n", error.what.c_str());
         std::exit(1);
     }
@@ -130,11 +135,10 @@ void in_memory_compare(benchmark::State& state, const char* device, const char* 
     std::string gal_text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     for (auto _ : state) {
         device_file a, b;
-        std::string warning;
-        std::vector<std::string> warnings;
-        conv_error error;
-        read_device_file(f.source_text, f.dev, &a, &warning, &warnings, &error);
-        read_device_file(gal_text, &named_device(f.dev->replacement), &b, &warning, &warnings, &error);
+        problems warnings;
+        problem error;
+        read_device_file(f.source_text, f.dev, &a, &warnings, &error);
+        read_device_file(gal_text, &named_device(f.dev->replacement), &b, &warnings, &error);
         logic_difference d = first_difference(a.logic, b.logic);
         if (d.kind != NO_DIFFERENCE)
             state.SkipWithError("the replacement differs");

@@ -9,15 +9,20 @@
 
 #include "fuzz/fuzz_support.h"
 #include "jedconv/convert.h"
-#include "jedconv/fuse_map_form.h"
+
+using fusekit::problem;
+using fusekit::problems;
+using fusekit::jedconv::convert;
+using fusekit::jedconv::device_file;
+using fusekit::jedconv::read_device_file;
 
 // The output of a conversion that must succeed, or property_failed.
 static std::string converted(const std::string& input, const device* dev, bool to_gal, const char* failure)
 {
     std::string output;
-    std::vector<std::string> warnings;
-    conv_error error;
-    if (convert(input, dev, to_gal, &output, &warnings, &error) != 0)
+    problems warnings;
+    problem error;
+    if (!convert(input, dev, to_gal, &output, &warnings, &error))
         property_failed(failure);
     return output;
 }
@@ -32,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     device_file read;
-    std::string warning;
-    std::vector<std::string> warnings;
-    conv_error error;
-    if (read_device_file(input, nullptr, &read, &warning, &warnings, &error) != 0) {
+    problems warnings;
+    problem error;
+    if (!read_device_file(input, nullptr, &read, &warnings, &error)) {
         if (error.what.empty())
             property_failed("a failure without a message");
         return 0;
@@ -57,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             property_failed("the map read from a JEDEC file does not come back");
     }
     std::string gal;
-    if (convert(input, dev, true, &gal, &warnings, &error) == 0) {
+    if (convert(input, dev, true, &gal, &warnings, &error)) {
         device_file replacement;
-        if (read_device_file(gal, find_device(dev->replacement), &replacement, &warning, &warnings, &error) != 0)
+        if (!read_device_file(gal, find_device(dev->replacement), &replacement, &warnings, &error))
             property_failed("a replacement jedconv wrote does not read back");
     } else if (error.what.empty()) {
         property_failed("a refused replacement without a message");

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace fusekit::jedconv {
+
 const char* const USAGE_TEXT = "Usage: jedconv [--device=NAME] [-g] [--packed] <input> <output>\n"
                                "       jedconv --compare [--device=NAME] <a> [--device=NAME] <b>";
 
@@ -167,3 +169,5 @@ command read_command_line(int argc, char** argv)
         return read_compare(argc, argv);
     return read_convert(argc, argv);
 }
+
+}  // namespace fusekit::jedconv

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace fusekit::jedconv {
+
 // The usage line, two lines of text without the last line end.
 extern const char* const USAGE_TEXT;
 
@@ -38,3 +40,5 @@ struct command {
 
 // Reads argv (argc words, the program's name first).
 command read_command_line(int argc, char** argv);
+
+}  // namespace fusekit::jedconv

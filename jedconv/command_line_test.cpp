@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::jedconv {
+
 namespace {
 
 struct line_case {
@@ -23,18 +25,35 @@ std::string text_of(const char* text)
     return text ? text : "";
 }
 
+// The command read from words as typed after the program's name. The words
+// live as long as it does, since the command points into them.
+class typed_line {
+public:
+    explicit typed_line(const std::vector<std::string>& typed) : words_{"jedconv"}
+    {
+        words_.insert(words_.end(), typed.begin(), typed.end());
+        for (std::string& word : words_)
+            argv_.push_back(&word[0]);
+        argv_.push_back(nullptr);
+        parsed = read_command_line(static_cast<int>(words_.size()), argv_.data());
+    }
+    typed_line(const typed_line&) = delete;
+    typed_line& operator=(const typed_line&) = delete;
+
+    command parsed;
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> argv_;
+};
+
 class ReadCommandLine : public ::testing::TestWithParam<line_case> {};
 
 TEST_P(ReadCommandLine, GivesTheAction)
 {
     const line_case& c = GetParam();
-    std::vector<std::string> words = {"jedconv"};
-    words.insert(words.end(), c.words.begin(), c.words.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    command parsed = read_command_line(static_cast<int>(words.size()), argv.data());
+    const typed_line line(c.words);
+    const command& parsed = line.parsed;
     std::string shown = ::testing::PrintToString(c.words);
     EXPECT_EQ(c.action, parsed.action) << shown;
     if (c.action != ACTION_CONVERT && c.action != ACTION_COMPARE)
@@ -115,13 +134,8 @@ class WrongCommandLine : public ::testing::TestWithParam<wrong_case> {};
 TEST_P(WrongCommandLine, SaysWhatIsWrong)
 {
     const wrong_case& c = GetParam();
-    std::vector<std::string> words = {"jedconv"};
-    words.insert(words.end(), c.words.begin(), c.words.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    command parsed = read_command_line(static_cast<int>(words.size()), argv.data());
+    const typed_line line(c.words);
+    const command& parsed = line.parsed;
     std::string shown = ::testing::PrintToString(c.words);
     EXPECT_EQ(ACTION_USAGE, parsed.action) << shown;
     EXPECT_EQ(c.problem, parsed.problem) << shown;
@@ -159,3 +173,5 @@ INSTANTIATE_TEST_SUITE_P(
         wrong_case{{"--compare", "-", "-"}, "standard input ('-') can be read once only"}));
 
 }  // namespace
+
+}  // namespace fusekit::jedconv

@@ -9,6 +9,8 @@
 #include "devices/device_lines.h"
 #include "jedec/jedec_write.h"
 
+namespace fusekit::jedconv {
+
 namespace {
 
 // A PAL16R4 whose register on pin 15 takes pin 2 and the complement of
@@ -28,26 +30,25 @@ device_file counter()
 std::string replacement_file(const device_file& source, void (*change)(std::vector<uint8_t>*))
 {
     std::string text;
-    std::vector<std::string> warnings;
-    conv_error error;
+    problems warnings;
+    problem error;
     std::string map(source.fuses.size(), '\0');
     for (size_t i = 0; i < map.size(); ++i)
         map[i] = static_cast<char>(source.fuses[i] ? 0 : 1);
-    EXPECT_EQ(0, convert(map, source.dev, true, &text, &warnings, &error)) << error.what;
+    EXPECT_TRUE(convert(map, source.dev, true, &text, &warnings, &error)) << error.what;
     device_file written;
-    std::string warning;
-    EXPECT_EQ(0, read_device_file(text, &named_device("GAL16V8"), &written, &warning, &warnings, &error));
+    EXPECT_TRUE(read_device_file(text, &named_device("GAL16V8"), &written, &warnings, &error)) << error.what;
     change(&written.fuses);
     const device& gal = named_device("GAL16V8");
-    return write_jedec(gal.name, written.fuses, device_lines(gal), gal.pin_count);
+    return jedec::write_jedec(gal.name, written.fuses, device_lines(gal), gal.pin_count);
 }
 
 TEST(ProveReplacement, HoldsForTheFileWritten)
 {
     device_file source = counter();
-    conv_error error;
-    EXPECT_EQ(0, prove_replacement(source, named_device("GAL16V8"),
-                                   replacement_file(source, [](std::vector<uint8_t>*) {}), &error))
+    problem error;
+    EXPECT_TRUE(prove_replacement(source, named_device("GAL16V8"),
+                                  replacement_file(source, [](std::vector<uint8_t>*) {}), &error))
         << error.what;
 }
 
@@ -71,13 +72,15 @@ TEST(ProveReplacement, NamesTheFirstPinAndStateWhereTheFileDiffers)
              fault{[](std::vector<uint8_t>* fuses) { (*fuses)[2192] = (*fuses)[2193] = 0; },
                    "the GAL16V8 file does not read back: GAL16V8 has SYN 0 and AC0 0, a reserved mode"},
          }) {
-        conv_error error;
-        EXPECT_EQ(1, prove_replacement(source, named_device("GAL16V8"), replacement_file(source, f.change), &error));
-        EXPECT_EQ(f.message, error_text(error));
+        problem error;
+        EXPECT_FALSE(prove_replacement(source, named_device("GAL16V8"), replacement_file(source, f.change), &error));
+        EXPECT_EQ(f.message, problem_text(error));
     }
-    conv_error error;
-    EXPECT_EQ(1, prove_replacement(source, named_device("GAL16V8"), "design*QF2194*", &error));
-    EXPECT_EQ("the GAL16V8 file does not read back: fuse 0 is not defined by an F or L field", error_text(error));
+    problem error;
+    EXPECT_FALSE(prove_replacement(source, named_device("GAL16V8"), "design*QF2194*", &error));
+    EXPECT_EQ("the GAL16V8 file does not read back: fuse 0 is not defined by an F or L field", problem_text(error));
 }
 
 }  // namespace
+
+}  // namespace fusekit::jedconv

@@ -5,17 +5,16 @@
 #include "devices/device_marking.h"
 #include "devices/device_words.h"
 
+namespace fusekit::jedconv {
 
-const device* device_named(const std::string& name, std::string* note, std::string* error)
+bool device_named(const std::string& name, const device** dev, std::string* note, problem* error)
 {
     marking_match match = match_marking(name);
     note->clear();
+    *dev = match.dev;
     if (match.dev && !match.exact)
         *note = "device '" + name + "' read as " + match.dev->name;
-    if (match.dev)
-        return match.dev;
-    *error = unknown_device_text(name, match);
-    return nullptr;
+    return match.dev || failed(error, unknown_device_text(name, match));
 }
 
 // "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8"
@@ -36,3 +35,5 @@ std::string shared_count_refusal(size_t count, const device& taken, const std::v
 {
     return devices_of_count(count, taken, others) + "; -g needs --device=NAME to say which one the file is of";
 }
+
+}  // namespace fusekit::jedconv

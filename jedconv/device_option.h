@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "problem/problem.h"
 
-// The device named name, letter case ignored, or by a chip's marking, with
-// *note saying which device a marking is read as ("" for a name):
+namespace fusekit::jedconv {
+
+// The device named name, letter case ignored, or by a chip's marking, in
+// *dev. True with *note saying which device a marking is read as ("" for a
+// name):
 //   "device 'TIBPAL16R4-25CN' read as PAL16R4"
-// null with *error
+// false, with *dev null, and *error
 //   "unknown device 'PAL16R5' (did you mean PAL16R4, PAL16R6 or PAL16R8?);
 //    the known devices are PAL16L8, PAL16R4, ..."
 // where a name comes near, else without the parenthesis.
-const device* device_named(const std::string& name, std::string* note, std::string* error);
+bool device_named(const std::string& name, const device** dev, std::string* note, problem* error);
 
 // The warning for a file of count fuses read as taken, which the others
 // would read as other logic:
@@ -29,3 +33,5 @@ std::string shared_count_warning(size_t count, const device& taken, const std::v
 //   "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; -g needs
 //    --device=NAME to say which one the file is of"
 std::string shared_count_refusal(size_t count, const device& taken, const std::vector<const device*>& others);
+
+}  // namespace fusekit::jedconv

@@ -13,28 +13,30 @@
 #include "jedec/file_form.h"
 #include "safe_output/safe_output.h"
 
-using fusekit::jedec::FUSE_FILE_TOO_LARGE;
-using fusekit::jedec::MAX_FUSE_FILE_BYTES;
-using fusekit::output::safe_output;
-using fusekit::output::SAFE_OUTPUT_NOTE_CLAUSE;
-using fusekit::output::safe_output_abandon;
-using fusekit::output::safe_output_commit_noting;
-using fusekit::output::safe_output_same_file;
-using fusekit::output::safe_output_start;
-using fusekit::output::safe_output_write;
-using fusekit::output::safe_output_write_all;
+namespace fusekit::jedconv {
 
-static int failed(std::string* what, const char* doing)
+using jedec::FUSE_FILE_TOO_LARGE;
+using jedec::MAX_FUSE_FILE_BYTES;
+using output::safe_output;
+using output::SAFE_OUTPUT_NOTE_CLAUSE;
+using output::safe_output_abandon;
+using output::safe_output_commit_noting;
+using output::safe_output_same_file;
+using output::safe_output_start;
+using output::safe_output_write;
+using output::safe_output_write_all;
+
+// Fails with what the program was doing and the system's reason for errno.
+static bool system_failed(problem* error, const char* doing)
 {
-    *what = std::string(doing) + ": " + std::strerror(errno);
-    return 1;
+    return failed(error, std::string(doing) + ": " + std::strerror(errno));
 }
 
 // Reads fd to its end, or refuses it once it runs past MAX_FUSE_FILE_BYTES.
 // Of an input that gives no size (a pipe, a device) the bytes are kept in
 // pieces until it ends, so that growing one string never holds them two or
 // three times over, and one that runs past the bound costs no more than it.
-static int read_bounded(int fd, bool sized, std::string* bytes, std::string* what)
+static bool read_bounded(int fd, bool sized, std::string* bytes, problem* error)
 {
     std::vector<std::string> pieces;
     size_t total = 0;
@@ -44,14 +46,13 @@ static int read_bounded(int fd, bool sized, std::string* bytes, std::string* wha
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return failed(what, "cannot read");
+            return system_failed(error, "cannot read");
         if (got == 0)
             break;
         total += static_cast<size_t>(got);
         if (total > MAX_FUSE_FILE_BYTES) {
             bytes->clear();
-            *what = FUSE_FILE_TOO_LARGE;
-            return 1;
+            return failed(error, FUSE_FILE_TOO_LARGE);
         }
         if (sized)
             bytes->append(chunk, static_cast<size_t>(got));
@@ -63,32 +64,31 @@ static int read_bounded(int fd, bool sized, std::string* bytes, std::string* wha
         for (const std::string& piece : pieces)
             bytes->append(piece);
     }
-    return 0;
+    return true;
 }
 
-int read_input(const char* name, std::string* bytes, std::string* what)
+bool read_input(const char* name, std::string* bytes, problem* error)
 {
     bool from_stdin = std::strcmp(name, "-") == 0;
     int fd = from_stdin ? 0 : open(name, O_RDONLY);
     if (fd < 0)
-        return failed(what, "cannot open");
+        return system_failed(error, "cannot open");
     bytes->clear();
     // A file that says it is too large is refused before it is read; one
     // that does not say (a pipe, a device) is read one byte past the bound.
     struct stat info;
     bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    int status = 0;
+    bool read = false;
     if (sized && static_cast<uint64_t>(info.st_size) > MAX_FUSE_FILE_BYTES) {
-        *what = FUSE_FILE_TOO_LARGE;
-        status = 1;
+        failed(error, FUSE_FILE_TOO_LARGE);
     } else {
         if (sized)
             bytes->reserve(static_cast<size_t>(info.st_size));
-        status = read_bounded(fd, sized, bytes, what);
+        read = read_bounded(fd, sized, bytes, error);
     }
     if (!from_stdin)
         close(fd);
-    return status;
+    return read;
 }
 
 bool output_is_input(const char* input, const char* output)
@@ -104,32 +104,25 @@ bool output_is_input(const char* input, const char* output)
            in_stat.st_ino == out_stat.st_ino;
 }
 
-int write_output(const char* name, const std::string& bytes, std::string* what)
+bool write_output(const char* name, const std::string& bytes, problem* error)
 {
+    problem reason;
     // Standard output takes the bytes as they come, since it cannot be replaced.
-    fusekit::problem error;
-    if (std::strcmp(name, "-") == 0) {
-        if (safe_output_write_all(1, bytes.data(), bytes.size(), &error))
-            return 0;
-        *what = "cannot write: " + error.what;
-        return 1;
-    }
+    if (std::strcmp(name, "-") == 0)
+        return safe_output_write_all(1, bytes.data(), bytes.size(), &reason) ||
+               failed(error, "cannot write: " + reason.what);
     safe_output out;
-    if (!safe_output_start(&out, name, &error)) {
-        *what = "cannot create: " + error.what;
-        return 1;
-    }
-    if (!safe_output_write(&out, bytes.data(), bytes.size(), &error)) {
+    if (!safe_output_start(&out, name, &reason))
+        return failed(error, "cannot create: " + reason.what);
+    if (!safe_output_write(&out, bytes.data(), bytes.size(), &reason)) {
         safe_output_abandon(&out);
-        *what = "cannot write: " + error.what;
-        return 1;
+        return failed(error, "cannot write: " + reason.what);
     }
     // A copy over the old file that failed may have left it part written:
     // the user is told where the whole output is.
     std::string kept;
-    if (!safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &error, &kept)) {
-        *what = "cannot write: " + error.what + kept;
-        return 1;
-    }
-    return 0;
+    return safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &reason, &kept) ||
+           failed(error, "cannot write: " + reason.what + kept);
 }
+
+}  // namespace fusekit::jedconv

@@ -16,16 +16,19 @@
 #include "jedconv/files.h"
 #include "safe_output/safe_output.h"
 
+namespace fusekit::jedconv {
+namespace {
+
 // The status of a comparison that cannot be made: a wrong command line or
 // an input that cannot be read.
 constexpr int COMPARE_FAILED = 2;
 
 // Reading and converting an input takes a few times its size at most; where
 // even that cannot be had, the input is refused with this.
-static const char OUT_OF_MEMORY[] = "out of memory";
+const char OUT_OF_MEMORY[] = "out of memory";
 
 // What --help prints between the usage and the devices.
-static const char HELP[] =
+const char HELP[] =
     "Converts JEDEC fuse files to fuse maps and back, and writes GAL replacements.\n"
     "\n"
     "  --device=NAME  the device of the file after it: one below, or as on the chip\n"
@@ -42,12 +45,12 @@ static const char HELP[] =
     "Devices by the GAL that -g writes for them (* the default for a fuse count):\n";
 
 // The group of a device in the help: what -g writes for it.
-static std::string replacement_group(const device& one)
+std::string replacement_group(const device& one)
 {
     return one.replacement.empty() ? "none" : one.replacement;
 }
 
-static int print_help()
+int print_help()
 {
     std::printf("%s\n", USAGE_TEXT);
     std::fputs(HELP, stdout);
@@ -56,64 +59,71 @@ static int print_help()
 }
 
 // One message on standard error, "jedconv: <file>: <what>".
-static int report(const char* file, const std::string& what, int status = 1)
+int report(const char* file, const std::string& what, int status = 1)
 {
     std::fprintf(stderr, "jedconv: %s: %s\n", file, what.c_str());
     return status;
 }
 
-static void warn(const char* file, const std::vector<std::string>& warnings)
+void warn(const char* file, const problems& warnings)
 {
-    for (const std::string& warning : warnings)
-        std::fprintf(stderr, "jedconv: %s: warning: %s\n", file, warning.c_str());
+    for (const problem& warning : warnings)
+        std::fprintf(stderr, "jedconv: %s: warning: %s\n", file, problem_text(warning).c_str());
 }
 
 // The device --device names, or null when none is named; false after
 // reporting a name that is not known.
-static bool resolve_device(const char* name, const device** dev)
+bool resolve_device(const char* name, const device** dev)
 {
     *dev = nullptr;
     if (!name)
         return true;
     std::string note;
-    std::string error;
-    *dev = device_named(name, &note, &error);
+    problem error;
+    bool known = device_named(name, dev, &note, &error);
     if (!note.empty())
         std::fprintf(stderr, "jedconv: %s\n", note.c_str());
-    if (!*dev)
-        std::fprintf(stderr, "jedconv: %s\n", error.c_str());
-    return *dev != nullptr;
+    if (!known)
+        std::fprintf(stderr, "jedconv: %s\n", problem_text(error).c_str());
+    return known;
 }
 
-static int run_conversion(const command& run)
+// Reads the whole of the file at path and hands it to work, within the
+// memory there is: false with *error when the file cannot be read, when work
+// fails (it fills *error) or when memory runs out.
+template <typename step>
+bool with_input(const char* path, problem* error, step work)
+{
+    try {
+        std::string input;
+        return read_input(path, &input, error) && work(input);
+    } catch (const std::bad_alloc&) {
+        return failed(error, OUT_OF_MEMORY);
+    }
+}
+
+int run_conversion(const command& run)
 {
     const device* dev = nullptr;
     if (!resolve_device(run.input.device, &dev))
         return 2;
     if (output_is_input(run.input.path, run.output))
         return report(run.output, "output file is the input file");
-    std::string input;
-    std::string what;
     std::string output;
-    std::vector<std::string> warnings;
-    conv_error error;
-    int failed = 0;
-    try {
-        if (read_input(run.input.path, &input, &what) != 0)
-            return report(run.input.path, what);
-        failed = convert(input, dev, run.to_gal, &output, &warnings, &error, run.to_packed);
-    } catch (const std::bad_alloc&) {
-        return report(run.input.path, OUT_OF_MEMORY);
-    }
+    problems warnings;
+    problem error;
+    bool converted = with_input(run.input.path, &error, [&](const std::string& input) {
+        return convert(input, dev, run.to_gal, &output, &warnings, &error, run.to_packed);
+    });
     warn(run.input.path, warnings);
-    if (failed != 0)
-        return report(run.input.path, error_text(error));
-    if (write_output(run.output, output, &what) != 0)
-        return report(run.output, what);
+    if (!converted)
+        return report(run.input.path, problem_text(error));
+    if (!write_output(run.output, output, &error))
+        return report(run.output, problem_text(error));
     return 0;
 }
 
-static int run_comparison(const command& run)
+int run_comparison(const command& run)
 {
     const named_file* files[2] = {&run.input, &run.second};
     device_file designs[2];
@@ -121,26 +131,17 @@ static int run_comparison(const command& run)
         const device* dev = nullptr;
         if (!resolve_device(files[i]->device, &dev))
             return COMPARE_FAILED;
-        std::string input;
-        std::string what;
-        std::string warning;
-        std::vector<std::string> warnings;
-        conv_error error;
-        int failed = 0;
-        try {
-            if (read_input(files[i]->path, &input, &what) != 0)
-                return report(files[i]->path, what, COMPARE_FAILED);
-            failed = read_device_file(input, dev, &designs[i], &warning, &warnings, &error);
-        } catch (const std::bad_alloc&) {
-            return report(files[i]->path, OUT_OF_MEMORY, COMPARE_FAILED);
-        }
-        if (!designs[i].hint.empty())
-            warnings.insert(warnings.begin(), designs[i].hint);
-        if (!warning.empty())
-            warnings.insert(warnings.begin(), warning);
+        problems warnings;
+        problem error;
+        bool read = with_input(files[i]->path, &error, [&](const std::string& input) {
+            return read_device_file(input, dev, &designs[i], &warnings, &error);
+        });
+        // What the device was taken for comes before what the file holds.
+        problems reading = reading_warnings(designs[i]);
+        warnings.insert(warnings.begin(), reading.begin(), reading.end());
         warn(files[i]->path, warnings);
-        if (failed != 0)
-            return report(files[i]->path, error_text(error), COMPARE_FAILED);
+        if (!read)
+            return report(files[i]->path, problem_text(error), COMPARE_FAILED);
     }
     std::string names[2];
     for (int i = 0; i < 2; ++i)
@@ -157,7 +158,8 @@ static int run_comparison(const command& run)
     return difference.kind == NO_DIFFERENCE ? 0 : 1;
 }
 
-int main(int argc, char** argv)
+// The whole program: main hands it the command line.
+int run_program(int argc, char** argv)
 {
     command run = read_command_line(argc, argv);
     switch (run.action) {
@@ -176,6 +178,14 @@ int main(int argc, char** argv)
         break;
     }
     // A write past the file-size limit fails and is reported, not a silent death.
-    fusekit::output::safe_output_ignore_file_size_signal();
+    output::safe_output_ignore_file_size_signal();
     return run.action == ACTION_COMPARE ? run_comparison(run) : run_conversion(run);
+}
+
+}  // namespace
+}  // namespace fusekit::jedconv
+
+int main(int argc, char** argv)
+{
+    return fusekit::jedconv::run_program(argc, argv);
 }

@@ -10,6 +10,8 @@
 
 #include "devices/cell_choice.h"
 
+namespace fusekit::jedconv {
+
 namespace {
 
 // How far an attempt at a mode came: its cells, then their rows, then the
@@ -421,12 +423,12 @@ std::string register_misfit(const device_logic& source, const device& target)
 
 }  // namespace
 
-std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
-                              const device& target, std::vector<uint8_t>* fuses)
+bool write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses, const device& target,
+                       std::vector<uint8_t>* fuses, problem* error)
 {
     if (source.dev->pin_count != target.pin_count)
-        return "a " + source.dev->name + " has " + std::to_string(source.dev->pin_count) + " pins, and a " +
-               target.name + " " + std::to_string(target.pin_count);
+        return failed(error, "a " + source.dev->name + " has " + std::to_string(source.dev->pin_count) +
+                                 " pins, and a " + target.name + " " + std::to_string(target.pin_count));
     // What no mode of the target has is said of the target itself: first a
     // kind of cell it lacks (an XOR register), which rules out the source's
     // every design, then a pin it cannot drive.
@@ -451,28 +453,29 @@ std::string write_replacement(const device_logic& source, const std::vector<uint
                     for (int value : cell_settings(cell))
                         kind_anywhere = kind_anywhere || cell.configs[value].kind == pins[p].cell->kind;
             if (kinds && (!kind_anywhere || (has_cell && !has_kind)))
-                return pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be";
+                return failed(error,
+                              pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be");
             if (!kinds && !has_cell)
-                return pin + " is driven, and a " + target.name + " has no cell on it";
+                return failed(error, pin + " is driven, and a " + target.name + " has no cell on it");
         }
     std::string misfit = register_misfit(source, target);
     if (!misfit.empty())
-        return misfit;
+        return failed(error, misfit);
     std::vector<const device_mode*> modes = modes_simplest_first(target);
     failure best{FIT_CELLS, ""};
     bool any = false;
     for (const device_mode* mode : modes) {
-        failure failed{FIT_CELLS, ""};
-        if (attempt(source, source_fuses, target, *mode, fuses, &failed)) {
+        failure this_mode{FIT_CELLS, ""};
+        if (attempt(source, source_fuses, target, *mode, fuses, &this_mode)) {
             carry_data_fields(*source.dev, source_fuses, target, fuses);
-            return "";
+            return true;
         }
-        if (!any || failed.stage > best.stage)
-            best = failed;
+        if (!any || this_mode.stage > best.stage)
+            best = this_mode;
         any = true;
     }
     fuses->clear();
-    return best.why;
+    return failed(error, best.why);
 }
 
 std::vector<fuse_field> data_fields_left_out(const device& source, const std::vector<uint8_t>& source_fuses,
@@ -493,8 +496,8 @@ std::vector<fuse_field> data_fields_left_out(const device& source, const std::ve
     return fields;
 }
 
-const device* replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
-                                     std::vector<uint8_t>* fuses, std::string* why)
+bool replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
+                            const device** target_taken, std::vector<uint8_t>* fuses, problem* error)
 {
     std::vector<const device*> targets;
     for (const device* one : all_devices()) {
@@ -503,18 +506,21 @@ const device* replacement_for_design(const device_logic& source, const std::vect
             std::find(targets.begin(), targets.end(), target) == targets.end())
             targets.push_back(target);
     }
-    if (targets.empty()) {
-        *why = "no device the kit writes has its " + std::to_string(source.dev->pin_count) + " pins";
-        return nullptr;
-    }
-    why->clear();
+    *target_taken = nullptr;
+    if (targets.empty())
+        return failed(error, "no device the kit writes has its " + std::to_string(source.dev->pin_count) + " pins");
+    std::string why;
     for (const device* target : targets) {
-        std::string reason = write_replacement(source, source_fuses, *target, fuses);
-        if (reason.empty())
-            return target;
-        *why += why->empty() ? "a " + target->name + " cannot take its place (" : ", nor a " + target->name + " (";
-        *why += reason + ")";
+        problem reason;
+        if (write_replacement(source, source_fuses, *target, fuses, &reason)) {
+            *target_taken = target;
+            return true;
+        }
+        why += why.empty() ? "a " + target->name + " cannot take its place (" : ", nor a " + target->name + " (";
+        why += reason.what + ")";
     }
     fuses->clear();
-    return nullptr;
+    return failed(error, why);
 }
+
+}  // namespace fusekit::jedconv

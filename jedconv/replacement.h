@@ -22,27 +22,33 @@
 #include <vector>
 
 #include "devices/device_logic.h"
+#include "problem/problem.h"
+
+namespace fusekit::jedconv {
 
 // Writes into *fuses (target.fuse_count entries) the target's fuses that do
-// what source, read from source_fuses, does. "" on success; else why the
-// target cannot, as "pin 16 needs 9 product terms, and a GAL16V8 cell holds
-// 8 in simple mode".
-std::string write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses,
-                              const device& target, std::vector<uint8_t>* fuses);
+// what source, read from source_fuses, does. True on success; else false
+// with *error saying why the target cannot, as "pin 16 needs 9 product
+// terms, and a GAL16V8 cell holds 8 in simple mode".
+bool write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses, const device& target,
+                       std::vector<uint8_t>* fuses, problem* error);
 
 // For a source whose description names no replacement (no GAL takes the
 // place of every design of it): the first device the kit writes for -g (a
 // device named as some device's replacement, of source's pin count, in the
-// order of the device list) that takes this design's place, its fuses in
-// *fuses. Null when none does, *why then saying why of each:
+// order of the device list) that takes this design's place: true with it in
+// *target and its fuses in *fuses. False, *target null, when none does,
+// with *error saying why of each:
 //   "a GAL20V8 cannot take its place (pin 15 is an XOR register, which no
 //   GAL20V8 cell can be), nor a GAL22V10 (...)"
 // or "no device the kit writes has its 28 pins".
-const device* replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
-                                     std::vector<uint8_t>* fuses, std::string* why);
+bool replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
+                            const device** target, std::vector<uint8_t>* fuses, problem* error);
 
 // The data fields of source (a UES, a power-down fuse) that have a fuse set
 // in source_fuses and that target has not: what a replacement by target
 // leaves out. In the order of source's fields.
 std::vector<fuse_field> data_fields_left_out(const device& source, const std::vector<uint8_t>& source_fuses,
                                              const device& target);
+
+}  // namespace fusekit::jedconv

@@ -14,12 +14,25 @@
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 
+namespace fusekit::jedconv {
+
 namespace {
 
 std::vector<uint8_t> slice(const std::vector<uint8_t>& fuses, size_t first, size_t count)
 {
     return std::vector<uint8_t>(fuses.begin() + static_cast<long>(first),
                                 fuses.begin() + static_cast<long>(first + count));
+}
+
+// What write_replacement says: "" when it wrote the target's fuses, else
+// why the target cannot take the source's place.
+std::string why_not(const device_logic& source, const std::vector<uint8_t>& fuses, const device& target,
+                    std::vector<uint8_t>* written)
+{
+    problem error;
+    if (write_replacement(source, fuses, target, written, &error))
+        return "";
+    return error.what.empty() ? "refused without a reason" : error.what;
 }
 
 TEST(Replacement, Pal16l8IsTheSameArrayInComplexMode)
@@ -29,7 +42,7 @@ TEST(Replacement, Pal16l8IsTheSameArrayInComplexMode)
     for (size_t i = 0; i < pal.size(); ++i)
         pal[i] = static_cast<uint8_t>((i * 5 + i / 32) % 3 == 0);
     std::vector<uint8_t> gal;
-    ASSERT_EQ("", write_replacement(logic_of(named_device("PAL16L8"), pal), pal, named_device("GAL16V8"), &gal));
+    ASSERT_EQ("", why_not(logic_of(named_device("PAL16L8"), pal), pal, named_device("GAL16V8"), &gal));
     ASSERT_EQ(2194u, gal.size());
     EXPECT_EQ(pal, slice(gal, 0, 2048));
     EXPECT_EQ(std::vector<uint8_t>(8, 0), slice(gal, 2048, 8)) << "XOR";
@@ -62,7 +75,7 @@ TEST_P(ReplacementOfEveryDevice, IsInTheModeItsCellsNeedAndDoesTheSame)
         std::vector<uint8_t> fuses = random_fuses(source, *mode, random);
         device_logic logic = logic_of(source, fuses);
         std::vector<uint8_t> written;
-        std::string why = write_replacement(logic, fuses, target, &written);
+        std::string why = why_not(logic, fuses, target, &written);
         ASSERT_EQ("", why) << c.device << " round " << round;
         logic_difference d = first_difference(logic, logic_of(target, written));
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << c.device << " round " << round << ": " << difference_text(d, "source", "GAL");
@@ -100,7 +113,7 @@ TEST(Replacement, AnyTargetWhoseCellsCanTakesTheDesign)
             std::vector<uint8_t> fuses = random_fuses(source, source.modes[0], random);
             device_logic logic = logic_of(source, fuses);
             std::vector<uint8_t> written;
-            ASSERT_EQ("", write_replacement(logic, fuses, target, &written)) << p.source << " to " << p.target;
+            ASSERT_EQ("", why_not(logic, fuses, target, &written)) << p.source << " to " << p.target;
             logic_difference d = first_difference(logic, logic_of(target, written));
             EXPECT_EQ(NO_DIFFERENCE, d.kind) << p.source << " to " << p.target << ": "
                                              << difference_text(d, p.source, p.target);
@@ -128,12 +141,12 @@ TEST(Replacement, RowsThatNeverHoldMakeRoomInASmallerCell)
         put_row(c1, &fuses, row, row % 2 ? "false" : std::to_string(2 + row / 2) + " ~19");
     device_logic logic = logic_of(c1, fuses);
     std::vector<uint8_t> written;
-    ASSERT_EQ("", write_replacement(logic, fuses, named_device("GAL16V8"), &written));
+    ASSERT_EQ("", why_not(logic, fuses, named_device("GAL16V8"), &written));
     EXPECT_EQ(NO_DIFFERENCE, first_difference(logic, logic_of(named_device("GAL16V8"), written)).kind);
 
     put_row(c1, &fuses, 1, "12");
     EXPECT_EQ("pin 16 needs 9 product terms, and a GAL16V8 cell holds 8 in simple mode",
-              write_replacement(logic_of(c1, fuses), fuses, named_device("GAL16V8"), &written));
+              why_not(logic_of(c1, fuses), fuses, named_device("GAL16V8"), &written));
     EXPECT_TRUE(written.empty());
 }
 
@@ -162,7 +175,7 @@ TEST_P(ReplacementRefuses, SaysWhichPinAndWhy)
     if (!c.pin_19_enable.empty())
         put_cell(source, &fuses, 19, c.pin_19_enable, {});
     std::vector<uint8_t> written;
-    EXPECT_EQ(c.why, write_replacement(logic_of(source, fuses), fuses, named_device(c.target), &written)) << c.what;
+    EXPECT_EQ(c.why, why_not(logic_of(source, fuses), fuses, named_device(c.target), &written)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +229,7 @@ TEST(Replacement, RefusesARegisterNoCellOfTheTargetCanBe)
         for (int row = 1; row <= 4; ++row)
             put_row(source, &fuses, row, "2 ~3");  // the enable, the own terms, the sum: each can hold
         std::vector<uint8_t> written;
-        EXPECT_EQ(c.why, write_replacement(logic_of(source, fuses), fuses, named_device("GAL22V10"), &written))
+        EXPECT_EQ(c.why, why_not(logic_of(source, fuses), fuses, named_device("GAL22V10"), &written))
             << c.what;
     }
 }
@@ -236,7 +249,7 @@ TEST(Replacement, CarriesAnEnableTermGatedByTheOutputEnablePin)
         put_row(source, &fuses, 0, "2");  // pin 23's enable
         device_logic logic = logic_of(source, fuses);
         std::vector<uint8_t> written;
-        ASSERT_EQ("", write_replacement(logic, fuses, named_device("GAL22V10"), &written)) << round;
+        ASSERT_EQ("", why_not(logic, fuses, named_device("GAL22V10"), &written)) << round;
         device_logic gal = logic_of(named_device("GAL22V10"), written);
         logic_difference d = first_difference(logic, gal);
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << round << ": " << difference_text(d, "source", "GAL");
@@ -261,25 +274,29 @@ TEST(Replacement, APartWithoutOneGetsTheFirstGalThatTakesTheDesign)
     std::vector<uint8_t> fuses = random_fuses(r4, r4.modes[0], random);
     device_logic logic = logic_of(r4, fuses);
     std::vector<uint8_t> written;
-    std::string why;
-    const device* target = replacement_for_design(logic, fuses, &written, &why);
+    const device* target = nullptr;
+    problem why;
+    ASSERT_TRUE(replacement_for_design(logic, fuses, &target, &written, &why)) << why.what;
     ASSERT_NE(nullptr, target);
     EXPECT_EQ("GAL16V8", target->name);
     EXPECT_EQ(NO_DIFFERENCE, first_difference(logic, logic_of(*target, written)).kind);
 
     const device& x8 = named_device("PAL20X8");
     fuses = random_fuses(x8, x8.modes[0], random);
-    EXPECT_EQ(nullptr, replacement_for_design(logic_of(x8, fuses), fuses, &written, &why));
+    EXPECT_FALSE(replacement_for_design(logic_of(x8, fuses), fuses, &target, &written, &why));
+    EXPECT_EQ(nullptr, target);
     EXPECT_EQ("a GAL20V8 cannot take its place (pin 15 is an XOR register, which no GAL20V8 cell can be), nor a "
               "GAL22V10 (pin 15 is an XOR register, which no GAL22V10 cell can be)",
-              why);
+              why.what);
     EXPECT_TRUE(written.empty());
 
     device wide = named_device("PAL16R4");
     wide.pin_count = 28;
     std::vector<uint8_t> blank = mode_fuses(wide, "");
-    EXPECT_EQ(nullptr, replacement_for_design(logic_of(wide, blank), blank, &written, &why));
-    EXPECT_EQ("no device the kit writes has its 28 pins", why);
+    EXPECT_FALSE(replacement_for_design(logic_of(wide, blank), blank, &target, &written, &why));
+    EXPECT_EQ("no device the kit writes has its 28 pins", why.what);
 }
 
 }  // namespace
+
+}  // namespace fusekit::jedconv

@@ -13,6 +13,7 @@ TEST(ProblemText, CarriesWhatPlaceThereIs)
     } cases[] = {
         {{"no fuses", "", 0}, "no fuses"},
         {{"L field holds '2'", "", 12}, "line 12: L field holds '2'"},
+        {{"F field cannot be read", "", 4294967297u}, "line 4294967297: F field cannot be read"},
         {{"pin 3 is an input", "board.eqn", 4}, "board.eqn:4: pin 3 is an input"},
         {{"no outputs", "board.eqn", 0}, "board.eqn: no outputs"},
     };
