@@ -93,13 +93,22 @@ arg_store arguments;
 // the body of each macro being expanded, each with the mark of the argument
 // store from before its invocation. Kept between lines, so a line costs no
 // allocation once the stack has grown to the deepest nesting seen.
+//
+// A body that ends with an invocation (a chain of macros, each naming the
+// next) has nothing left to read once that invocation is made: its frame is
+// given to the invoked body, and its macro, which stays busy until that body
+// has ended, goes on the stack of forwarded macros. A chain as long as the
+// header then takes one pointer a level instead of a frame.
 struct expansion_frame {
     text_scanner scanner;
     arg_store::mark mark;
+    size_t forwarded;  // the forwarded macros below this frame's own
 };
 grow_buffer<expansion_frame> expansions;
+grow_buffer<macro_def*> forwarded;
 
-// How many frames below the one that ends the unwinding asks for memory.
+// How many frames, or forwarded macros, below the one that ends the
+// unwinding asks for memory.
 constexpr size_t UNWIND_AHEAD = 16;
 
 // Arguments are collected in one scratch buffer, kept from one invocation to
@@ -197,6 +206,26 @@ static void skip_blanks(text_scanner* s)
 // Clears the busy mark of m. Its argument texts are given back to the
 // argument store with the frame of its body.
 static void release_macro(macro_def* m) { m->arg_slots[0] = nullptr; }
+
+// Ends the innermost frame: its macro and those forwarded to it go idle, and
+// the arguments taken since its invocation go back to the store.
+static void pop_frame()
+{
+    const expansion_frame frame = expansions.pop();
+    if (frame.scanner.macro)
+        release_macro(frame.scanner.macro);
+    // The records of a long chain were last touched long ago, each a miss:
+    // those some macros ahead are asked for while one is released.
+    macro_def** const first = forwarded.items + frame.forwarded;
+    for (macro_def** m = forwarded.items + forwarded.count; m != first;) {
+        --m;
+        if (static_cast<size_t>(m - first) >= UNWIND_AHEAD)
+            prefetch(m[-static_cast<ptrdiff_t>(UNWIND_AHEAD)]);
+        release_macro(*m);
+    }
+    forwarded.count = frame.forwarded;
+    arguments.give_back(frame.mark);
+}
 
 // Reads one argument up to the ',' or ')' that ends it at bracket depth 0,
 // which is left unread, or to the end of the text. Gives that delimiter, or 0.
@@ -343,25 +372,24 @@ static void copy_defined_operator(text_scanner* s)
 static void expand_text(const char* text, macro_def* m, int16_t if_mode)
 {
     const size_t outer_count = expansions.count;
-    expansions.push(expansion_frame{text_scanner{text, nullptr, m}, arguments.top});
+    expansions.push(expansion_frame{text_scanner{text, nullptr, m}, arguments.top, forwarded.count});
     while (expansions.count > outer_count) {
-        text_scanner* s = &expansions.items[expansions.count - 1].scanner;
+        expansion_frame* frame = &expansions.items[expansions.count - 1];
+        text_scanner* s = &frame->scanner;
         const char c = peek_char(s);
         if (c == '\0') {
             // An ended text hands back to the one that invoked it. In a deep
-            // nesting (a chain of macros, each naming the next) the place
-            // and the macro of each frame below were last touched long ago:
-            // those of a frame some levels down are asked for now, so the
-            // unwinding finds them in the cache when it gets there.
+            // nesting (macros whose bodies go on after an invocation) the
+            // place and the macro of each frame below were last touched long
+            // ago: those of a frame some levels down are asked for now, so
+            // the unwinding finds them in the cache when it gets there.
             if (expansions.count > outer_count + UNWIND_AHEAD) {
                 const text_scanner& deeper = expansions.items[expansions.count - 1 - UNWIND_AHEAD].scanner;
                 prefetch(deeper.cur);
                 if (deeper.macro)
                     prefetch(&deeper.macro->arg_slots);
             }
-            if (s->macro)
-                release_macro(s->macro);
-            arguments.give_back(expansions.pop().mark);
+            pop_frame();
         } else if (c == '"' || c == '\'') {
             // A literal goes out unchanged; nothing in it is looked up.
             write_literal(s);
@@ -374,8 +402,16 @@ static void expand_text(const char* text, macro_def* m, int16_t if_mode)
             macro_def* invoked = invoke_macro(s);
             if (invoked) {
                 // The body is read next; s stands after the invocation for
-                // when it has ended.
-                expansions.push(expansion_frame{text_scanner{invoked->body, nullptr, invoked}, before});
+                // when it has ended, unless nothing is left there: then the
+                // body takes this frame, with the arguments taken so far.
+                if (peek_char(s) == '\0' && expansions.count > outer_count + 1) {
+                    if (s->macro)
+                        forwarded.push(s->macro);
+                    frame->scanner = text_scanner{invoked->body, nullptr, invoked};
+                } else {
+                    expansions.push(expansion_frame{text_scanner{invoked->body, nullptr, invoked}, before,
+                                                    forwarded.count});
+                }
             } else if (const size_t length = lookup_word_length; length <= LOOKUP_LENGTH) {
                 // The word goes out unchanged, from its lookup name.
                 *s = after_word;
@@ -398,13 +434,8 @@ int16_t expand_line(char* out, int16_t capacity, const char* text, int16_t if_mo
         expand_text(text, nullptr, if_mode);
     } catch (const expansion_abandoned&) {
         // Every macro under way goes idle, so that later lines expand it.
-        const arg_store::mark before = expansions.items[outer_count].mark;
-        while (expansions.count > outer_count) {
-            macro_def* m = expansions.pop().scanner.macro;
-            if (m)
-                release_macro(m);
-        }
-        arguments.give_back(before);
+        while (expansions.count > outer_count)
+            pop_frame();
         *out_pos = '\0';
         report_msg(SEV_ERROR, "Line after macro expansion too long");
         return 1;

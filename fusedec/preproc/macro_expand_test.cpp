@@ -78,6 +78,11 @@ TEST_F(MacroExpandTest, ExpandsAsTheTableOfCasesSays)
         {{"A A+1"}, "A", 0, "A+1", ""},
         {{"A A+1"}, "A A", 0, "A+1 A+1", ""},
         {{"A B", "B A"}, "A", 0, "A", ""},
+        // A body that ends in an invocation keeps its macro busy until the
+        // invoked body has ended, also when the invocation ends an argument.
+        {{"A B", "B C", "C A B"}, "A B C", 0, "A B B B C C", ""},
+        {{"f(x) x", "G f(H)", "H G"}, "G G", 0, "G G", ""},
+        {{"f(x) g(x x)", "g(y) [y f(y)]"}, "f(a)+f(b)", 0, "[a a f(a a)]+[b b f(b b)]", ""},
         {{"f(x) x*2"}, "f(3)", 0, "3*2", ""},
         {{"f(x) x*2"}, "f (3)", 0, "3*2", ""},
         {{"f(x) x*2"}, "f", 0, "f", ""},
