@@ -26,16 +26,18 @@ macro_def::~macro_def() = default;
 macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
                          int16_t param_count)
 {
-    // One allocation a definition: the record, then its name, its slots and
-    // its body. A lookup reads the record's first fields and compares the
-    // name, then the expansion reads the slots and the body: all of them
-    // close together, in as few cache lines as they fit, which in a large
-    // table read in no order are each a miss.
+    // One block a definition: the record, then its name, its slots and its
+    // body. A lookup reads the record's first fields and compares the name,
+    // then the expansion reads the slots and the body: all of them close
+    // together, in as few cache lines as they fit, which in a large table
+    // read in no order are each a miss. The arena adds no header and no
+    // rounding beyond a pointer's alignment, and lays the records of a
+    // header one after the other.
     const size_t slot_count = param_count > 0 ? static_cast<size_t>(param_count) : 1;
     const size_t slots_size = slot_count * sizeof(const char*);
     const size_t name_size = (name_length + sizeof(const char*)) / sizeof(const char*) * sizeof(const char*);
     const size_t block_size = sizeof(macro_def) + name_size + slots_size + body_size;
-    char* block = check_mem(static_cast<char*>(std::malloc(block_size)));
+    char* block = static_cast<char*>(record_arena::take(block_size));
     char* key = block + sizeof(macro_def);
     std::memcpy(key, name, name_length);
     key[name_length] = '\0';

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fusedec/floor/record_arena.h"
 #include "fusedec/macrotab/name_tree.h"
 #include "fusedec/preproc/pp_limits.h"
 
@@ -27,12 +27,12 @@ struct macro_def : tree_node {
     // the record.
     ~macro_def() override;
 
-    // The block of a record, with its name, slots and body, is one block from
-    // malloc, freed as a whole when the record is deleted.
-    static void operator delete(void* block) { std::free(block); }
+    // The block of a record, with its name, slots and body, is one block of
+    // the record arena, given back as a whole when the record is deleted.
+    static void operator delete(void* block) { record_arena::give_back(block); }
 };
 
-// A new idle record in one block from malloc: the record, then its name (the
+// A new idle record in one block of the record arena: the record, then its name (the
 // name_length bytes at name), its max(param_count, 1) slots and its body
 // (body_size bytes at body, the terminator included).
 macro_def* new_macro_def(const char* name, size_t name_length, const char* body, size_t body_size,
