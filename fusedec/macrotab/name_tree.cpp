@@ -39,6 +39,27 @@ tree_node::~tree_node()
         std::free(key);
 }
 
+// The last length (below 8) bytes of a key as one number, for the hash: two
+// loads that overlap where the length is not a power of two (on a
+// little-endian host the number a copy into a zeroed word gives, which takes
+// several times as long).
+static uint64_t tail_of(const char* key, size_t length)
+{
+    if (length >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, key, 4);
+        std::memcpy(&last, key + length - 4, 4);
+        return first | static_cast<uint64_t>(last) << (8 * (length - 4));
+    }
+    if (length >= 2) {
+        uint16_t first, last;
+        std::memcpy(&first, key, 2);
+        std::memcpy(&last, key + length - 2, 2);
+        return first | static_cast<uint64_t>(last) << (8 * (length - 2));
+    }
+    return length ? static_cast<unsigned char>(key[0]) : 0;
+}
+
 // Eight bytes of the key a step, each folded into the state and multiplied;
 // the end mixes the high bits down, since a slot is picked by the low 32.
 static uint64_t hash_of(const char* key)
@@ -51,9 +72,7 @@ static uint64_t hash_of(const char* key)
         std::memcpy(&word, key, 8);
         state = (state ^ word) * MULTIPLIER;
     }
-    uint64_t tail = 0;
-    std::memcpy(&tail, key, length);
-    state = (state ^ tail) * MULTIPLIER;
+    state = (state ^ tail_of(key, length)) * MULTIPLIER;
     state = (state ^ (state >> 32)) * MULTIPLIER;
     return state ^ (state >> 29);
 }
@@ -240,39 +259,49 @@ void insertion_sort(walk_entry* first, size_t count)
 // equal heads by comparison. Its time depends on the names alone, not on the
 // order they were defined in, which a comparison sort's choice of pivots may
 // (a chain of names defined in the order they count in is such a case). The
-// recursion is 16 deep at most.
-void sort_by_head(walk_entry* first, size_t count, int depth)
+// bytes whose bit in varying is clear are the same in every head (a common
+// prefix, the padding of short names) and are passed over without a look.
+// The recursion is 16 deep at most.
+void sort_by_head(walk_entry* first, size_t count, int depth, unsigned varying)
 {
     constexpr size_t SMALL = 32;
     constexpr int HEAD_BYTES = 16;
-    while (count > SMALL && depth < HEAD_BYTES) {
+    for (;; ++depth) {
+        while (depth < HEAD_BYTES && !(varying >> depth & 1))
+            ++depth;
+        if (count <= SMALL || depth == HEAD_BYTES)
+            break;
         size_t ends[256] = {};
         for (size_t i = 0; i < count; ++i)
             ++ends[head_byte(first[i], depth)];
-        if (ends[head_byte(first[0], depth)] == count) {
-            ++depth;  // one bucket: every head has this byte
-            continue;
-        }
+        if (ends[head_byte(first[0], depth)] == count)
+            continue;  // one bucket: every head has this byte
+        // The bucket loops run over the bytes that occur, lowest to highest.
+        unsigned low = 0, high = 255;
+        while (ends[low] == 0)
+            ++low;
+        while (ends[high] == 0)
+            --high;
         size_t next[256];
         size_t start = 0;
-        for (int b = 0; b < 256; ++b) {
+        for (unsigned b = low; b <= high; ++b) {
             next[b] = start;
             start += ends[b];
             ends[b] = start;
         }
-        for (int b = 0; b < 256; ++b) {
+        for (unsigned b = low; b <= high; ++b) {
             while (next[b] < ends[b]) {
                 const unsigned to = head_byte(first[next[b]], depth);
-                if (to == static_cast<unsigned>(b))
+                if (to == b)
                     ++next[b];
                 else
                     std::swap(first[next[b]], first[next[to]++]);
             }
         }
         size_t begin = 0;
-        for (int b = 0; b < 256; ++b) {
+        for (unsigned b = low; b <= high; ++b) {
             if (ends[b] - begin > 1)
-                sort_by_head(first + begin, ends[b] - begin, depth + 1);
+                sort_by_head(first + begin, ends[b] - begin, depth + 1, varying);
             begin = ends[b];
         }
         return;
@@ -281,6 +310,29 @@ void sort_by_head(walk_entry* first, size_t count, int depth)
         std::sort(first, first + count, walks_before);  // heads equal: whole keys decide
     else
         insertion_sort(first, count);
+}
+
+// A bit for each byte of the heads (bit d for byte d) in which two of them
+// differ.
+unsigned varying_bytes(const walk_entry* first, size_t count)
+{
+    uint64_t high_and = ~uint64_t{0}, high_or = 0, low_and = ~uint64_t{0}, low_or = 0;
+    for (size_t i = 0; i < count; ++i) {
+        high_and &= first[i].high;
+        high_or |= first[i].high;
+        low_and &= first[i].low;
+        low_or |= first[i].low;
+    }
+    const uint64_t high_differ = high_and ^ high_or;
+    const uint64_t low_differ = low_and ^ low_or;
+    unsigned varying = 0;
+    for (int d = 0; d < 8; ++d) {
+        if (high_differ >> (56 - 8 * d) & 0xFF)
+            varying |= 1u << d;
+        if (low_differ >> (56 - 8 * d) & 0xFF)
+            varying |= 1u << (d + 8);
+    }
+    return varying;
 }
 
 }  // namespace
@@ -296,7 +348,7 @@ int16_t walk(name_tree* table, visit_fn visit)
             order.push(walk_entry{big_endian(head), big_endian(head + 8), node});
         }
     }
-    sort_by_head(order.items, order.count, 0);
+    sort_by_head(order.items, order.count, 0, varying_bytes(order.items, order.count));
     // The records lie in the order of definition, not of the walk: a record
     // some visits ahead is asked for, so it is there when its visit comes.
     constexpr size_t AHEAD = 8;
