@@ -17,14 +17,8 @@
 #include "fuseasm/messages.h"
 #include "safe_output/safe_output.h"
 
-using fusekit::output::safe_output;
-using fusekit::output::SAFE_OUTPUT_NOTE_CLAUSE;
-using fusekit::output::safe_output_abandon;
-using fusekit::output::safe_output_commit_noting;
 using fusekit::output::safe_output_ignore_file_size_signal;
-using fusekit::output::safe_output_start;
-using fusekit::output::safe_output_write;
-using fusekit::output::safe_output_write_all;
+using fusekit::output::safe_output_write_file;
 
 // What --help prints between the usage and the devices.
 static const char HELP[] =
@@ -104,30 +98,10 @@ static bool output_is_an_input(const char* equations, const char* output)
 static int write_output(const char* name, const std::string& bytes)
 {
     fusekit::problem error;
-    if (std::strcmp(name, "-") == 0) {
-        if (safe_output_write_all(1, bytes.data(), bytes.size(), &error))
-            return 0;
-        report(name, 0, "cannot write: " + error.what);
-        return 1;
-    }
-    safe_output out;
-    if (!safe_output_start(&out, name, &error)) {
-        report(name, 0, "cannot create: " + error.what);
-        return 1;
-    }
-    if (!safe_output_write(&out, bytes.data(), bytes.size(), &error)) {
-        safe_output_abandon(&out);
-        report(name, 0, "cannot write: " + error.what);
-        return 1;
-    }
-    // A copy over the old file that failed may have left it part written:
-    // the user is told where the whole output is.
-    std::string kept;
-    if (!safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &error, &kept)) {
-        report(name, 0, "cannot write: " + error.what + kept);
-        return 1;
-    }
-    return 0;
+    if (safe_output_write_file(name, bytes, &error))
+        return 0;
+    report(name, 0, error.what);
+    return 1;
 }
 
 int main(int argc, char** argv)

@@ -17,14 +17,7 @@ namespace fusekit::jedconv {
 
 using jedec::FUSE_FILE_TOO_LARGE;
 using jedec::MAX_FUSE_FILE_BYTES;
-using output::safe_output;
-using output::SAFE_OUTPUT_NOTE_CLAUSE;
-using output::safe_output_abandon;
-using output::safe_output_commit_noting;
 using output::safe_output_same_file;
-using output::safe_output_start;
-using output::safe_output_write;
-using output::safe_output_write_all;
 
 // Fails with what the program was doing and the system's reason for errno.
 static bool system_failed(problem* error, const char* doing)
@@ -102,27 +95,6 @@ bool output_is_input(const char* input, const char* output)
     struct stat out_stat;
     return fstat(0, &in_stat) == 0 && stat(output, &out_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
            in_stat.st_ino == out_stat.st_ino;
-}
-
-bool write_output(const char* name, const std::string& bytes, problem* error)
-{
-    problem reason;
-    // Standard output takes the bytes as they come, since it cannot be replaced.
-    if (std::strcmp(name, "-") == 0)
-        return safe_output_write_all(1, bytes.data(), bytes.size(), &reason) ||
-               failed(error, "cannot write: " + reason.what);
-    safe_output out;
-    if (!safe_output_start(&out, name, &reason))
-        return failed(error, "cannot create: " + reason.what);
-    if (!safe_output_write(&out, bytes.data(), bytes.size(), &reason)) {
-        safe_output_abandon(&out);
-        return failed(error, "cannot write: " + reason.what);
-    }
-    // A copy over the old file that failed may have left it part written:
-    // the user is told where the whole output is.
-    std::string kept;
-    return safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &reason, &kept) ||
-           failed(error, "cannot write: " + reason.what + kept);
 }
 
 }  // namespace fusekit::jedconv

@@ -118,7 +118,7 @@ int run_conversion(const command& run)
     warn(run.input.path, warnings);
     if (!converted)
         return report(run.input.path, problem_text(error));
-    if (!write_output(run.output, output, &error))
+    if (!output::safe_output_write_file(run.output, output, &error))
         return report(run.output, problem_text(error));
     return 0;
 }

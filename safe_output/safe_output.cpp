@@ -462,6 +462,26 @@ bool safe_output_commit_noting(safe_output* out, safe_output_note_form form, pro
     return false;
 }
 
+bool safe_output_write_file(const char* name, const std::string& bytes, problem* error)
+{
+    problem reason;
+    if (std::strcmp(name, "-") == 0)
+        return safe_output_write_all(1, bytes.data(), bytes.size(), &reason) ||
+               failed(error, "cannot write: " + reason.what);
+    safe_output out;
+    if (!safe_output_start(&out, name, &reason))
+        return failed(error, "cannot create: " + reason.what);
+    if (!safe_output_write(&out, bytes.data(), bytes.size(), &reason)) {
+        safe_output_abandon(&out);
+        return failed(error, "cannot write: " + reason.what);
+    }
+    // A copy over the old file that failed may have left it part written:
+    // the user is told where the whole output is.
+    std::string kept;
+    return safe_output_commit_noting(&out, SAFE_OUTPUT_NOTE_CLAUSE, &reason, &kept) ||
+           failed(error, "cannot write: " + reason.what + kept);
+}
+
 void safe_output_abandon(safe_output* out)
 {
     if (out->fd >= 0)

@@ -118,6 +118,14 @@ enum safe_output_note_form { SAFE_OUTPUT_NOTE_SENTENCE, SAFE_OUTPUT_NOTE_CLAUSE 
 // through this call, so they all say the same thing about a kept output.
 bool safe_output_commit_noting(safe_output* out, safe_output_note_form form, problem* error, std::string* note);
 
+// Writes bytes as the whole of the file named name, through the calls above,
+// or to standard output for "-", which takes them as they come since it
+// cannot be replaced. True on success; false with *error saying what failed
+// and the system's reason: "cannot create: Permission denied", or "cannot
+// write: No space left on device", followed after a failed copy over the
+// file by "; complete output kept in NAME".
+bool safe_output_write_file(const char* name, const std::string& bytes, problem* error);
+
 // Finishes the output without a commit: closes it and removes the temporary
 // file; the target is untouched. Does nothing on a finished output.
 void safe_output_abandon(safe_output* out);

@@ -368,6 +368,32 @@ TEST(SafeOutput, LinksToOpenHandlesAreWrittenDirectly)
     EXPECT_EQ(names{"held"}, dir.names());
 }
 
+// A whole file written in one call: in place once complete, or refused with
+// what failed and the system's reason.
+TEST(SafeOutput, WriteFileSaysWhatFailedAndWhy)
+{
+    scratch dir;
+    dir.write("old", "old bytes");
+    problem error;
+    ASSERT_TRUE(safe_output_write_file(dir.file("old").c_str(), "new bytes", &error)) << error.what;
+    EXPECT_EQ("new bytes", dir.read("old"));
+    EXPECT_EQ(names{"old"}, dir.names());
+
+    const struct {
+        std::string name;
+        std::string message;
+    } refused[] = {
+        {dir.file("missing/out"), std::string("cannot create: ") + std::strerror(ENOENT)},
+        {"/dev/full", std::string("cannot write: ") + std::strerror(ENOSPC)},
+    };
+    for (const auto& c : refused) {
+        error = problem();
+        EXPECT_FALSE(safe_output_write_file(c.name.c_str(), "bytes", &error)) << c.name;
+        EXPECT_EQ(c.message, error.what) << c.name;
+    }
+    EXPECT_EQ(names{"old"}, dir.names());
+}
+
 // Starts that must fail as a plain create would, leaving nothing behind.
 struct start_failure {
     const char* what;
