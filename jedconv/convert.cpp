@@ -57,7 +57,9 @@ bool read_fuse_file(const std::string& input, bool packed, const device* named, 
         return device_for_count(count) || failed(refusal, "fuse count " + digits + " fits no device");
     };
     jedec_fuses read;
-    if (!(packed ? jedec::read_packed_fuses(input, &read, error, check) : jedec::read_jedec(input, &read, error, check)))
+    bool taken = packed ? jedec::read_packed_fuses(input, &read, error, check)
+                        : jedec::read_jedec(input, &read, error, check);
+    if (!taken)
         return false;
     out->dev = named ? named : device_for_count(read.count);
     out->fuses = std::move(read.fuses);

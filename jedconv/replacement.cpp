@@ -453,8 +453,8 @@ bool write_replacement(const device_logic& source, const std::vector<uint8_t>& s
                     for (int value : cell_settings(cell))
                         kind_anywhere = kind_anywhere || cell.configs[value].kind == pins[p].cell->kind;
             if (kinds && (!kind_anywhere || (has_cell && !has_kind)))
-                return failed(error,
-                              pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name + " cell can be");
+                return failed(error, pin + " is " + kind_text(pins[p].cell->kind) + ", which no " + target.name +
+                                         " cell can be");
             if (!kinds && !has_cell)
                 return failed(error, pin + " is driven, and a " + target.name + " has no cell on it");
         }

@@ -143,8 +143,10 @@ struct field_values {
 bool read_fuse_count(const field& f, const jedec_count_check& check, field_values* values, problem* error)
 {
     if (values->fuse_count >= 0)
-        return failed(error, "a second QF field (the first is on line " + std::to_string(values->count_line) +
-                        "), as of a second design: a file holds one design", f.line);
+        return failed(error,
+                      "a second QF field (the first is on line " + std::to_string(values->count_line) +
+                          "), as of a second design: a file holds one design",
+                      f.line);
     size_t begin = 0;
     size_t end = 0;
     if (!single_number(f, f.begin + 2, false, &begin, &end))
@@ -157,7 +159,8 @@ bool read_fuse_count(const field& f, const jedec_count_check& check, field_value
     if (check && !check(static_cast<size_t>(count), digits, &refusal))
         return failed(error, refusal.what, f.line);
     if (count < 1 || static_cast<size_t>(count) > JEDEC_MAX_FUSES)
-        return failed(error, "fuse count " + digits + " is not between 1 and " + std::to_string(JEDEC_MAX_FUSES), f.line);
+        return failed(error, "fuse count " + digits + " is not between 1 and " + std::to_string(JEDEC_MAX_FUSES),
+                      f.line);
     values->fuse_count = count;
     values->count_line = f.line;
     return true;
@@ -225,7 +228,9 @@ bool read_field(const field& f, const jedec_count_check& check, field_values* va
         // (l0000 ...) is one a writer meant to be read: passed over, its
         // fuses would be lost in silence.
         if (letter >= 'a' && letter <= 'z')
-            return failed(error, "field letter " + shown(letter) + " is in lower case; JEDEC field letters are upper case", f.line);
+            return failed(error,
+                          "field letter " + shown(letter) + " is in lower case; JEDEC field letters are upper case",
+                          f.line);
         return true;  // notes, security fuse, test vectors, ...: no fuse data
     }
 }
@@ -273,7 +278,10 @@ bool find_frame(fields_text* frame, problem* error)
         return failed(error, "ETX is not followed by four hex digits", walk.line);
     uint16_t sum = transmission_checksum(text, stx, etx);
     if (given != 0 && given != sum)
-        return failed(error, "transmission checksum is " + hex4(static_cast<uint16_t>(given)) + ", the file sums to " + hex4(sum), walk.line);
+        return failed(error,
+                      "transmission checksum is " + hex4(static_cast<uint16_t>(given)) + ", the file sums to " +
+                          hex4(sum),
+                      walk.line);
     if (text.find_first_of(std::string{JEDEC_STX, FIELD_END}, etx + 5) != std::string::npos) {
         size_t after = etx + 5;
         while (after < text.size() && is_padding(text[after]))
@@ -339,7 +347,9 @@ bool lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, problem* error)
             length = count - first;
     }
     if (first >= count || length > count - first)
-        return failed(error, std::string(1, letter) + " field runs past the last fuse (QF" + std::to_string(count) + ")", f.line);
+        return failed(error,
+                      std::string(1, letter) + " field runs past the last fuse (QF" + std::to_string(count) + ")",
+                      f.line);
     size_t fuse = first;
     for (size_t i = data; i < f.end && fuse < first + length; ++i) {
         char c = f.at(i);
@@ -378,8 +388,10 @@ bool build_fuses(const fields_text& frame, const field_values& values, jedec_fus
     uint16_t sum = fuse_checksum(fuses);
     for (const field_values::checksum& given : values.checksums)
         if (given.value != sum)
-            return failed(error, "fuse checksum is " + hex4(static_cast<uint16_t>(given.value)) + ", the fuses sum to " +
-                            hex4(sum), given.line);
+            return failed(error,
+                          "fuse checksum is " + hex4(static_cast<uint16_t>(given.value)) + ", the fuses sum to " +
+                              hex4(sum),
+                          given.line);
     out->count = count;
     out->fuses = std::move(fuses);
     return true;
