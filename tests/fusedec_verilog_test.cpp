@@ -23,6 +23,7 @@
 
 #include "devices/device_logic.h"
 #include "devices/logic_states.h"
+#include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"
 #include "fusedec/frontend/verilog_module.h"
 #include "jedec/jedec_read.h"
@@ -132,6 +133,45 @@ std::string awkward_header(const device& dev, const std::string& module)
     return header;
 }
 
+// Registers clocked by the clock pin that read it through the array, which
+// at the rising edge see everything as it stood with the clock low. An
+// 18CV8, whose array reads the sums: register 18 takes pin 19's sum, which
+// holds while pins 1 and 2 are high; register 16 the complement of pin 17's
+// sum, which reads pin 19's in turn; the synchronous preset pin 17's sum.
+std::vector<uint8_t> clock_through_sums()
+{
+    const device& dev = named_device("18CV8");
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    for (int pin : {19, 17})
+        set_cell(dev, &fuses, pin, 2, 0);  // combinational, the array reads its sum
+    for (int pin : {18, 16})
+        set_cell(dev, &fuses, pin, 1, 0);  // a register
+    put_cell(dev, &fuses, 19, "true", {"1 2"});
+    put_cell(dev, &fuses, 18, "true", {"s19"});
+    put_cell(dev, &fuses, 17, "false", {"s19 3", "~1 4"});
+    put_cell(dev, &fuses, 16, "true", {"~s17 5"});
+    put_row(dev, &fuses, dev.preset_row, "s17 6");
+    return fuses;
+}
+
+// A PAL22V10, whose inout form reads its outputs at the pins: register 22
+// reads pin 23, which shows pins 1 and 2 both high; register 20 reads pin
+// 21, driven only while pin 1 is low and pin 4 high; the synchronous preset
+// reads pin 23.
+std::vector<uint8_t> clock_through_pins()
+{
+    const device& dev = named_device("PAL22V10");
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    for (int pin : {23, 21})
+        set_cell(dev, &fuses, pin, 1, 1);  // combinational
+    put_cell(dev, &fuses, 23, "true", {"1 2"});
+    put_cell(dev, &fuses, 22, "true", {"23 3", "~23 ~3"});
+    put_cell(dev, &fuses, 21, "~1 4", {"5", "6 7"});
+    put_cell(dev, &fuses, 20, "true", {"21 8"});
+    put_row(dev, &fuses, dev.preset_row, "23 9");
+    return fuses;
+}
+
 // The model's run of one design: for every cycle (two a step, the clock
 // low then high), the bits of its input ports and of its outputs and
 // enables, in the order of its ports. After every change of the inputs the
@@ -140,6 +180,8 @@ std::string awkward_header(const device& dev, const std::string& module)
 // holds, else the preset level while its preset holds, else, where its
 // clock rose, what it sees at the edge; the registers that one change
 // moves all move together, and their new levels may move others.
+// At a rising edge of the clock pin its registers see everything as it
+// stood before: the pin low, and the sums and pins that read it settled so.
 // Power-up is no edge: a term that holds from the start has not risen.
 // Returns false where the run has no one level to compare: the registers
 // never settle (a design whose own terms read the registers they move can
@@ -147,7 +189,11 @@ std::string awkward_header(const device& dev, const std::string& module)
 // that can move a register holds at power-up, which a simulator may take for
 // a rising edge at its first evaluation or not (Verilator takes the levels
 // the edges start from before it settles the module's wires, so it sees an
-// edge where the term is a wire, none where it is an input port itself).
+// edge where the term is a wire, none where it is an input port itself),
+// or, in the inout form, the edge itself starts a pin's drive, where a
+// simulation without delays shows the module's level on the pin at once in
+// place of the board's before the edge (the module reads the pin there).
+// Few designs are either.
 bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>* in_lines,
                std::vector<std::string>* want_lines)
 {
@@ -175,11 +221,11 @@ bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
     for (const module_port& port : d.ports)
         if (port.role == ROLE_SUM_READ_BACK)
             sums_given.insert(port.pin);
-    auto settle_sums = [&] {
+    auto settle_sums = [&](state_set& at) {
         for (size_t pass = 0; pass <= logic.cells.size(); ++pass)
             for (const cell_logic& cell : logic.cells)
                 if (!sums_given.count(cell.pin))
-                    states.sums[cell.pin] = sum_value(logic, cell, states);
+                    at.sums[cell.pin] = sum_value(logic, cell, at);
     };
     auto row_holds = [&](int row) { return row >= 0 && (row_value(logic, row, states) & 1); };
     // A term that never or always holds never rises.
@@ -188,23 +234,23 @@ bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
     // drives, else the board's: the design holds no loop through them, so as
     // many passes as there are pins settle them.
     std::map<int, uint64_t> board;  // by inout pin: the level the board gives it
-    auto settle_pins = [&] {
+    auto settle_pins = [&](state_set& at) {
         for (int pass = 0; pass <= d.dev->pin_count && !board.empty(); ++pass) {
-            settle_sums();
+            settle_sums(at);
             for (const auto& [pin, level] : board) {
                 bool complemented = false;
                 const cell_logic* cell = cell_driving(logic, pin, &complemented);
-                uint64_t driven = enable_value(logic, *cell, states);
-                uint64_t shown = output_value(logic, *cell, states) ^ (complemented ? ALL : 0);
-                states.pins[pin] = (driven & shown) | (~driven & level);
+                uint64_t driven = enable_value(logic, *cell, at);
+                uint64_t shown = output_value(logic, *cell, at) ^ (complemented ? ALL : 0);
+                at.pins[pin] = (driven & shown) | (~driven & level);
             }
         }
     };
     bool powering_up = true;
     auto settle = [&] {
         for (int round = 0; round < 100; ++round) {
-            settle_pins();
-            settle_sums();
+            settle_pins(states);
+            settle_sums(states);
             std::map<int, uint64_t> moves;
             for (register_state& reg : registers) {
                 const cell_logic& cell = *reg.cell;
@@ -227,11 +273,24 @@ bool model_run(const sim_design& d, std::mt19937& rng, std::vector<std::string>*
                 } else if (preset) {
                     moves[cell.pin] = level_after_preset(cell) ? ALL : 0;
                 } else if (clock_rose) {
-                    // A register the clock pin clocks sees that pin low, as it
-                    // was before the edge.
+                    // A register the clock pin clocks sees everything as it
+                    // stood before the edge: the clock pin low, and the sums
+                    // and the pins that read it settled with it low.
                     state_set seen = states;
-                    if (cell.clock == CLOCK_PIN)
+                    if (cell.clock == CLOCK_PIN) {
                         seen.pins[logic.clock_pin] = 0;
+                        settle_pins(seen);
+                        settle_sums(seen);
+                        // An inout pin that the edge itself starts driving
+                        // shows the module's level at once in a simulation
+                        // without delays, not the board's of before the edge.
+                        for (const auto& [pin, level] : board) {
+                            bool complemented = false;
+                            const cell_logic& driver = *cell_driving(logic, pin, &complemented);
+                            if (enable_value(logic, driver, states) & ~enable_value(logic, driver, seen) & 1)
+                                settled = false;
+                        }
+                    }
                     moves[cell.pin] = next_state(logic, cell, seen);
                 }
             }
@@ -551,6 +610,15 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
             d.module = "d" + std::to_string(designs.size());
             designs.push_back(d);
         }
+    }
+    for (const auto& [name, fuses] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
+             {"18CV8", clock_through_sums()}, {"PAL22V10", clock_through_pins()}}) {
+        sim_design d;
+        d.label = name + ", the clock pin read through the array";
+        d.dev = find_device(name);
+        d.fuses = fuses;
+        d.module = "d" + std::to_string(designs.size());
+        designs.push_back(d);
     }
     const std::vector<std::pair<std::string, std::string>> examples = {
         {"decoder_pal16l8", "PAL16L8"}, {"counter", "PAL16R4"},       {"stepper_pal16r8", "PAL16R8"},

@@ -32,7 +32,14 @@ struct pin_plan {
     bool sum_read = false;             // its cell's sum is read, before the polarity
     bool sum_wired = false;            // ... or, in the inout form, has a wire of its own
     bool sum_looped = false;           // ... in a loop of sums that read each other
+    // Where the clock pin is also an array input: whether its cell's sum
+    // (or the pin's level, in the inout form) reads it, through sums and
+    // pins that read it; and whether a register clocked by the pin reads
+    // that sum (or level), which it sees as it stood before the edge.
+    bool sum_reads_clock = false, level_reads_clock = false;
+    bool sum_read_at_edge = false, level_read_at_edge = false;
     std::string name, enable_name, in_name, register_name, sum_name, sum_in_name;
+    std::string sum_edge_name, edge_name;  // NAME_sum_edge, NAME_edge
     std::string clock_name, reset_name, preset_name;  // the register's own terms' wires
 };
 
@@ -172,16 +179,23 @@ struct writer {
     // clocks, resets and presets read in turn.
     void plan()
     {
-        std::vector<variable> to_follow;
-        auto use = [&](const product& term) {
+        // What to follow: a variable, and whether a register clocked by the
+        // clock pin reads it at the edge (a sum, or a pin's level, that reads
+        // the clock pin; kept as a variable of kind VARIABLE_PIN).
+        std::vector<std::pair<variable, bool>> to_follow;
+        auto use = [&](const product& term, bool edge) {
             for (const literal& one : term.literals) {
                 pin_plan& pin = pins[static_cast<size_t>(one.var.pin)];
-                bool* kept = one.var.kind == VARIABLE_PIN        ? &pin.read
-                             : one.var.kind == VARIABLE_REGISTER ? &pin.has_register
-                                                                 : &pin.sum_read;
-                if (!*kept && one.var.kind != VARIABLE_PIN)
-                    to_follow.push_back(one.var);
+                bool at_edge = edge && reads_clock(one.var);
+                bool* kept = one.var.kind == VARIABLE_REGISTER ? &pin.has_register
+                             : one.var.kind == VARIABLE_SUM    ? (at_edge ? &pin.sum_read_at_edge : &pin.sum_read)
+                             : at_edge                         ? &pin.level_read_at_edge
+                                                               : &pin.read;
+                if (!*kept && (one.var.kind != VARIABLE_PIN || at_edge))
+                    to_follow.push_back({one.var, at_edge});
                 *kept = true;
+                // The level at the edge falls back on the pin's own.
+                pin.read = pin.read || (one.var.kind == VARIABLE_PIN && at_edge);
             }
         };
         // A sum with a row always true is written as the constant it is.
@@ -190,7 +204,7 @@ struct writer {
                 if (row(r, edge).kind == PRODUCT_TRUE)
                     return;
             for (int r : rows)
-                use(row(r, edge));
+                use(row(r, edge), edge);
         };
         auto use_sum = [&](const cell_logic& cell, bool edge) {
             use_rows(cell.sum_rows, edge);
@@ -206,23 +220,36 @@ struct writer {
                 plan.driven = can_drive(cell);
                 plan.always = plan.driven && always_driven(cell);
             }
+        }
+        find_clock_reads();
+        for (const cell_logic& cell : logic.cells) {
             if (!can_drive(cell))
                 continue;
             if (has_enable_term(cell))
-                use(row(cell.enable_row, false));
+                use(row(cell.enable_row, false), false);
             if (reads_oe_pin(cell))
                 pins[static_cast<size_t>(logic.oe_pin)].read = true;
             if (is_register(cell.kind))
-                use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}});
+                use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}}, false);
             else
                 use_sum(cell, false);
         }
         while (!to_follow.empty()) {
-            variable v = to_follow.back();
+            auto [v, seen_at_edge] = to_follow.back();
             to_follow.pop_back();
             const cell_logic& cell = *pins[static_cast<size_t>(v.pin)].cell;
             if (v.kind == VARIABLE_SUM) {
-                use_sum(cell, false);
+                use_sum(cell, seen_at_edge);
+                continue;
+            }
+            if (v.kind == VARIABLE_PIN) {
+                // A pin's level at the edge: its enable and its value then.
+                if (has_enable_term(cell))
+                    use(row(cell.enable_row, true), true);
+                if (is_register(cell.kind))
+                    use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}}, false);
+                else
+                    use({PRODUCT_TERM, {{{VARIABLE_SUM, cell.pin}, false}}}, true);
                 continue;
             }
             // A register whose reset always holds never leaves Q 0.
@@ -233,18 +260,95 @@ struct writer {
                 clock_pin_used = true;
                 use_sum(cell, edge);
             } else if (row_of(cell.clock_row).kind == PRODUCT_TERM) {
-                use(row(cell.clock_row, false));
+                use(row(cell.clock_row, false), false);
                 use_sum(cell, edge);
             }
             if (can_hold(cell.reset_row)) {
                 reset_used = reset_used || (is_shared_reset(cell) && can_rise(cell.reset_row));
-                use(row(cell.reset_row, false));
+                use(row(cell.reset_row, false), false);
             }
-            if (cell.preset_row >= 0 && row(cell.preset_row, cell.preset_synchronous && edge).kind != PRODUCT_FALSE) {
+            const bool preset_at_edge = cell.preset_synchronous && edge;
+            if (cell.preset_row >= 0 && row(cell.preset_row, preset_at_edge).kind != PRODUCT_FALSE) {
                 preset_used = preset_used || is_shared_preset(cell);
-                use(row(cell.preset_row, cell.preset_synchronous && edge));
+                use(row(cell.preset_row, preset_at_edge), preset_at_edge);
             }
         }
+    }
+
+    bool never_driven_at_edge(const cell_logic& cell) const
+    {
+        return has_enable_term(cell) && row(cell.enable_row, true).kind == PRODUCT_FALSE;
+    }
+
+    // Whether a variable, read at the edge, stands otherwise than at its
+    // level: a sum or (in the inout form) a pin's level that reads the clock
+    // pin.
+    bool reads_clock(const variable& v) const
+    {
+        const pin_plan& plan = pins[static_cast<size_t>(v.pin)];
+        return v.kind == VARIABLE_SUM ? plan.sum_reads_clock : v.kind == VARIABLE_PIN && plan.level_reads_clock;
+    }
+
+    // Finds the sums, and in the inout form the pins' levels, that read the
+    // clock pin, where the array reads it: at the rising edge the registers
+    // it clocks see each as it stood with the clock low. In the default
+    // form the array reads the pins at their _in ports, and a sum in a loop
+    // at its _sum_in port, from outside.
+    void find_clock_reads()
+    {
+        const std::vector<int>& inputs = logic.mode->array_inputs;
+        if (logic.clock_pin == 0 || std::find(inputs.begin(), inputs.end(), logic.clock_pin) == inputs.end())
+            return;
+        auto reads = [&](int r) {
+            if (r < 0)
+                return false;
+            for (const literal& one : row_of(r).literals)
+                if ((one.var.kind == VARIABLE_PIN && one.var.pin == logic.clock_pin) || reads_clock(one.var))
+                    return true;
+            return false;
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t p = 1; p < pins.size(); ++p) {
+                pin_plan& plan = pins[p];
+                if (!plan.cell)
+                    continue;
+                const cell_logic& cell = *plan.cell;
+                bool sum = false;
+                if (!plan.complemented && (request.inout || !in_sum_loop(static_cast<int>(p))))
+                    for (const std::vector<int>* rows : {&cell.sum_rows, &cell.xor_rows})
+                        for (int r : *rows)
+                            sum = sum || reads(r);
+                // A pin whose enable never holds with the clock low shows the
+                // board's level before the edge: the module reads the pin.
+                bool level = request.inout && plan.driven && !never_driven_at_edge(cell) &&
+                             ((has_enable_term(cell) && reads(cell.enable_row)) ||
+                              (!is_register(cell.kind) && pins[static_cast<size_t>(cell.pin)].sum_reads_clock));
+                if (sum != plan.sum_reads_clock || level != plan.level_reads_clock)
+                    changed = true;
+                plan.sum_reads_clock = plan.sum_reads_clock || sum;
+                plan.level_reads_clock = plan.level_reads_clock || level;
+            }
+        }
+    }
+
+    // Whether a cell's sum reaches itself through the sums it reads.
+    bool in_sum_loop(int pin) const
+    {
+        std::vector<bool> seen(pins.size());
+        std::vector<int> to_visit = sums_read_by(pin);
+        while (!to_visit.empty()) {
+            int next = to_visit.back();
+            to_visit.pop_back();
+            if (next == pin)
+                return true;
+            if (seen[static_cast<size_t>(next)])
+                continue;
+            seen[static_cast<size_t>(next)] = true;
+            for (int more : sums_read_by(next))
+                to_visit.push_back(more);
+        }
+        return false;
     }
 
     // The sums the array reads that a sum it reads reads in turn.
@@ -340,7 +444,8 @@ struct writer {
         *module_name = take(request.module_name, "the module");
         for (size_t p = 1; p < pins.size(); ++p) {
             pin_plan& plan = pins[p];
-            if (!has_port(plan, static_cast<int>(p)) && !plan.has_register && !has_sum_wire(plan))
+            if (!has_port(plan, static_cast<int>(p)) && !plan.has_register && !has_sum_wire(plan) &&
+                !plan.sum_read_at_edge)
                 continue;
             std::string wanted = p < request.pin_names.size() ? request.pin_names[p] : "";
             plan.name = take(wanted.empty() ? "pin" + std::to_string(p) : wanted, "pin " + std::to_string(p));
@@ -363,6 +468,10 @@ struct writer {
                 plan.sum_name = take(plan.name + "_sum", what + "sum");
             if (sum_ports(plan))
                 plan.sum_in_name = take(plan.name + "_sum_in", what + "sum read back");
+            if (plan.sum_read_at_edge)
+                plan.sum_edge_name = take(plan.name + "_sum_edge", what + "sum at the clock's edge");
+            if (plan.level_read_at_edge)
+                plan.edge_name = take(plan.name + "_edge", what + "level at the clock's edge");
             if (!plan.has_register)
                 continue;
             const cell_logic& cell = *plan.cell;
@@ -390,31 +499,39 @@ struct writer {
         return too_long;
     }
 
-    std::string literal_text(const literal& one) const
+    // A literal as the module reads it; at the edge, a sum or a pin's level
+    // that reads the clock pin as it stood before the edge.
+    std::string literal_text(const literal& one, bool edge) const
     {
         const pin_plan& plan = pins[static_cast<size_t>(one.var.pin)];
         std::string name;
         switch (one.var.kind) {
-        case VARIABLE_PIN: name = plan.in_name.empty() ? plan.name : plan.in_name; break;
+        case VARIABLE_PIN:
+            name = edge && plan.level_reads_clock ? plan.edge_name : plan.in_name.empty() ? plan.name : plan.in_name;
+            break;
         case VARIABLE_REGISTER: name = plan.register_name; break;
-        case VARIABLE_SUM: name = plan.sum_in_name.empty() ? plan.sum_name : plan.sum_in_name; break;
+        case VARIABLE_SUM:
+            name = edge && plan.sum_reads_clock ? plan.sum_edge_name
+                   : plan.sum_in_name.empty()   ? plan.sum_name
+                                                : plan.sum_in_name;
+            break;
         }
         return (one.complemented ? "~" : "") + name;
     }
 
-    std::string product_expression(const product& term) const
+    std::string product_expression(const product& term, bool edge = false) const
     {
         std::string expression;
         for (const literal& one : term.literals)
-            expression += (expression.empty() ? "" : " & ") + literal_text(one);
+            expression += (expression.empty() ? "" : " & ") + literal_text(one, edge);
         return expression;
     }
 
-    sum_text product_sum(const product& term) const
+    sum_text product_sum(const product& term, bool edge = false) const
     {
         if (term.kind != PRODUCT_TERM)
             return constant_sum(term.kind == PRODUCT_TRUE);
-        return expression_sum(product_expression(term));
+        return expression_sum(product_expression(term, edge));
     }
 
     // The OR of the rows; continued lines start with indent.
@@ -427,7 +544,7 @@ struct writer {
                 return constant_sum(true);
             if (term.kind == PRODUCT_FALSE)
                 continue;
-            expression += (expression.empty() ? "" : "\n" + indent + "| ") + product_expression(term);
+            expression += (expression.empty() ? "" : "\n" + indent + "| ") + product_expression(term, edge);
         }
         return expression.empty() ? constant_sum(false) : expression_sum(expression);
     }
@@ -454,17 +571,19 @@ struct writer {
         return cell.shown == ACTIVE_HIGH ? sum : complement(sum);
     }
 
-    sum_text enable_expression(const cell_logic& cell) const
+    sum_text enable_expression(const cell_logic& cell, bool edge = false) const
     {
         std::string oe = "~" + pins[static_cast<size_t>(logic.oe_pin)].name;
         if (cell.enable == ENABLE_OE_PIN)
             return expression_sum(oe);
         if (always_driven(cell))
             return constant_sum(true);
-        const product& term = row_of(cell.enable_row);
+        const product term = row(cell.enable_row, edge);
+        if (term.kind == PRODUCT_FALSE)
+            return constant_sum(false);
         if (cell.enable == ENABLE_TERM_AND_OE_PIN)
-            return expression_sum(term.kind == PRODUCT_TRUE ? oe : product_expression(term) + " & " + oe);
-        return expression_sum(product_expression(term));
+            return expression_sum(term.kind == PRODUCT_TRUE ? oe : product_expression(term, edge) + " & " + oe);
+        return term.kind == PRODUCT_TRUE ? constant_sum(true) : expression_sum(product_expression(term, edge));
     }
 
     std::string how_driven(const pin_plan& plan) const
@@ -578,6 +697,10 @@ struct writer {
             std::string of_pin = "  // pin " + std::to_string(p) + "'s ";
             if (has_sum_wire(plan) && !sum_ports(plan))
                 sums += "    wire " + plan.sum_name + ";" + of_pin + "sum, before its polarity\n";
+            if (plan.sum_read_at_edge)
+                sums += "    wire " + plan.sum_edge_name + ";" + of_pin + "sum as the registers see it at the edge\n";
+            if (plan.level_read_at_edge)
+                sums += "    wire " + plan.edge_name + ";" + of_pin + "level as the registers see it at the edge\n";
             if (!plan.has_register)
                 continue;
             const cell_logic& cell = *plan.cell;
@@ -599,7 +722,7 @@ struct writer {
             if (reset_used)
                 wires += "    wire " + reset_name + " = " + render(product_sum(row_of(logic.reset_row))) + ";\n";
             if (preset_used)
-                wires += "    wire " + preset_name + " = " + render(product_sum(row(logic.preset_row, true))) + ";\n";
+                wires += "    wire " + preset_name + " = " + render(product_sum(row(logic.preset_row, true), true)) + ";\n";
         }
         for (const std::string* part : {&registers, &sums, &wires})
             if (!part->empty())
@@ -667,6 +790,29 @@ struct writer {
                 ";\n";
     }
 
+    // The level of an inout pin as the registers see it at the edge: where
+    // its enable held with the clock low, the level the module drove, else
+    // the level on the pin.
+    void write_level_at_edge(const pin_plan& plan)
+    {
+        const cell_logic& cell = *plan.cell;
+        const pin_plan& own = pins[static_cast<size_t>(cell.pin)];
+        sum_text value = is_register(cell.kind)   ? expression_sum(own.register_name)
+                         : own.sum_reads_clock    ? expression_sum(own.sum_edge_name)
+                         : has_sum_wire(own)      ? expression_sum(own.sum_name)
+                                                  : raw_sum(cell, false, "        ");
+        if (!is_register(cell.kind) && cell.shown == ACTIVE_LOW)
+            value = complement(value);
+        if (plan.complemented)
+            value = complement(value);
+        sum_text enable = enable_expression(cell, true);
+        text += "    assign " + plan.edge_name + " = ";
+        if (enable.constant)
+            text += (enable.value ? render(value) : plan.name) + ";\n";
+        else
+            text += parenthesized(enable) + " ? " + render(value) + " : " + plan.name + ";\n";
+    }
+
     void write_pin(int pin)
     {
         const pin_plan& plan = pins[static_cast<size_t>(pin)];
@@ -677,6 +823,10 @@ struct writer {
                 how_driven(plan) + (plan.has_register && !registered ? ", a register beside it" : "") + "\n";
         if (has_sum_wire(plan) && !plan.complemented)
             text += "    assign " + plan.sum_name + " = " + render(raw_sum(cell, false, "        ")) + ";\n";
+        if (plan.sum_read_at_edge)
+            text += "    assign " + plan.sum_edge_name + " = " + render(raw_sum(cell, true, "        ")) + ";\n";
+        if (plan.level_read_at_edge)
+            write_level_at_edge(plan);
         if (plan.has_register && !plan.complemented)
             write_register(plan);
         if (!plan.driven)
@@ -714,7 +864,8 @@ struct writer {
                 if (pin == 0)
                     continue;
                 const pin_plan& plan = pins[static_cast<size_t>(pin)];
-                if (!plan.driven && !((plan.has_register || has_sum_wire(plan)) && pin == cell.pin))
+                if (!plan.driven &&
+                    !((plan.has_register || has_sum_wire(plan) || plan.sum_read_at_edge) && pin == cell.pin))
                     continue;
                 write_pin(pin);
                 text += "\n";
