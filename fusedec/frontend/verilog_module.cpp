@@ -722,7 +722,8 @@ struct writer {
             if (reset_used)
                 wires += "    wire " + reset_name + " = " + render(product_sum(row_of(logic.reset_row))) + ";\n";
             if (preset_used)
-                wires += "    wire " + preset_name + " = " + render(product_sum(row(logic.preset_row, true), true)) + ";\n";
+                wires += "    wire " + preset_name + " = " + render(product_sum(row(logic.preset_row, true), true)) +
+                         ";\n";
         }
         for (const std::string* part : {&registers, &sums, &wires})
             if (!part->empty())

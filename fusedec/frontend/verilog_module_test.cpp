@@ -424,3 +424,123 @@ TEST(verilog_module, RefusesANameLongerThanVerilogTakes)
 }
 
 }  // namespace
+
+// An 18CV8 whose register on pin 18 reads pin 19's sum, which reads the
+// clock pin: at the edge it reads the sum with the clock low, a wire of its
+// own, while pin 17's output reads the sum as it stands; in the inout form
+// pin 16's level, which reads the clock through its sum, likewise.
+device_logic clock_chain_design()
+{
+    const device& dev = named_device("18CV8");
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    for (int pin : {19, 17})
+        set_cell(dev, &fuses, pin, 2, 0);  // combinational, the array reads its sum
+    set_cell(dev, &fuses, 16, 6, 0);       // combinational, the array reads its pin
+    set_cell(dev, &fuses, 18, 1, 0);       // a register
+    put_cell(dev, &fuses, 19, "false", {"1 2", "~1 7"});
+    put_cell(dev, &fuses, 18, "true", {"s19 16", "~1 3"});
+    put_cell(dev, &fuses, 17, "true", {"s19 4"});
+    put_cell(dev, &fuses, 16, "5", {"1 6", "~1 ~6"});
+    return logic_of(dev, fuses);
+}
+
+TEST(verilog_module, RegistersSeeSumsAndPinsThatReadTheClockAsBeforeTheEdge)
+{
+    EXPECT_EQ("// The 18CV8 of chip.jed, written by fusedec (fusekit 9.9.9).\n"
+              "// The 18CV8's data sheet gives its registers no power-up state: each starts at Q 0\n"
+              "// here, as after a reset.\n"
+              "// pin1 (pin 1) is also an input of the array: the registers' sums and the preset see it\n"
+              "// low, as it was before the rising edge; the other sums and the reset see its level.\n"
+              "module chip (\n"
+              "    input  wire pin1,      // pin 1\n"
+              "    input  wire pin2,      // pin 2\n"
+              "    input  wire pin3,      // pin 3\n"
+              "    input  wire pin4,      // pin 4\n"
+              "    input  wire pin5,      // pin 5\n"
+              "    input  wire pin6,      // pin 6\n"
+              "    input  wire pin7,      // pin 7\n"
+              "    output wire pin16,     // pin 16\n"
+              "    output wire pin16_oe,  // pin 16: 1 while driven\n"
+              "    input  wire pin16_in,  // pin 16: the level on the pin\n"
+              "    output wire pin17,     // pin 17\n"
+              "    output reg  pin18      // pin 18\n"
+              ");\n"
+              "    wire pin19_sum;  // pin 19's sum, before its polarity\n"
+              "    wire pin19_sum_edge;  // pin 19's sum as the registers see it at the edge\n"
+              "\n"
+              "    // Every register starts at Q 0: an active-low pin shows 1.\n"
+              "    initial begin\n"
+              "        pin18 = 1'b0;\n"
+              "    end\n"
+              "\n"
+              "    // pin 19: combinational, active high, never driven\n"
+              "    assign pin19_sum = pin1 & pin2\n"
+              "        | ~pin1 & pin7;\n"
+              "    assign pin19_sum_edge = pin7;\n"
+              "\n"
+              "    // pin 18: a register, active high, always driven\n"
+              "    always @(posedge pin1)\n"
+              "        pin18 <= pin16_in & pin19_sum_edge\n"
+              "            | pin3;\n"
+              "\n"
+              "    // pin 17: combinational, active high, always driven\n"
+              "    assign pin17 = pin4 & pin19_sum;\n"
+              "\n"
+              "    // pin 16: combinational, active high, driven while its enable term holds\n"
+              "    assign pin16 = pin1 & pin6\n"
+              "        | ~pin1 & ~pin6;\n"
+              "    assign pin16_oe = pin5;\n"
+              "\n"
+              "endmodule\n",
+              module_text(clock_chain_design(), {}));
+    EXPECT_EQ("// The 18CV8 of chip.jed, written by fusedec (fusekit 9.9.9).\n"
+              "// The 18CV8's data sheet gives its registers no power-up state: each starts at Q 0\n"
+              "// here, as after a reset.\n"
+              "// pin1 (pin 1) is also an input of the array: the registers' sums and the preset see it\n"
+              "// low, as it was before the rising edge; the other sums and the reset see its level.\n"
+              "module chip (\n"
+              "    input  wire pin1,   // pin 1\n"
+              "    input  wire pin2,   // pin 2\n"
+              "    input  wire pin3,   // pin 3\n"
+              "    input  wire pin4,   // pin 4\n"
+              "    input  wire pin5,   // pin 5\n"
+              "    input  wire pin6,   // pin 6\n"
+              "    input  wire pin7,   // pin 7\n"
+              "    inout  wire pin16,  // pin 16\n"
+              "    output wire pin17,  // pin 17\n"
+              "    output reg  pin18   // pin 18\n"
+              ");\n"
+              "    wire pin16_sum;  // pin 16's sum, before its polarity\n"
+              "    wire pin16_sum_edge;  // pin 16's sum as the registers see it at the edge\n"
+              "    wire pin16_edge;  // pin 16's level as the registers see it at the edge\n"
+              "    wire pin19_sum;  // pin 19's sum, before its polarity\n"
+              "    wire pin19_sum_edge;  // pin 19's sum as the registers see it at the edge\n"
+              "\n"
+              "    // Every register starts at Q 0: an active-low pin shows 1.\n"
+              "    initial begin\n"
+              "        pin18 = 1'b0;\n"
+              "    end\n"
+              "\n"
+              "    // pin 19: combinational, active high, never driven\n"
+              "    assign pin19_sum = pin1 & pin2\n"
+              "        | ~pin1 & pin7;\n"
+              "    assign pin19_sum_edge = pin7;\n"
+              "\n"
+              "    // pin 18: a register, active high, always driven\n"
+              "    always @(posedge pin1)\n"
+              "        pin18 <= pin16_edge & pin19_sum_edge\n"
+              "            | pin3;\n"
+              "\n"
+              "    // pin 17: combinational, active high, always driven\n"
+              "    assign pin17 = pin4 & pin19_sum;\n"
+              "\n"
+              "    // pin 16: combinational, active high, driven while its enable term holds\n"
+              "    assign pin16_sum = pin1 & pin6\n"
+              "        | ~pin1 & ~pin6;\n"
+              "    assign pin16_sum_edge = ~pin6;\n"
+              "    assign pin16_edge = pin5 ? pin16_sum_edge : pin16;\n"
+              "    assign pin16 = pin5 ? pin16_sum : 1'bz;\n"
+              "\n"
+              "endmodule\n",
+              module_text(clock_chain_design(), {}, true));
+}
