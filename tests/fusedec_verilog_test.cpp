@@ -172,6 +172,34 @@ std::vector<uint8_t> clock_through_pins()
     return fuses;
 }
 
+// An 82S153 whose outputs read each other at their pins without a loop, so
+// that its inout form runs too (the random ones' terms read every pin):
+// pin 19, driven while pin 1 is high, has a sum of two terms; pin 18,
+// driven while pin 1 is low and pin 6 high, shares one of them and reads
+// pin 19; pin 17, always driven and active low, reads pin 18.
+std::vector<uint8_t> fpla_reading_its_pins()
+{
+    const device& dev = named_device("82S153");
+    std::vector<uint8_t> fuses = mode_fuses(dev, "");
+    const or_array_layout& array = dev.or_array;
+    for (int t = 0; t < array.terms; ++t)
+        for (int o = 0; o < array.outputs; ++o)
+            fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] = 1;
+    const std::vector<std::pair<std::string, std::vector<int>>> terms = {
+        {"2 3", {19}}, {"~4 5", {19, 18}}, {"19 7", {18}}, {"18 ~8", {17}}};
+    for (size_t t = 0; t < terms.size(); ++t) {
+        put_row(dev, &fuses, array.first_row + static_cast<int>(t), terms[t].first);
+        for (int pin : terms[t].second)
+            fuses[static_cast<size_t>(array.first_fuse + static_cast<int>(t) * array.term_step +
+                                      (19 - pin) * array.output_step)] = 0;  // outputs count from pin 19
+    }
+    put_cell(dev, &fuses, 19, "1", {});
+    put_cell(dev, &fuses, 18, "~1 6", {});
+    put_cell(dev, &fuses, 17, "true", {});
+    set_cell(dev, &fuses, 17, 0, 1);  // active low
+    return fuses;
+}
+
 // The model's run of one design: for every cycle (two a step, the clock
 // low then high), the bits of its input ports and of its outputs and
 // enables, in the order of its ports. After every change of the inputs the
@@ -611,10 +639,14 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
             designs.push_back(d);
         }
     }
+    // Designs made for a case: registers that read the clock pin through
+    // the array, and an FPLA whose inout form holds no loop.
     for (const auto& [name, fuses] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
-             {"18CV8", clock_through_sums()}, {"PAL22V10", clock_through_pins()}}) {
+             {"18CV8", clock_through_sums()},
+             {"PAL22V10", clock_through_pins()},
+             {"82S153", fpla_reading_its_pins()}}) {
         sim_design d;
-        d.label = name + ", the clock pin read through the array";
+        d.label = name + ", a design of its own";
         d.dev = find_device(name);
         d.fuses = fuses;
         d.module = "d" + std::to_string(designs.size());
