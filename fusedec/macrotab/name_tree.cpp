@@ -105,7 +105,31 @@ static table_slot* probe(const name_tree* table, const char* key, uint64_t hash)
 
 tree_node** find_link(name_tree* table, const char* key)
 {
-    return &probe(table, key, hash_of(key))->node;
+    const uint64_t hash = hash_of(key);
+    // Names are often looked up in the order they were defined, or in the
+    // reverse order (a chain of macros each naming the next, the #ifdefs of a
+    // header's own definitions). While the last lookup found the entry beside
+    // the one before, the entries beside it are tried first: they are read
+    // from the entries, in the order of their records' memory, where a probe
+    // waits for a slot anywhere in the array.
+    const size_t last = table->last_found;
+    if (table->found_in_order) {
+        for (const size_t number : {last + 1, last - 1}) {
+            if (number < table->entries.count) {
+                table_entry& entry = table->entries.items[number];
+                if (entry.hash == hash && entry.node && entry.node->compare(key) == 0) {
+                    table->last_found = number;
+                    return &entry.node;
+                }
+            }
+        }
+    }
+    table_slot* const slot = probe(table, key, hash);
+    if (slot->node) {
+        table->found_in_order = slot->entry == last + 1 || slot->entry + 1 == last;
+        table->last_found = slot->entry;
+    }
+    return &slot->node;
 }
 
 static void free_slots(name_tree* table)
@@ -323,15 +347,10 @@ unsigned varying_bytes(const walk_entry* first, size_t count)
         low_and &= first[i].low;
         low_or |= first[i].low;
     }
-    const uint64_t high_differ = high_and ^ high_or;
-    const uint64_t low_differ = low_and ^ low_or;
     unsigned varying = 0;
-    for (int d = 0; d < 8; ++d) {
-        if (high_differ >> (56 - 8 * d) & 0xFF)
-            varying |= 1u << d;
-        if (low_differ >> (56 - 8 * d) & 0xFF)
-            varying |= 1u << (d + 8);
-    }
+    for (int d = 0; d < 8; ++d)
+        varying |= ((high_and ^ high_or) >> (56 - 8 * d) & 0xFF ? 1u << d : 0) |
+                   ((low_and ^ low_or) >> (56 - 8 * d) & 0xFF ? 1u << (d + 8) : 0);
     return varying;
 }
 

@@ -28,7 +28,7 @@
 //   is in none (before its first insert, after an insert that found its key
 //   taken, after it was replaced or removed, and while the table is cleared).
 // - The table never moves or changes a record. A link from find_link (a
-//   slot's node) stays valid until the next insert or removal.
+//   slot's or an entry's node) stays valid until the next insert or removal.
 // - Keys compare as compare() says, unsigned bytes, a prefix first; the hash
 //   and the walk take that as given, so no record changes what it means.
 #pragma once
@@ -56,6 +56,10 @@ struct name_tree {
     table_slot* slots;                 // slot_count of them
     size_t slot_count;
     size_t count = 0;  // nodes held
+    // The entry of the node find_link found last, and whether it was beside
+    // the one found before it: a guess at the next lookup, checked whole.
+    size_t last_found = 0;
+    bool found_in_order = false;
     // The nodes' keys lie in their records' own memory and go with them.
     const bool keys_in_records;
     table_slot no_slots = {nullptr, 0, 0};  // the slots until the first insert

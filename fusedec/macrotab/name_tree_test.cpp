@@ -352,6 +352,67 @@ TEST_F(NameTreeTest, LargeTablesInEveryOrderWalkInOrderAndDestroyEveryNode)
 }
 
 
+// Lookups in the order of definition, against it, and in no order, over a
+// table whose entries change under them: names removed (also the one just
+// found), removed names put back (after the others, past a growth of the
+// table that drops the removed entries), names never defined in between.
+// Every lookup finds exactly what a sorted map holds.
+TEST_F(NameTreeTest, LookupsInAnyOrderFindWhatTheTableHoldsAsItChanges)
+{
+    constexpr int COUNT = 3000;
+    auto name = [](int i) { return "N" + std::to_string(i); };
+    name_tree table;
+    std::map<std::string, tree_node*> model;
+    for (int i = 0; i < COUNT; ++i) {
+        tree_node* node = new logged_node(&table, name(i));
+        insert(node, false);
+        model[name(i)] = node;
+    }
+    auto check = [&](int i) {
+        const std::string key = i < COUNT ? name(i) : "missing" + std::to_string(i);
+        const auto in_model = model.find(key);
+        ASSERT_EQ(*find_link(&table, key.c_str()), in_model == model.end() ? nullptr : in_model->second) << key;
+    };
+    auto remove = [&](int i) {
+        delete model[name(i)];
+        model.erase(name(i));
+    };
+    for (int i = 0; i < COUNT; i += 7)
+        remove(i);
+    for (int i = 0; i < COUNT; ++i)
+        check(i);
+    for (int i = COUNT - 1; i >= 0; --i) {
+        check(i);
+        if (i % 5 == 0)
+            check(COUNT + i);
+    }
+    // Each name found is removed at once, and the next looked up after it.
+    for (int i = 1; i < COUNT; i += 2) {
+        check(i);
+        if (model.count(name(i)))
+            remove(i);
+        check(i);
+        check(i + 1 < COUNT ? i + 1 : 0);
+    }
+    // The removed names come back as new entries, enough of them to grow the
+    // table, and the lookups go on in order through old and new entries.
+    for (int i = 0; i < COUNT; ++i) {
+        if (!model.count(name(i))) {
+            tree_node* node = new logged_node(&table, name(i));
+            insert(node, false);
+            model[name(i)] = node;
+        }
+        check(i);
+        check(COUNT - 1 - i);
+    }
+    std::mt19937 random(11);
+    for (int n = 0; n < 3 * COUNT; ++n) {
+        const int i = static_cast<int>(random() % COUNT);
+        check(i);
+        check(i + 1 < COUNT ? i + 1 : i);
+    }
+}
+
 std::vector<std::string> visited_keys;
 int16_t record_key_visit(tree_node* node)
 {
