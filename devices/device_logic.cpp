@@ -4,6 +4,7 @@
 #include "devices/device_logic.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 bool operator==(const variable& a, const variable& b)
@@ -192,11 +193,15 @@ static array_input_logic column_reads(int pin, const std::vector<cell_logic>& ce
 // come out in the order a product keeps them.
 static std::vector<size_t> inputs_by_variable(const std::vector<array_input_logic>& inputs)
 {
-    std::vector<size_t> order(inputs.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return inputs[a].var < inputs[b].var; });
+    std::vector<size_t> order;
+    order.reserve(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        // An insertion: a few dozen inputs at most.
+        size_t at = order.size();
+        while (at > 0 && inputs[i].var < inputs[order[at - 1]].var)
+            --at;
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
+    }
     return order;
 }
 

@@ -89,13 +89,16 @@ void read_fuse_map(const char* name)
 // every other fuse of the map.
 static std::vector<uint8_t> map_fuses(int polarity)
 {
-    std::vector<uint8_t> fuses(fuse_map.size(), 1);
+    const size_t count = fuse_map.size();
+    const unsigned char* map = fuse_map.data();
+    std::vector<uint8_t> fuses(count, 1);
+    uint8_t* out = fuses.data();
     if (polarity < 0) {
-        for (size_t fuse = 0; fuse < fuse_map.size(); ++fuse)
-            fuses[fuse] = fuse_map[fuse] != 0 ? 0 : 1;
+        for (size_t fuse = 0; fuse < count; ++fuse)
+            out[fuse] = map[fuse] != 0 ? 0 : 1;
     } else {
-        for (size_t fuse = static_cast<size_t>(polarity); fuse < fuse_map.size(); fuse += 2)
-            fuses[fuse] = fuse_map[fuse] != 0 ? 0 : 1;
+        for (size_t fuse = static_cast<size_t>(polarity); fuse < count; fuse += 2)
+            out[fuse] = map[fuse] != 0 ? 0 : 1;
     }
     return fuses;
 }
