@@ -10,19 +10,24 @@
 #include "bench/minimize_inputs.h"
 #include "minimize/minimize.h"
 
+using fusekit::minimize::function_table;
+using fusekit::minimize::minimize_options;
+using fusekit::minimize::minimize_table;
+using fusekit::minimize::minimized;
+
 namespace {
 
 void term_counts(benchmark::State& state, const function_table& table)
 {
     minimize_options heuristic;
     heuristic.exact_variables = 0;
-    minimized guess = minimize_table(table, heuristic);
-    minimized exact;
+    minimized guess, exact;
+    bool proven = minimize_table(table, &guess, nullptr, heuristic);
     for (auto _ : state) {
-        exact = minimize_table(table);
+        proven = minimize_table(table, &exact, nullptr) && proven;
         benchmark::DoNotOptimize(exact.terms.data());
     }
-    if (!exact.proven || !guess.proven)
+    if (!proven)
         state.SkipWithError("a result was not proven");
     state.counters["exact"] = static_cast<double>(exact.terms.size());
     state.counters["minimum"] = exact.minimum ? 1 : 0;
@@ -35,11 +40,12 @@ void large_table(benchmark::State& state, int inputs, bool complement)
     minimize_options options;
     options.complement = complement;
     minimized result;
+    bool proven = true;
     for (auto _ : state) {
-        result = minimize_table(table, options);
+        proven = minimize_table(table, &result, nullptr, options) && proven;
         benchmark::DoNotOptimize(result.terms.data());
     }
-    if (!result.proven)
+    if (!proven)
         state.SkipWithError("the result was not proven");
     state.counters["terms"] = static_cast<double>(result.terms.size());
 }

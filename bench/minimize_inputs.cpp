@@ -4,6 +4,13 @@
 
 #include <random>
 
+using fusekit::minimize::function_table;
+using fusekit::minimize::sop_cover;
+using fusekit::minimize::sop_cube;
+using fusekit::minimize::set_table_bit;
+using fusekit::minimize::table_of_cover;
+using fusekit::minimize::table_of_zeros;
+
 function_table random_design_table(int inputs, int products, int named_percent, unsigned seed)
 {
     std::mt19937_64 rng(seed);

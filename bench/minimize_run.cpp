@@ -13,6 +13,12 @@
 #include "bench/minimize_inputs.h"
 #include "minimize/minimize.h"
 
+using fusekit::minimize::function_table;
+using fusekit::minimize::minimize_options;
+using fusekit::minimize::minimize_table;
+using fusekit::minimize::minimized;
+using fusekit::minimize::table_max_variables;
+
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "complement") != 0)) {
@@ -30,10 +36,12 @@ int main(int argc, char** argv)
     struct rusage before;
     getrusage(RUSAGE_SELF, &before);
     auto start = std::chrono::steady_clock::now();
-    minimized result = minimize_table(table, options);
+    minimized result;
+    fusekit::problem why;
+    bool proven = minimize_table(table, &result, &why, options);
     auto end = std::chrono::steady_clock::now();
-    if (!result.proven) {
-        std::fprintf(stderr, "minimize_run: %s\n", result.failure.c_str());
+    if (!proven) {
+        std::fprintf(stderr, "minimize_run: %s\n", why.what.c_str());
         return 1;
     }
     struct rusage usage;

@@ -10,6 +10,12 @@
 #include "devices/cell_choice.h"
 #include "minimize/minimize.h"
 
+using fusekit::minimize::minimize_cover;
+using fusekit::minimize::minimize_options;
+using fusekit::minimize::minimized;
+using fusekit::minimize::sop_cover;
+using fusekit::minimize::sop_cube;
+
 namespace {
 
 // Why one mode cannot hold the design; the other modes are still tried.
@@ -107,8 +113,8 @@ bool minimized_sum(const std::vector<design_term>& sum, bool complement, const s
 {
     minimize_options options;
     options.complement = complement;
-    minimized result = minimize_cover(cover_of(sum), {}, options);
-    if (!result.proven)
+    minimized result;
+    if (!minimize_cover(cover_of(sum), {}, &result, nullptr, options))
         return false;
     *terms = terms_of(result.terms, at);
     return true;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fusekit::minimize {
+
 struct cover_problem {
     int rows = 0;
     std::vector<std::vector<int>> column_rows;  // the rows each column covers
@@ -27,3 +29,5 @@ struct cover_choice {
 // about `budget` steps (a step is a look at one row of one node), keeping the
 // best it has found; complete then stays false.
 cover_choice cheapest_cover(const cover_problem& problem, int64_t bound, uint64_t budget);
+
+}  // namespace fusekit::minimize

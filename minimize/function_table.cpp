@@ -3,6 +3,8 @@
 
 #include "minimize/state_words.h"
 
+namespace fusekit::minimize {
+
 size_t table_words(int variables)
 {
     return variables <= 6 ? 1 : size_t{1} << (variables - 6);
@@ -69,3 +71,5 @@ bool table_is_well_formed(const function_table& t)
     uint64_t unused = ~used_bits(t.variables);
     return (t.on[0] & unused) == 0 && (t.dc[0] & unused) == 0;
 }
+
+}  // namespace fusekit::minimize

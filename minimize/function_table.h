@@ -11,6 +11,8 @@
 
 #include "minimize/sop_cube.h"
 
+namespace fusekit::minimize {
+
 // The largest table the minimizer takes: 2^24 states, 2 MiB a bit plane.
 constexpr int table_max_variables = 24;
 
@@ -37,3 +39,5 @@ function_table table_of_cover(int variables, const sop_cover& on, const sop_cove
 // Whether the table's shape is sound: variables within range, planes of the
 // right length, no bit set past the states of a small table.
 bool table_is_well_formed(const function_table& t);
+
+}  // namespace fusekit::minimize

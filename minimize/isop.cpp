@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace fusekit::minimize {
+
 namespace {
 
 constexpr uint64_t ALL = ~uint64_t{0};
@@ -107,3 +109,5 @@ sop_cover irredundant_cover(const state_plane& lower, const state_plane& upper, 
     run.in_words(lower.data(), upper.data(), n, sop_cube{}, covered.data());
     return result;
 }
+
+}  // namespace fusekit::minimize

@@ -8,5 +8,9 @@
 
 #include "minimize/state_words.h"
 
+namespace fusekit::minimize {
+
 // Planes of a table of n >= 6 variables.
 sop_cover irredundant_cover(const state_plane& lower, const state_plane& upper, int n);
+
+}  // namespace fusekit::minimize

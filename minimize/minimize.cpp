@@ -12,6 +12,8 @@
 #include "minimize/table_heuristic.h"
 #include "minimize/table_primes.h"
 
+namespace fusekit::minimize {
+
 namespace {
 
 int64_t cost_of(const sop_cover& f)
@@ -20,25 +22,6 @@ int64_t cost_of(const sop_cover& f)
     for (const sop_cube& c : f)
         total += cover_cost(c);
     return total;
-}
-
-uint64_t spread_bits(uint64_t compact, uint64_t positions)
-{
-    uint64_t result = 0;
-    for (uint64_t p = positions; p; p &= p - 1, compact >>= 1)
-        if (compact & 1)
-            result |= p & (~p + 1);
-    return result;
-}
-
-uint64_t gather_bits(uint64_t value, uint64_t positions)
-{
-    uint64_t result = 0;
-    int k = 0;
-    for (uint64_t p = positions; p; p &= p - 1, ++k)
-        if (value & p & (~p + 1))
-            result |= uint64_t{1} << k;
-    return result;
 }
 
 // The care and upper planes of a table over its own n variables, unpadded.
@@ -199,28 +182,22 @@ std::string count_text(uint64_t n)
 
 }  // namespace
 
-minimized minimize_table(const function_table& f, const minimize_options& options)
+bool minimize_table(const function_table& f, minimized* out, problem* error, const minimize_options& options)
 {
-    minimized out;
-    if (!table_is_well_formed(f)) {
-        out.failure = "the table is not a table of 0 to " + count_text(table_max_variables) + " variables";
-        return out;
-    }
+    if (!table_is_well_formed(f))
+        return failed(error, "the table is not a table of 0 to " + count_text(table_max_variables) + " variables");
     core_result core = minimize_planes(planes_of(f, options.complement), options);
     uint64_t wrong = 0;
-    if (!terms_match_table(f, core.terms, options.complement, &wrong)) {
-        out.failure = "the minimized sum differs from the table in state " + count_text(wrong);
-        return out;
-    }
-    out.proven = true;
-    out.minimum = core.minimum;
-    out.terms = std::move(core.terms);
-    return out;
+    if (!terms_match_table(f, core.terms, options.complement, &wrong))
+        return failed(error, "the minimized sum differs from the table in state " + count_text(wrong));
+    out->minimum = core.minimum;
+    out->terms = std::move(core.terms);
+    return true;
 }
 
-minimized minimize_cover(const sop_cover& on, const sop_cover& dc, const minimize_options& options)
+bool minimize_cover(const sop_cover& on, const sop_cover& dc, minimized* out, problem* error,
+                    const minimize_options& options)
 {
-    minimized out;
     sop_cover live_on, live_dc;
     for (const sop_cube& c : on)
         if (!sop_is_void(c))
@@ -230,11 +207,9 @@ minimized minimize_cover(const sop_cover& on, const sop_cover& dc, const minimiz
             live_dc.push_back(c);
     uint64_t support = sop_support(live_on) | sop_support(live_dc);
     int n = __builtin_popcountll(support);
-    if (n > table_max_variables) {
-        out.failure = "the function names " + count_text(n) + " variables, more than the " +
-                      count_text(table_max_variables) + " that can be minimized";
-        return out;
-    }
+    if (n > table_max_variables)
+        return failed(error, "the function names " + count_text(n) + " variables, more than the " +
+                                 count_text(table_max_variables) + " that can be minimized");
     auto compact = [support](sop_cover f) {
         for (sop_cube& c : f)
             c = {gather_bits(c.ones, support), gather_bits(c.zeros, support)};
@@ -245,12 +220,11 @@ minimized minimize_cover(const sop_cover& on, const sop_cover& dc, const minimiz
     for (sop_cube& c : core.terms)
         c = {spread_bits(c.ones, support), spread_bits(c.zeros, support)};
     std::sort(core.terms.begin(), core.terms.end(), sop_cube_before);
-    if (!terms_match_cover(live_on, live_dc, core.terms, options.complement)) {
-        out.failure = "the minimized sum differs from the function it was made from";
-        return out;
-    }
-    out.proven = true;
-    out.minimum = core.minimum;
-    out.terms = std::move(core.terms);
-    return out;
+    if (!terms_match_cover(live_on, live_dc, core.terms, options.complement))
+        return failed(error, "the minimized sum differs from the function it was made from");
+    out->minimum = core.minimum;
+    out->terms = std::move(core.terms);
+    return true;
 }
+
+}  // namespace fusekit::minimize

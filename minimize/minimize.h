@@ -15,10 +15,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "minimize/function_table.h"
 #include "minimize/sop_cube.h"
+#include "problem/problem.h"
+
+namespace fusekit::minimize {
 
 // The most variables the exact search takes.
 constexpr int exact_variables_limit = 12;
@@ -39,18 +41,24 @@ struct minimize_options {
     uint64_t exact_budget = 30'000'000;
 };
 
+// A sum proven equal to its function outside the function's don't-cares.
 struct minimized {
-    bool proven = false;   // the terms equal the function outside its don't-cares, checked
     bool minimum = false;  // no sum has fewer products, nor as few with fewer literals
-    sop_cover terms;       // the sum, in sop_cube_before order; empty unless proven
-    std::string failure;   // when not proven, why, as a message's text
+    sop_cover terms;       // the sum, in sop_cube_before order
 };
+
+// Both return true with *out the proven sum, and false, *out untouched, with
+// *error saying why there is none (a function too wide, or a sum the proof
+// refuses).
 
 // A table of at most table_max_variables variables; terms name variables
 // below f.variables.
-minimized minimize_table(const function_table& f, const minimize_options& options = {});
+bool minimize_table(const function_table& f, minimized* out, problem* error, const minimize_options& options = {});
 
 // The function 1 on `on` and free on `dc`; the two covers together may name
 // any variables from 0 to 63, at most table_max_variables of them, and the
 // terms name only those.
-minimized minimize_cover(const sop_cover& on, const sop_cover& dc, const minimize_options& options = {});
+bool minimize_cover(const sop_cover& on, const sop_cover& dc, minimized* out, problem* error,
+                    const minimize_options& options = {});
+
+}  // namespace fusekit::minimize

@@ -8,6 +8,8 @@
 
 #include "minimize/brute_force_minimum.h"
 
+namespace fusekit::minimize {
+
 // A cube as the messages show it: each variable from 0 up as 0, 1 or -.
 void PrintTo(const sop_cube& c, std::ostream* out)
 {
@@ -19,6 +21,25 @@ void PrintTo(const sop_cube& c, std::ostream* out)
 }
 
 namespace {
+
+// minimize_table and minimize_cover as a test asserts them: true with the
+// sum in *m, or a failure that says why there is none.
+::testing::AssertionResult table_minimum(const function_table& f, minimized* m, const minimize_options& options = {})
+{
+    problem why;
+    if (minimize_table(f, m, &why, options))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << why.what;
+}
+
+::testing::AssertionResult cover_minimum(const sop_cover& on, const sop_cover& dc, minimized* m,
+                                         const minimize_options& options = {})
+{
+    problem why;
+    if (minimize_cover(on, dc, m, &why, options))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << why.what;
+}
 
 sop_cost cost_of(const sop_cover& f)
 {
@@ -78,8 +99,8 @@ void expect_exact(const function_table& f, bool complement, const std::string& w
 {
     minimize_options options;
     options.complement = complement;
-    minimized m = minimize_table(f, options);
-    ASSERT_TRUE(m.proven) << what << ": " << m.failure;
+    minimized m;
+    ASSERT_TRUE(table_minimum(f, &m, options)) << what;
     EXPECT_TRUE(m.minimum) << what;
     EXPECT_TRUE(equal_by_states(f, m.terms, complement)) << what;
     sop_cost want = brute_force_minimum(f, complement);
@@ -132,9 +153,9 @@ TEST(MinimizeExact, HeuristicNeverBeatsTheMinimumUpToTwelveInputs)
             // Dense random tables of 9 and 10 inputs need a hundred products
             // and more, beyond what the exact search settles in its budget.
             function_table f = round % 2 && n <= 8 ? random_table(n, rng, 10) : random_sum_table(n, 4 + round, rng, 5);
-            minimized exact = minimize_table(f);
-            minimized guess = minimize_table(f, heuristic);
-            ASSERT_TRUE(exact.proven && guess.proven) << n << " inputs, round " << round;
+            minimized exact, guess;
+            ASSERT_TRUE(table_minimum(f, &exact)) << n << " inputs, round " << round;
+            ASSERT_TRUE(table_minimum(f, &guess, heuristic)) << n << " inputs, round " << round;
             // Designs of few products have few primes: settled at any width.
             if (!(round % 2 && n <= 8)) {
                 EXPECT_TRUE(exact.minimum) << n << " inputs, round " << round;
@@ -164,15 +185,15 @@ TEST(MinimizeDontCares, SevenSegmentDecoder)
     // Segment e lights for 0, 2, 6 and 8: with the unused codes free it is
     // B'D' + CD' (D variable 0, C 1, B 2), without them it needs more.
     function_table e = segment_table("0268");
-    minimized m = minimize_table(e);
-    ASSERT_TRUE(m.proven);
+    minimized m;
+    ASSERT_TRUE(table_minimum(e, &m));
     EXPECT_TRUE(m.minimum);
     sop_cover want = {{0b0010, 0b0001}, {0, 0b0101}};
     EXPECT_EQ(want, m.terms);
     function_table strict = e;
     strict.dc = {0};
-    minimized without = minimize_table(strict);
-    ASSERT_TRUE(without.proven);
+    minimized without;
+    ASSERT_TRUE(table_minimum(strict, &without));
     EXPECT_GT(sop_literals(without.terms), sop_literals(m.terms));
 
     const char* segments[] = {"02356789", "01234789", "013456789", "0235689", "0268", "045689", "2345689"};
@@ -209,16 +230,17 @@ TEST(MinimizeConstants, TablesAndCovers)
         f.dc[0] = c.dc;
         minimize_options options;
         options.complement = c.complement;
-        minimized m = minimize_table(f, options);
-        EXPECT_TRUE(m.proven) << c.name;
+        minimized m;
+        EXPECT_TRUE(table_minimum(f, &m, options)) << c.name;
         EXPECT_TRUE(m.minimum) << c.name;
         EXPECT_EQ(c.want, m.terms) << c.name;
     }
     // A large table of a constant takes no time and gives the constant.
     function_table big = table_of_zeros(22);
     std::fill(big.on.begin(), big.on.end(), ~uint64_t{0});
-    minimized m = minimize_table(big);
-    EXPECT_TRUE(m.proven && m.minimum);
+    minimized m;
+    EXPECT_TRUE(table_minimum(big, &m));
+    EXPECT_TRUE(m.minimum);
     EXPECT_EQ(everywhere, m.terms);
 
     struct cover_case {
@@ -237,8 +259,8 @@ TEST(MinimizeConstants, TablesAndCovers)
     for (const cover_case& c : covers) {
         minimize_options options;
         options.complement = c.complement;
-        minimized m = minimize_cover(c.on, c.dc, options);
-        EXPECT_TRUE(m.proven) << c.name;
+        minimized m;
+        EXPECT_TRUE(cover_minimum(c.on, c.dc, &m, options)) << c.name;
         EXPECT_TRUE(m.minimum) << c.name;
         EXPECT_EQ(c.want, m.terms) << c.name;
     }
@@ -288,9 +310,9 @@ TEST(MinimizeHeuristic, IrredundantPrimesOnLargeRandomFunctions)
         minimize_options options;
         options.complement = complement;
         // Half of them given as covers, and so proven by cube algebra.
-        minimized m = round % 2 ? minimize_cover(made, dont_care, options) : minimize_table(f, options);
+        minimized m;
         std::string what = std::to_string(n) + " inputs, round " + std::to_string(round);
-        ASSERT_TRUE(m.proven) << what << ": " << m.failure;
+        ASSERT_TRUE(round % 2 ? cover_minimum(made, dont_care, &m, options) : table_minimum(f, &m, options)) << what;
         EXPECT_TRUE(equal_by_states(f, m.terms, complement)) << what;
         expect_irredundant_primes(f, m.terms, complement, what);
         if (!complement) {
@@ -306,8 +328,8 @@ TEST(MinimizeHeuristic, TwentyInputFunction)
     std::mt19937_64 rng(20);
     sop_cover made = random_cover(20, 30, rng, 0.4);
     function_table f = table_of_cover(20, made, {});
-    minimized m = minimize_table(f);
-    ASSERT_TRUE(m.proven) << m.failure;
+    minimized m;
+    ASSERT_TRUE(table_minimum(f, &m));
     EXPECT_FALSE(m.minimum);
     EXPECT_TRUE(equal_by_states(f, m.terms, false));
     EXPECT_LE(m.terms.size(), made.size());
@@ -322,8 +344,8 @@ TEST(MinimizeHeuristic, TableOfNoiseInSeconds)
     std::mt19937_64 rng(34);
     const int n = 16;
     function_table f = random_table(n, rng, 0);
-    minimized m = minimize_table(f);
-    ASSERT_TRUE(m.proven) << m.failure;
+    minimized m;
+    ASSERT_TRUE(table_minimum(f, &m));
     EXPECT_GT(m.terms.size(), 4096u);
     // How many terms hold in each state, from each term's own states.
     std::vector<int> count(size_t{1} << n, 0);
@@ -373,8 +395,8 @@ TEST(MinimizeCover, SparseVariablesAndComplementOfAWideSum)
             wide_dc.push_back(spread(c));
         minimize_options options;
         options.complement = complement;
-        minimized m = minimize_cover(wide_on, wide_dc, options);
-        ASSERT_TRUE(m.proven) << round;
+        minimized m;
+        ASSERT_TRUE(cover_minimum(wide_on, wide_dc, &m, options)) << round;
         EXPECT_TRUE(m.minimum) << round;
         function_table t = table_of_cover(4, on, dc);
         EXPECT_EQ(brute_force_minimum(t, complement), cost_of(m.terms)) << round;
@@ -387,8 +409,8 @@ TEST(MinimizeCover, SparseVariablesAndComplementOfAWideSum)
     sop_cover sum = random_cover(22, 12, rng, 0.3);
     minimize_options inverted;
     inverted.complement = true;
-    minimized m = minimize_cover(sum, {}, inverted);
-    ASSERT_TRUE(m.proven) << m.failure;
+    minimized m;
+    ASSERT_TRUE(cover_minimum(sum, {}, &m, inverted));
     function_table t = table_of_cover(22, sum, {});
     EXPECT_TRUE(equal_by_states(t, m.terms, true));
 }
@@ -410,8 +432,8 @@ TEST(MinimizeExact, WideTableOfAFewInputs)
             set_table_bit(&wide.on, s, table_bit(small.on, inner));
             set_table_bit(&wide.dc, s, table_bit(small.dc, inner));
         }
-        minimized m = minimize_table(wide);
-        ASSERT_TRUE(m.proven) << round;
+        minimized m;
+        ASSERT_TRUE(table_minimum(wide, &m)) << round;
         EXPECT_TRUE(m.minimum) << round;
         EXPECT_EQ(brute_force_minimum(small, false), cost_of(m.terms)) << round;
         uint64_t allowed = 0;
@@ -430,11 +452,12 @@ TEST(MinimizeExact, BudgetSpentKeepsAProvenCover)
         set_table_bit(&f.on, s, true);
     minimize_options options;
     options.exact_budget = 0;
-    minimized m = minimize_table(f, options);
-    ASSERT_TRUE(m.proven);
+    minimized m;
+    ASSERT_TRUE(table_minimum(f, &m, options));
     EXPECT_FALSE(m.minimum);
     EXPECT_TRUE(equal_by_states(f, m.terms, false));
-    minimized full = minimize_table(f);
+    minimized full;
+    ASSERT_TRUE(table_minimum(f, &full));
     EXPECT_TRUE(full.minimum);
     EXPECT_EQ(3u, full.terms.size());
 }
@@ -448,18 +471,22 @@ TEST(MinimizeInput, RefusedWithAReason)
     function_table too_wide;
     too_wide.variables = 25;
     for (const function_table& f : {short_planes, stray_bits, too_wide}) {
-        minimized m = minimize_table(f);
-        EXPECT_FALSE(m.proven);
+        minimized m;
+        problem why;
+        EXPECT_FALSE(minimize_table(f, &m, &why));
         EXPECT_TRUE(m.terms.empty());
-        EXPECT_EQ("the table is not a table of 0 to 24 variables", m.failure);
+        EXPECT_EQ("the table is not a table of 0 to 24 variables", why.what);
     }
     sop_cover wide;
     for (int v = 0; v < 25; ++v)
         wide.push_back({uint64_t{1} << (2 * v), 0});
-    minimized m = minimize_cover(wide, {});
-    EXPECT_FALSE(m.proven);
+    minimized m;
+    problem why;
+    EXPECT_FALSE(minimize_cover(wide, {}, &m, &why));
     EXPECT_TRUE(m.terms.empty());
-    EXPECT_EQ("the function names 25 variables, more than the 24 that can be minimized", m.failure);
+    EXPECT_EQ("the function names 25 variables, more than the 24 that can be minimized", why.what);
 }
 
 }  // namespace
+
+}  // namespace fusekit::minimize

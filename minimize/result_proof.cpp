@@ -8,6 +8,8 @@
 
 #include "minimize/cover_tautology.h"
 
+namespace fusekit::minimize {
+
 namespace {
 
 uint64_t low_mask_of(const sop_cube& c)
@@ -84,3 +86,5 @@ bool terms_match_cover(const sop_cover& on, const sop_cover& dc, const sop_cover
     all.insert(all.end(), terms.begin(), terms.end());
     return sop_tautology(all);
 }
+
+}  // namespace fusekit::minimize

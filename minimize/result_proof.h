@@ -9,6 +9,8 @@
 #include "minimize/function_table.h"
 #include "minimize/sop_cube.h"
 
+namespace fusekit::minimize {
+
 // Whether terms equal the table's function (its complement, when complement
 // is set) in every state that is not a don't-care. A state sets variable i
 // to bit i of its number, so variables from f.variables up are 0 in every
@@ -19,3 +21,5 @@ bool terms_match_table(const function_table& f, const sop_cover& terms, bool com
 // Whether terms equal the function that is 1 on `on` and free on `dc` (or
 // its complement) everywhere outside dc.
 bool terms_match_cover(const sop_cover& on, const sop_cover& dc, const sop_cover& terms, bool complement);
+
+}  // namespace fusekit::minimize

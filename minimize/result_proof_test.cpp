@@ -8,6 +8,8 @@
 
 #include "minimize/cover_tautology.h"
 
+namespace fusekit::minimize {
+
 namespace {
 
 sop_cube random_cube(int n, std::mt19937_64& rng)
@@ -118,3 +120,5 @@ TEST(TermsMatchCover, RefusesAnyDifferenceOutsideTheFreeStates)
 }
 
 }  // namespace
+
+}  // namespace fusekit::minimize

@@ -1,6 +1,8 @@
 // Cube algebra on the two masks of a product.
 #include "minimize/sop_cube.h"
 
+namespace fusekit::minimize {
+
 bool operator==(const sop_cube& a, const sop_cube& b)
 {
     return a.ones == b.ones && a.zeros == b.zeros;
@@ -54,3 +56,5 @@ bool sop_cube_before(const sop_cube& a, const sop_cube& b)
     auto rank = [low](const sop_cube& c) { return (c.zeros & low) ? 0 : (c.ones & low) ? 1 : 2; };
     return rank(a) < rank(b);
 }
+
+}  // namespace fusekit::minimize

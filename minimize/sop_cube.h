@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fusekit::minimize {
+
 struct sop_cube {
     uint64_t ones = 0;   // variables that must be 1
     uint64_t zeros = 0;  // variables that must be 0
@@ -61,3 +63,5 @@ bool sop_holds(const sop_cover& f, uint64_t state);
 // the variables from 0 up, a complemented literal before a true one before
 // none. It is a total order on cubes, so a sorted cover has one form.
 bool sop_cube_before(const sop_cube& a, const sop_cube& b);
+
+}  // namespace fusekit::minimize

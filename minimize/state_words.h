@@ -9,6 +9,8 @@
 
 #include "minimize/sop_cube.h"
 
+namespace fusekit::minimize {
+
 using state_plane = std::vector<uint64_t>;
 
 // The states of a word whose variable v (0 to 5) is 1.
@@ -49,6 +51,25 @@ bool for_each_cube_word(const sop_cube& c, int n, Visit visit)
     return true;
 }
 
+// The bits of x at the places of positions, packed to the low end in their
+// order; spread_bits puts packed bits back at those places.
+uint64_t gather_bits(uint64_t x, uint64_t positions);
+uint64_t spread_bits(uint64_t packed, uint64_t positions);
+
+// The values the variables take among states noted a word at a time: the
+// smallest cube that holds them all.
+struct seen_values {
+    uint64_t all;        // the table's variables
+    uint64_t ones = 0;   // bit v set when some state has variable v at 1
+    uint64_t zeros = 0;  // and at 0
+};
+
+// Notes the states of word w, a word of a table of at least six variables.
+void note_states(seen_values* seen, size_t w, uint64_t states);
+
+// The smallest cube of the states noted; a void cube when none were.
+sop_cube cube_of_seen(const seen_values& seen);
+
 // Whether every state of the cube lies in the plane.
 bool cube_inside(const state_plane& plane, int n, const sop_cube& c);
 
@@ -64,3 +85,5 @@ sop_cube supercube_of(const sop_cube& a, const sop_cube& b);
 
 // Whether any bit of the plane is set.
 bool plane_any(const state_plane& plane);
+
+}  // namespace fusekit::minimize

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace fusekit::minimize {
+
 namespace {
 
 // A cube as the walk over words tests it: its mask within a word, and its
@@ -28,17 +30,6 @@ bool in_word(const word_cube& c, size_t w)
 {
     uint64_t index = w;
     return (index & c.high_ones) == c.high_ones && (index & c.high_zeros) == 0;
-}
-
-// The bits of x at the places of mask, packed to the low end in their order.
-uint64_t packed_bits(uint64_t x, uint64_t mask)
-{
-    uint64_t result = 0;
-    int k = 0;
-    for (uint64_t m = mask; m; m &= m - 1, ++k)
-        if (x & m & (~m + 1))
-            result |= uint64_t{1} << k;
-    return result;
 }
 
 // The states of cube `which` that must be covered and that no other live
@@ -72,8 +63,8 @@ bool walk_private(const table_problem& p, const sop_cover& f, const std::vector<
         if (j == which || !live[j] || !sop_meet(d, c))
             continue;
         uint64_t clear = cube_word_mask(d) & mask_c;
-        uint64_t fixed = packed_bits((d.ones >> 6) & free, free);
-        uint64_t open = packed_bits(free & ~((d.ones | d.zeros) >> 6), free);
+        uint64_t fixed = gather_bits((d.ones >> 6) & free, free);
+        uint64_t open = gather_bits(free & ~((d.ones | d.zeros) >> 6), free);
         uint64_t part = 0;
         do {
             uint64_t& word = need[fixed | part];
@@ -96,25 +87,12 @@ bool walk_private(const table_problem& p, const sop_cover& f, const std::vector<
 // and that no other live cube covers; a void cube when there are none.
 sop_cube private_supercube(const table_problem& p, const sop_cover& f, const std::vector<char>& live, size_t which)
 {
-    const uint64_t all = (uint64_t{1} << p.variables) - 1;
-    uint64_t seen_one = 0, seen_zero = 0;
-    bool any = false;
+    seen_values seen{(uint64_t{1} << p.variables) - 1};
     walk_private(p, f, live, which, [&](size_t w, uint64_t states) {
-        any = true;
-        for (int v = 0; v < 6; ++v) {
-            if (states & variable_in_word[v])
-                seen_one |= uint64_t{1} << v;
-            if (states & ~variable_in_word[v])
-                seen_zero |= uint64_t{1} << v;
-        }
-        uint64_t index = static_cast<uint64_t>(w) << 6;
-        seen_one |= index;
-        seen_zero |= ~index & all & ~uint64_t{63};
+        note_states(&seen, w, states);
         return true;
     });
-    if (!any)
-        return {1, 1};
-    return {seen_one & ~seen_zero & all, seen_zero & ~seen_one & all};
+    return cube_of_seen(seen);
 }
 
 std::vector<size_t> by_literals(const sop_cover& f, bool fewest_first)
@@ -455,3 +433,5 @@ sop_cover heuristic_cover(const table_problem& p)
     }
     return best;
 }
+
+}  // namespace fusekit::minimize

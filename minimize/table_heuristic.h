@@ -10,6 +10,8 @@
 
 #include "minimize/state_words.h"
 
+namespace fusekit::minimize {
+
 // The planes of a table of n >= 6 variables: care_on, the states that must
 // be covered; upper, those that may be (care_on and the don't-cares).
 struct table_problem {
@@ -35,3 +37,5 @@ int64_t cover_cost(const sop_cube& c);
 
 // Whether the cover takes fewer terms, or as many with fewer literals.
 bool cheaper_cover(const sop_cover& a, const sop_cover& b);
+
+}  // namespace fusekit::minimize

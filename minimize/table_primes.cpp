@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fusekit::minimize {
+
 namespace {
 
 // The words of a plane over `used` variables (at least one).
@@ -79,3 +81,5 @@ bool table_primes(const table_problem& p, int used, size_t most, sop_cover* prim
     }
     return true;
 }
+
+}  // namespace fusekit::minimize

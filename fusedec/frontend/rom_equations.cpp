@@ -13,6 +13,14 @@
 #include "minimize/function_table.h"
 #include "minimize/minimize.h"
 
+using fusekit::problem;
+using fusekit::minimize::function_table;
+using fusekit::minimize::minimize_options;
+using fusekit::minimize::minimized;
+using fusekit::minimize::sop_cover;
+using fusekit::minimize::sop_cube;
+using fusekit::minimize::table_of_zeros;
+
 namespace {
 
 int bits_set(uint64_t word)
@@ -192,9 +200,10 @@ std::string find_rom_equations(const rom_wiring& wiring, const rom_plan& plan, c
         for (polarity shown : choices) {
             minimize_options options;
             options.complement = shown == ACTIVE_LOW;  // an active-low pin shows the sum's complement
-            const minimized result = minimize_table(f, options);
-            if (!result.proven)
-                return "pin " + std::to_string(cell.pin) + ": " + result.failure;
+            minimized result;
+            problem why;
+            if (!fusekit::minimize::minimize_table(f, &result, &why, options))
+                return "pin " + std::to_string(cell.pin) + ": " + why.what;
             if (!chosen || fewer_terms(result.terms, logic.sum)) {
                 logic.shown = shown;
                 logic.sum = result.terms;
