@@ -6,13 +6,19 @@
 #include <cctype>
 #include <set>
 #include <sstream>
+#include <utility>
+
+namespace fusekit::fitter {
+
+bool failed_at(problem* error, const source_place& at, std::string what)
+{
+    failed(error, std::move(what), at.line > 0 ? static_cast<line_number>(at.line) : 0);
+    if (error != nullptr)
+        error->file = at.file;
+    return false;
+}
 
 namespace {
-
-[[noreturn]] void fail(const source_place& at, const std::string& what)
-{
-    throw design_error(at, what);
-}
 
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -33,42 +39,47 @@ bool all_digits(const std::string& word)
     return true;
 }
 
-int pin_of(const design_reader& read, const std::string& word, const source_place& at)
+bool pin_of(const design_reader& read, const std::string& word, const source_place& at, int* pin, problem* error)
 {
     auto named = read.lookup.find(word);
-    if (named != read.lookup.end())
-        return named->second;
-    if (all_digits(word) && word[0] != '0' && word.size() <= 3)
-        return std::stoi(word);
+    if (named != read.lookup.end()) {
+        *pin = named->second;
+        return true;
+    }
+    if (all_digits(word) && word[0] != '0' && word.size() <= 3) {
+        *pin = std::stoi(word);
+        return true;
+    }
     if (word == "+")
-        fail(at, "one term a line: each term of a sum is a line of its own");
+        return failed_at(error, at, "one term a line: each term of a sum is a line of its own");
     if (word[0] == '#')
-        fail(at, "a comment takes a line of its own");
-    fail(at, "no pin is named " + word);
+        return failed_at(error, at, "a comment takes a line of its own");
+    return failed_at(error, at, "no pin is named " + word);
 }
 
 // The right side of a line: "true", "false" or literals, each pin once.
-design_term read_term(const design_reader& read, const std::vector<std::string>& words, size_t first,
-                      const source_place& at, const std::string& op)
+bool read_term(const design_reader& read, const std::vector<std::string>& words, size_t first, const source_place& at,
+               const std::string& op, design_term* read_back, problem* error)
 {
-    design_term term;
+    design_term& term = *read_back;
+    term = {};
     term.at = at;
     if (first == words.size())
-        fail(at, "nothing after the '" + op + "'");
+        return failed_at(error, at, "nothing after the '" + op + "'");
     if (first + 1 == words.size() && (words[first] == "true" || words[first] == "false")) {
         term.kind = words[first] == "true" ? PRODUCT_TRUE : PRODUCT_FALSE;
-        return term;
+        return true;
     }
     term.kind = PRODUCT_TERM;
     std::set<int> seen;
     for (size_t i = first; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "true" || word == "false")
-            fail(at, word + " stands alone after the '" + op + "'");
+            return failed_at(error, at, word + " stands alone after the '" + op + "'");
         bool complemented = word[0] == '~';
         std::string name = complemented ? word.substr(1) : word;
         if (name.empty())
-            fail(at, "'~' names no pin");
+            return failed_at(error, at, "'~' names no pin");
         literal_form form = LITERAL_PLAIN;
         for (const auto& [suffix, named] : {std::pair<std::string, literal_form>{".pin", LITERAL_PIN},
                                             {".q", LITERAL_Q},
@@ -80,14 +91,16 @@ design_term read_term(const design_reader& read, const std::vector<std::string>&
                 break;
             }
         }
-        int pin = pin_of(read, name, at);
+        int pin = 0;
+        if (!pin_of(read, name, at, &pin, error))
+            return false;
         // A pin and the register beside it are two signals; any other two
         // forms of one pin are one signal read twice.
         if (!seen.insert(pin * 2 + (form == LITERAL_Q ? 1 : 0)).second)
-            fail(at, pin_word(read.plan, pin) + " is in one product twice");
+            return failed_at(error, at, pin_word(read.plan, pin) + " is in one product twice");
         term.literals.push_back({pin, complemented, form});
     }
-    return term;
+    return true;
 }
 
 design_output& output_for(design_reader& read, int pin, const source_place& at)
@@ -111,11 +124,11 @@ std::string trimmed(const std::string& text)
 
 }  // namespace
 
-void read_design_line(design_reader& read, const std::string& text, const source_place& at)
+bool read_design_line(design_reader& read, const std::string& text, const source_place& at, problem* error)
 {
     const std::vector<std::string> words = words_of(text);
     if (words.empty())
-        return;
+        return true;
     const std::string& target = words[0];
     size_t next = 1;
     std::string part;
@@ -123,16 +136,18 @@ void read_design_line(design_reader& read, const std::string& text, const source
                                words[next] == "ar" || words[next] == "ap" || words[next] == "sp"))
         part = words[next++];
     if (next == words.size() || (words[next] != "=" && words[next] != ":="))
-        fail(at, "no '=' or ':=' in '" + trimmed(text) + "'");
+        return failed_at(error, at, "no '=' or ':=' in '" + trimmed(text) + "'");
     bool active_low = target[0] == '~';
     std::string name = active_low ? target.substr(1) : target;
     if (name.empty())
-        fail(at, "'~' names no pin");
+        return failed_at(error, at, "'~' names no pin");
     // "NAME.q": a line of the register beside a combinational output.
     bool beside = name.size() > 2 && name.compare(name.size() - 2, 2, ".q") == 0 && !read.lookup.count(name);
     if (beside)
         name.resize(name.size() - 2);
-    int pin = pin_of(read, name, at);
+    int pin = 0;
+    if (!pin_of(read, name, at, &pin, error))
+        return false;
     // The pin as messages write it: by the name a header gives it, which the
     // preprocessor has turned into its number in the text.
     name = pin_word(read.plan, pin);
@@ -143,63 +158,72 @@ void read_design_line(design_reader& read, const std::string& text, const source
     design_output& out = output_for(read, pin, at);
     if (part == "cs") {
         if (active_low || beside || op != "=")
-            fail(at, "write an enable as " + name + " cs = ...");
+            return failed_at(error, at, "write an enable as " + name + " cs = ...");
         if (out.has_enable)
-            fail(at, name + " cs is given twice");
+            return failed_at(error, at, name + " cs is given twice");
+        if (!read_term(read, words, next, at, op, &out.enable, error))
+            return false;
         out.has_enable = true;
-        out.enable = read_term(read, words, next, at, op);
-        return;
+        return true;
     }
     const bool control = part == "ck" || part == "ar" || part == "ap";
     const char* wanted_op = part == "xor" || part == "sp" || (beside && part.empty()) ? ":=" : control ? "=" : op.c_str();
     if (op != wanted_op)
-        fail(at, "write " +
-                     std::string(part.empty()   ? "a term of the register beside the output"
-                                 : part == "xor"  ? "an XOR register's second sum"
-                                 : part == "ck" ? "a clock term"
-                                 : part == "ar" ? "a reset"
-                                                : "a preset") +
-                     " as " + left + " " + wanted_op + " ...");
-    design_term term = read_term(read, words, next, at, op);
+        return failed_at(error, at,
+                         "write " +
+                             std::string(part.empty()    ? "a term of the register beside the output"
+                                         : part == "xor" ? "an XOR register's second sum"
+                                         : part == "ck"  ? "a clock term"
+                                         : part == "ar"  ? "a reset"
+                                                         : "a preset") +
+                             " as " + left + " " + wanted_op + " ...");
+    design_term term;
+    if (!read_term(read, words, next, at, op, &term, error))
+        return false;
 
     auto polarity = read.polarity_at.emplace(pin, at);
     if (polarity.second)
         out.active_low = active_low;
     else if (out.active_low != active_low)
-        fail(at, target_word + " here, and " + (out.active_low ? "~" : "") + name + (beside ? ".q" : "") + " on " +
-                     line_text(polarity.first->second, at) + ": the lines of a pin share its polarity");
+        return failed_at(error, at,
+                         target_word + " here, and " + (out.active_low ? "~" : "") + name + (beside ? ".q" : "") +
+                             " on " + line_text(polarity.first->second, at) +
+                             ": the lines of a pin share its polarity");
     // The register beside an output is there for a combinational one.
     output_kind kind = beside || (part.empty() && op == "=") ? OUTPUT_COMBINATIONAL : OUTPUT_REGISTERED;
     auto made = read.kind_at.emplace(pin, at);
     if (made.second)
         out.kind = kind;
     else if (beside && out.kind != kind)
-        fail(at, name + " is a register on " + line_text(made.first->second, at) +
-                     ": only a combinational output has a register beside it");
+        return failed_at(error, at,
+                         name + " is a register on " + line_text(made.first->second, at) +
+                             ": only a combinational output has a register beside it");
     else if (out.kind != kind)
-        fail(at, name + (out.kind == OUTPUT_REGISTERED ? " is a register" : " is combinational") + " on " +
-                     line_text(made.first->second, at) +
-                     (kind == OUTPUT_REGISTERED ? ": only a register takes ':=', 'ck', 'ar', 'ap' or 'sp'"
-                                                : ": write its terms with ':='"));
+        return failed_at(error, at,
+                         name + (out.kind == OUTPUT_REGISTERED ? " is a register" : " is combinational") + " on " +
+                             line_text(made.first->second, at) +
+                             (kind == OUTPUT_REGISTERED ? ": only a register takes ':=', 'ck', 'ar', 'ap' or 'sp'"
+                                                        : ": write its terms with ':='"));
 
     if (control || part == "sp") {
         bool& given = part == "ck" ? out.has_clock : part == "ar" ? out.has_reset : part == "ap" ? out.has_async_preset : out.has_preset;
         if (given)
-            fail(at, left + " is given twice");
+            return failed_at(error, at, left + " is given twice");
         given = true;
         (part == "ck" ? out.clock : part == "ar" ? out.reset : part == "ap" ? out.async_preset : out.preset) = term;
-        return;
+        return true;
     }
     if (beside) {
         out.has_q = true;
         if (term.kind != PRODUCT_FALSE)
             out.q_sum.push_back(term);
-        return;
+        return true;
     }
     if (part == "xor")
         out.has_xor = true;
     if (term.kind != PRODUCT_FALSE)
         (part == "xor" ? out.xor_sum : out.sum).push_back(term);
+    return true;
 }
 
 std::string pin_word(const design& plan, int pin)
@@ -221,3 +245,5 @@ std::string line_text(const source_place& earlier, const source_place& here)
     std::string text = "line " + std::to_string(earlier.line);
     return earlier.file == here.file ? text : text + " of " + earlier.file;
 }
+
+}  // namespace fusekit::fitter

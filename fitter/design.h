@@ -19,11 +19,13 @@
 #pragma once
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "devices/device_logic.h"
+#include "problem/problem.h"
+
+namespace fusekit::fitter {
 
 // Pin numbers by name.
 using pin_names = std::map<std::string, int>;
@@ -34,13 +36,11 @@ struct source_place {
     int line = 0;
 };
 
-// A design that cannot be read or fitted: what is wrong, and where (a line
-// of 0 when the fault is of the whole design). what() is the text alone.
-class design_error : public std::invalid_argument {
-public:
-    design_error(const source_place& at, const std::string& what) : std::invalid_argument(what), at(at) {}
-    source_place at;
-};
+// A design that cannot be read or fitted is a problem at the place of the
+// line at fault: its file and line (a line of 0, and no file, when the
+// fault is of the whole design). Fills *error (when given) and returns
+// false, for `return failed_at(...)`.
+bool failed_at(problem* error, const source_place& at, std::string what);
 
 // What a literal reads of its pin: as the pin's lines make it (the register
 // of a registered output, else the level on the pin), or, by the word after
@@ -114,31 +114,24 @@ struct design_reader {
     std::map<int, source_place> kind_at;      // the first line that made a pin's kind
 };
 
-// Reads one line of equations (not empty, no comment) into read.plan.
-// Throws design_error for a line it cannot read and for a line that
-// contradicts an earlier line of its pin.
-void read_design_line(design_reader& read, const std::string& text, const source_place& at);
+// Reads one line of equations (not empty, no comment) into read.plan; false
+// for a line it cannot read and for a line that contradicts an earlier line
+// of its pin.
+bool read_design_line(design_reader& read, const std::string& text, const source_place& at, problem* error);
 
-// Calls visit with every term of an output's lines.
+// Calls visit with every term of an output's lines until it returns false;
+// false when it did.
 template <typename Visit>
-void for_each_term(const design_output& out, Visit visit)
+bool for_each_term(const design_output& out, Visit visit)
 {
-    if (out.has_enable)
-        visit(out.enable);
-    for (const design_term& term : out.sum)
-        visit(term);
-    for (const design_term& term : out.xor_sum)
-        visit(term);
-    for (const design_term& term : out.q_sum)
-        visit(term);
-    if (out.has_reset)
-        visit(out.reset);
-    if (out.has_preset)
-        visit(out.preset);
-    if (out.has_clock)
-        visit(out.clock);
-    if (out.has_async_preset)
-        visit(out.async_preset);
+    if (out.has_enable && !visit(out.enable))
+        return false;
+    for (const std::vector<design_term>* terms : {&out.sum, &out.xor_sum, &out.q_sum})
+        for (const design_term& term : *terms)
+            if (!visit(term))
+                return false;
+    return (!out.has_reset || visit(out.reset)) && (!out.has_preset || visit(out.preset)) &&
+           (!out.has_clock || visit(out.clock)) && (!out.has_async_preset || visit(out.async_preset));
 }
 
 // "RAS_N (pin 23)", or "pin 23" for a pin with no name: for messages.
@@ -149,3 +142,5 @@ std::string pin_word(const design& plan, int pin);
 
 // "line 4", or "line 4 of other.h" when earlier is not in here's file.
 std::string line_text(const source_place& earlier, const source_place& here);
+
+}  // namespace fusekit::fitter

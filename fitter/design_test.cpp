@@ -4,15 +4,41 @@
 
 #include <gtest/gtest.h>
 
+namespace fusekit::fitter {
+
 namespace {
 
-design read_lines(const std::vector<std::pair<source_place, std::string>>& lines, const pin_names& names = {})
+using placed_lines = std::vector<std::pair<source_place, std::string>>;
+
+// The lines read in order; false at the first one refused.
+bool read_lines(const placed_lines& lines, const pin_names& names, design* plan, problem* why)
 {
     design_reader read;
     read.plan.names = names;
     for (const auto& [at, text] : lines)
-        read_design_line(read, text, at);
-    return read.plan;
+        if (!read_design_line(read, text, at, why))
+            return false;
+    *plan = read.plan;
+    return true;
+}
+
+design read_lines(const placed_lines& lines, const pin_names& names = {})
+{
+    design plan;
+    problem why;
+    if (!read_lines(lines, names, &plan, &why))
+        ADD_FAILURE() << "refused: " << problem_text(why);
+    return plan;
+}
+
+// Why the lines are refused; nothing where they are read.
+problem refusal(const placed_lines& lines, const pin_names& names = {})
+{
+    design plan;
+    problem why;
+    if (read_lines(lines, names, &plan, &why))
+        ADD_FAILURE() << "read";
+    return why;
 }
 
 // The lines of a pin gather wherever they stand, each term with its place.
@@ -49,7 +75,7 @@ TEST(DesignReader, NamesPinsAndEarlierLinesInItsMessages)
         const char* what;
         std::vector<std::pair<source_place, std::string>> lines;
         std::string error;
-        int line;
+        line_number line;
     } cases[] = {
         {"an enable twice", {{{"a.eqn", 1}, "19 cs = 1"}, {{"a.eqn", 2}, "19 cs = 2"}}, "CS_N cs is given twice", 2},
         {"polarities of two files",
@@ -69,13 +95,11 @@ TEST(DesignReader, NamesPinsAndEarlierLinesInItsMessages)
          "write a term of the register beside the output as CS_N.q := ...", 3},
     };
     for (const auto& one : cases) {
-        try {
-            read_lines(one.lines, names);
-            ADD_FAILURE() << one.what << ": read";
-        } catch (const design_error& fault) {
-            EXPECT_EQ(one.error, fault.what()) << one.what;
-            EXPECT_EQ(one.line, fault.at.line) << one.what;
-        }
+        SCOPED_TRACE(one.what);
+        const problem fault = refusal(one.lines, names);
+        EXPECT_EQ(one.error, fault.what);
+        EXPECT_EQ(one.line, fault.line);
+        EXPECT_EQ(one.lines.back().first.file, fault.file);
     }
 }
 
@@ -120,12 +144,10 @@ TEST(DesignReader, ReadsTheRegisterBesideAnOutput)
     EXPECT_EQ(2, out.q_sum[0].literals[0].pin);
     EXPECT_TRUE(out.has_reset);
     EXPECT_EQ(1u, out.sum.size());
-    try {
-        read_lines({{{"a.eqn", 1}, "~19 = 2"}, {{"a.eqn", 2}, "19.q := 2"}});
-        ADD_FAILURE() << "read both polarities";
-    } catch (const design_error& fault) {
-        EXPECT_EQ("19.q here, and ~19.q on line 1: the lines of a pin share its polarity", std::string(fault.what()));
-    }
+    EXPECT_EQ("19.q here, and ~19.q on line 1: the lines of a pin share its polarity",
+              refusal({{{"a.eqn", 1}, "~19 = 2"}, {{"a.eqn", 2}, "19.q := 2"}}).what);
 }
 
 }  // namespace
+
+}  // namespace fusekit::fitter

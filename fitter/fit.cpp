@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "devices/cell_choice.h"
 #include "minimize/minimize.h"
@@ -16,17 +17,9 @@ using fusekit::minimize::minimized;
 using fusekit::minimize::sop_cover;
 using fusekit::minimize::sop_cube;
 
+namespace fusekit::fitter {
+
 namespace {
-
-// Why one mode cannot hold the design; the other modes are still tried.
-struct mode_misfit : design_error {
-    using design_error::design_error;
-};
-
-[[noreturn]] void misfit(const source_place& at, const std::string& what)
-{
-    throw mode_misfit(at, what);
-}
 
 bool same_term(const design_term& a, const design_term& b)
 {
@@ -70,7 +63,15 @@ struct mode_fit {
     std::set<int> complemented;                   // cells whose sum is the complement of their lines'
     std::vector<uint8_t> fuses;
     std::map<int, std::set<literal_form>> read_forms;  // by pin: what the literals read of it
+    problem why_not;                                   // why the mode cannot hold the design
 };
+
+// Why one mode cannot hold the design, for `return misfit(...)`; the other
+// modes are still tried.
+bool misfit(mode_fit& fit, const source_place& at, std::string what)
+{
+    return failed_at(&fit.why_not, at, std::move(what));
+}
 
 // The terms of a sum as the minimizer takes them: pin p is variable p - 1.
 sop_cover cover_of(const std::vector<design_term>& sum)
@@ -131,15 +132,16 @@ const output_cell* cell_of_pin(const device_mode& mode, int pin)
 // The lines of each cell: its own pin's, or those of the pin that shows its
 // complement with the other polarity, which must agree; and the pins the
 // literals read.
-void gather_lines(mode_fit& fit)
+bool gather_lines(mode_fit& fit)
 {
     for (const design_output& out : fit.plan.outputs) {
         int pin = out.pin;
         if (fit.mode.pins[static_cast<size_t>(pin - 1)] == PIN_POWER)
-            misfit(out.at, pin_text(fit.plan, pin) + " is a power pin of the " + fit.dev.name);
+            return misfit(fit, out.at, pin_text(fit.plan, pin) + " is a power pin of the " + fit.dev.name);
         const output_cell* cell = cell_of_pin(fit.mode, pin);
         if (!cell)
-            misfit(out.at, pin_text(fit.plan, pin) + " is not an output of the " + fit.dev.name + fit.in_mode);
+            return misfit(fit, out.at,
+                          pin_text(fit.plan, pin) + " is not an output of the " + fit.dev.name + fit.in_mode);
         design_output own = out;
         if (pin != cell->pin) {
             own.pin = cell->pin;
@@ -147,24 +149,29 @@ void gather_lines(mode_fit& fit)
         }
         // The register beside an output takes the output's own sum.
         if (own.has_q && !same_terms(own.q_sum, own.sum))
-            misfit(own.q_sum.empty() ? out.at : own.q_sum.front().at,
-                   pin_word(fit.plan, pin) + ".q differs from " + pin_word(fit.plan, pin) +
-                       ": the register beside an output takes the output's sum");
+            return misfit(fit, own.q_sum.empty() ? out.at : own.q_sum.front().at,
+                          pin_word(fit.plan, pin) + ".q differs from " + pin_word(fit.plan, pin) +
+                              ": the register beside an output takes the output's sum");
         auto [known, added] = fit.lines_of_cell.emplace(cell->pin, own);
         if (!added && !same_lines(known->second, own))
-            misfit(out.at, pin_text(fit.plan, cell->complement_pin) + " shows the complement of " +
-                               pin_text(fit.plan, cell->pin) + ": its lines are those of " +
-                               pin_word(fit.plan, cell->pin) + " with the other ~");
+            return misfit(fit, out.at,
+                          pin_text(fit.plan, cell->complement_pin) + " shows the complement of " +
+                              pin_text(fit.plan, cell->pin) + ": its lines are those of " +
+                              pin_word(fit.plan, cell->pin) + " with the other ~");
     }
     for (const design_output& out : fit.plan.outputs)
-        for_each_term(out, [&](const design_term& term) {
-            for (const design_literal& one : term.literals) {
-                if (fit.mode.pins[static_cast<size_t>(one.pin - 1)] == PIN_POWER)
-                    misfit(term.at, pin_text(fit.plan, one.pin) + " is a power pin of the " + fit.dev.name);
-                fit.read_pins.emplace(one.pin, term.at);
-                fit.read_forms[one.pin].insert(one.form);
-            }
-        });
+        if (!for_each_term(out, [&](const design_term& term) {
+                for (const design_literal& one : term.literals) {
+                    if (fit.mode.pins[static_cast<size_t>(one.pin - 1)] == PIN_POWER)
+                        return misfit(fit, term.at,
+                                      pin_text(fit.plan, one.pin) + " is a power pin of the " + fit.dev.name);
+                    fit.read_pins.emplace(one.pin, term.at);
+                    fit.read_forms[one.pin].insert(one.form);
+                }
+                return true;
+            }))
+            return false;
+    return true;
 }
 
 // Whether the term reads the output enable pin low, as the enable of a cell
@@ -318,8 +325,9 @@ bool reads_as_written(const mode_fit& fit, const output_cell& cell, const cell_c
 // The configuration of the cell that holds its lines, the exact forms
 // first; for a pin given no line one that leaves it undriven, and of those
 // a combinational one (a register nothing reads would still show in the
-// equations). Sets the cell's configuration and polarity fuses.
-void configure_cell(mode_fit& fit, const output_cell& cell)
+// equations). Sets the cell's configuration and polarity fuses; false when
+// no configuration holds them.
+bool configure_cell(mode_fit& fit, const output_cell& cell)
 {
     auto found = fit.lines_of_cell.find(cell.pin);
     design_output* out = found == fit.lines_of_cell.end() ? nullptr : &found->second;
@@ -360,16 +368,17 @@ void configure_cell(mode_fit& fit, const output_cell& cell)
     }
     if (chosen < 0) {
         if (out)
-            misfit(out->at, pin_word(fit.plan, out->pin) + ": the " + fit.dev.name + "'s cell on pin " +
-                                std::to_string(cell.pin) + " " + why + fit.in_mode);
-        misfit(fit.read_pins[cell.pin], pin_text(fit.plan, cell.pin) + " is read as an input, and the " +
-                                            fit.dev.name + "'s cell on pin " + std::to_string(cell.pin) + " " + why +
-                                            fit.in_mode);
+            return misfit(fit, out->at,
+                          pin_word(fit.plan, out->pin) + ": the " + fit.dev.name + "'s cell on pin " +
+                              std::to_string(cell.pin) + " " + why + fit.in_mode);
+        return misfit(fit, fit.read_pins[cell.pin],
+                      pin_text(fit.plan, cell.pin) + " is read as an input, and the " + fit.dev.name +
+                          "'s cell on pin " + std::to_string(cell.pin) + " " + why + fit.in_mode);
     }
     fit.inexact += chosen_exact ? 0 : 1;
     set_config_index(cell, chosen, &fit.fuses);
     if (!out || out->kind == OUTPUT_UNSAID)
-        return;
+        return true;
     polarity wanted = out->active_low ? ACTIVE_LOW : ACTIVE_HIGH;
     if (cell.polarity_fuse >= 0) {
         fit.fuses[static_cast<size_t>(cell.polarity_fuse)] = wanted == cell.polarity_if_0 ? 0 : 1;
@@ -381,17 +390,19 @@ void configure_cell(mode_fit& fit, const output_cell& cell)
         std::vector<design_term> complement;
         if (out->has_reset || out->has_preset || out->has_xor ||
             !minimized_sum(out->sum, true, out->sum.empty() ? out->at : out->sum.front().at, &complement))
-            misfit(out->at, "pin " + std::to_string(cell.pin) + " of the " + fit.dev.name + " is active " +
-                                (low ? "low" : "high") + ": write " + (low ? "~" : "") + pin_word(fit.plan, out->pin));
+            return misfit(fit, out->at,
+                          "pin " + std::to_string(cell.pin) + " of the " + fit.dev.name + " is active " +
+                              (low ? "low" : "high") + ": write " + (low ? "~" : "") + pin_word(fit.plan, out->pin));
         out->sum = complement;
         out->active_low = low;
         fit.complemented.insert(cell.pin);
     }
+    return true;
 }
 
 // Sets the row's fuses to the term: every column blown, then the column of
 // each literal intact, in the form the array input reads it.
-void fill_row(mode_fit& fit, const device_logic& logic, int row, const design_term& term)
+bool fill_row(mode_fit& fit, const device_logic& logic, int row, const design_term& term)
 {
     const device& dev = fit.dev;
     auto first = fit.fuses.begin() + row_fuse(dev, row);
@@ -419,20 +430,23 @@ void fill_row(mode_fit& fit, const device_logic& logic, int row, const design_te
         if (input == logic.inputs.size() && one.form == LITERAL_PLAIN && var.kind == VARIABLE_REGISTER) {
             for (const array_input_logic& read : logic.inputs)
                 if (read.var == variable{VARIABLE_PIN, one.pin})
-                    misfit(term.at, pin_text(fit.plan, one.pin) + " is read by the " + dev.name +
-                                        "'s array at its pin: write " + pin_word(fit.plan, one.pin) + ".pin" +
-                                        fit.in_mode);
+                    return misfit(fit, term.at,
+                                  pin_text(fit.plan, one.pin) + " is read by the " + dev.name +
+                                      "'s array at its pin: write " + pin_word(fit.plan, one.pin) + ".pin" +
+                                      fit.in_mode);
         }
         if (input == logic.inputs.size())
-            misfit(term.at, pin_text(fit.plan, one.pin) + " is not read by the " + dev.name + "'s array" + fit.in_mode);
+            return misfit(fit, term.at,
+                          pin_text(fit.plan, one.pin) + " is not read by the " + dev.name + "'s array" + fit.in_mode);
         bool complement_column = one.complemented != logic.inputs[input].inverted;
         first[static_cast<std::ptrdiff_t>(2 * input + (complement_column ? 1 : 0))] = 0;
     }
+    return true;
 }
 
 // Fills the rows of a sum in order; the rows it does not need stay intact,
 // never true.
-void fill_sum(mode_fit& fit, const device_logic& logic, const std::vector<int>& rows,
+bool fill_sum(mode_fit& fit, const device_logic& logic, const std::vector<int>& rows,
               const std::vector<design_term>& written, const design_output& out)
 {
     std::vector<design_term> sum = written;
@@ -446,20 +460,24 @@ void fill_sum(mode_fit& fit, const device_logic& logic, const std::vector<int>& 
         const std::string room = ", and the " + fit.dev.name + "'s cell on pin " + std::to_string(out.pin) +
                                  " has room for " + std::to_string(rows.size()) + fit.in_mode;
         if (complemented)
-            misfit(at, pin_word(fit.plan, out.pin) + " is active " + (out.active_low ? "high" : "low") +
-                           " and the cell active " + (out.active_low ? "low" : "high") +
-                           ": the complement of its sum needs " + std::to_string(sum.size()) + " terms" + room);
-        misfit(at, pin_word(fit.plan, out.pin) + " needs " + std::to_string(sum.size()) + " terms (" +
-                       std::to_string(written.size()) + " as written)" + room);
+            return misfit(fit, at,
+                          pin_word(fit.plan, out.pin) + " is active " + (out.active_low ? "high" : "low") +
+                              " and the cell active " + (out.active_low ? "low" : "high") +
+                              ": the complement of its sum needs " + std::to_string(sum.size()) + " terms" + room);
+        return misfit(fit, at,
+                      pin_word(fit.plan, out.pin) + " needs " + std::to_string(sum.size()) + " terms (" +
+                          std::to_string(written.size()) + " as written)" + room);
     }
     for (size_t i = 0; i < sum.size(); ++i)
-        fill_row(fit, logic, rows[i], sum[i]);
+        if (!fill_row(fit, logic, rows[i], sum[i]))
+            return false;
+    return true;
 }
 
 // Joins the terms of a sum to the output of the OR array that the cell reads:
 // each term takes a row of the array's terms, the one already holding the
 // same term for another output where there is one.
-void fill_joined_sum(mode_fit& fit, const device_logic& logic, int or_output, const design_output& out,
+bool fill_joined_sum(mode_fit& fit, const device_logic& logic, int or_output, const design_output& out,
                      std::vector<design_term>* placed)
 {
     const or_array_layout& array = fit.dev.or_array;
@@ -471,14 +489,17 @@ void fill_joined_sum(mode_fit& fit, const device_logic& logic, int or_output, co
             ++t;
         if (t == placed->size()) {
             if (t == static_cast<size_t>(array.terms))
-                misfit(term.at, pin_word(fit.plan, out.pin) + " needs a term more, and the " + fit.dev.name +
-                                    "'s " + std::to_string(array.terms) + " shared terms are all in use");
+                return misfit(fit, term.at,
+                              pin_word(fit.plan, out.pin) + " needs a term more, and the " + fit.dev.name + "'s " +
+                                  std::to_string(array.terms) + " shared terms are all in use");
             placed->push_back(term);
-            fill_row(fit, logic, array.first_row + static_cast<int>(t), term);
+            if (!fill_row(fit, logic, array.first_row + static_cast<int>(t), term))
+                return false;
         }
         fit.fuses[static_cast<size_t>(array.first_fuse + static_cast<int>(t) * array.term_step +
                                       or_output * array.output_step)] = 0;
     }
+    return true;
 }
 
 // Whether a was read before b in one file; lines of two files keep the
@@ -490,7 +511,7 @@ bool read_before(const source_place& a, const source_place& b)
 
 // The reset or preset that every register's lines give: one term, the same
 // on each register that has lines, filled into the shared row.
-void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell_logic::*cell_row,
+bool fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell_logic::*cell_row,
                      bool design_output::*given, design_term design_output::*term, const char* part, const char* what)
 {
     // A register with a term of its own has its line in its own row.
@@ -505,10 +526,10 @@ void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell
         if (out.*given && !own_row(out.pin) && (!first || read_before((out.*term).at, (first->*term).at)))
             first = &out;
     if (!first)
-        return;
+        return true;
     const source_place& first_at = (first->*term).at;
     if (row < 0)
-        misfit(first_at, "the " + fit.dev.name + " has no " + what + " (" + part + ")");
+        return misfit(fit, first_at, "the " + fit.dev.name + " has no " + what + " (" + part + ")");
     for (const cell_logic& cell : logic.cells) {
         auto found = fit.lines_of_cell.find(cell.pin);
         if (!has_register(cell) || found == fit.lines_of_cell.end() ||
@@ -516,33 +537,38 @@ void fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell
             continue;
         const design_output& out = found->second;
         if (!(out.*given))
-            misfit(out.at, pin_word(fit.plan, out.pin) + " has no " + part + " line, and the " + fit.dev.name +
-                               "'s registers share the " + what + " of " + line_text(first_at, out.at));
+            return misfit(fit, out.at,
+                          pin_word(fit.plan, out.pin) + " has no " + part + " line, and the " + fit.dev.name +
+                              "'s registers share the " + what + " of " + line_text(first_at, out.at));
         if (!same_term(out.*term, first->*term))
-            misfit((out.*term).at, pin_word(fit.plan, out.pin) + " " + part + " differs from " +
-                                       line_text(first_at, (out.*term).at) + ": the " + fit.dev.name +
-                                       "'s registers share one " + what);
+            return misfit(fit, (out.*term).at,
+                          pin_word(fit.plan, out.pin) + " " + part + " differs from " +
+                              line_text(first_at, (out.*term).at) + ": the " + fit.dev.name +
+                              "'s registers share one " + what);
     }
-    fill_row(fit, logic, row, first->*term);
+    return fill_row(fit, logic, row, first->*term);
 }
 
-// The fuses of the design in one mode of its device; throws mode_misfit.
-void fit_in_mode(mode_fit& fit)
+// The fuses of the design in one mode of its device; false, with the reason
+// in fit.why_not, when the mode cannot hold it.
+bool fit_in_mode(mode_fit& fit)
 {
     const device& dev = fit.dev;
-    gather_lines(fit);
+    if (!gather_lines(fit))
+        return false;
     fit.fuses.assign(static_cast<size_t>(dev.fuse_count), 0);
     for (const fuse_setting& setting : fit.mode.selects)
         fit.fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
     if (dev.row_disable_first >= 0)
         std::fill_n(fit.fuses.begin() + dev.row_disable_first, dev.rows, 1);
     for (const output_cell& cell : fit.mode.cells)
-        configure_cell(fit, cell);
+        if (!configure_cell(fit, cell))
+            return false;
 
     device_logic logic;
     std::string unread = read_device_logic(dev, fit.fuses, &logic);
     if (!unread.empty() || logic.mode != &fit.mode)
-        misfit({}, "the fuses chosen for the mode read otherwise: " + unread);
+        return misfit(fit, {}, "the fuses chosen for the mode read otherwise: " + unread);
     // An OR array's terms are joined to no output until a sum takes them.
     const or_array_layout& array = dev.or_array;
     for (int t = 0; t < array.terms; ++t)
@@ -558,38 +584,48 @@ void fit_in_mode(mode_fit& fit)
         always.kind = PRODUCT_TRUE;
         design_term never;
         if (cell.enable == ENABLE_TERM)
-            fill_row(fit, logic, cell.enable_row, out.has_enable ? out.enable : always);
+            if (!fill_row(fit, logic, cell.enable_row, out.has_enable ? out.enable : always))
+                return false;
         if (cell.enable == ENABLE_TERM_AND_OE_PIN)
-            fill_row(fit, logic, cell.enable_row, without_oe(fit, out.enable));
+            if (!fill_row(fit, logic, cell.enable_row, without_oe(fit, out.enable)))
+                return false;
         // The register's own terms: a clock, reset or preset line in its row,
         // none a row never true; both of reset and preset always true where
         // the output is combinational, which bypasses the register.
         bool bypass = out.kind == OUTPUT_COMBINATIONAL && cell.kind != CELL_COMBINATIONAL;
         if (cell.clock_row >= 0 && !bypass)
-            fill_row(fit, logic, cell.clock_row, out.has_clock ? out.clock : never);
+            if (!fill_row(fit, logic, cell.clock_row, out.has_clock ? out.clock : never))
+                return false;
         if (cell.reset_row >= 0 && cell.reset_row != logic.reset_row)
-            fill_row(fit, logic, cell.reset_row, bypass ? always : out.has_reset ? out.reset : never);
+            if (!fill_row(fit, logic, cell.reset_row, bypass ? always : out.has_reset ? out.reset : never))
+                return false;
         if (cell.preset_row >= 0 && cell.preset_row != logic.preset_row)
-            fill_row(fit, logic, cell.preset_row, bypass ? always : out.has_async_preset ? out.async_preset : never);
+            if (!fill_row(fit, logic, cell.preset_row,
+                          bypass                 ? always
+                          : out.has_async_preset ? out.async_preset
+                                                 : never))
+                return false;
         const output_cell* own = cell_of_pin(fit.mode, cell.pin);
         if (own->or_output >= 0) {
-            fill_joined_sum(fit, logic, own->or_output, out, &placed);
+            if (!fill_joined_sum(fit, logic, own->or_output, out, &placed))
+                return false;
             continue;
         }
-        fill_sum(fit, logic, cell.sum_rows, out.sum, out);
-        fill_sum(fit, logic, cell.xor_rows, out.xor_sum, out);
+        if (!fill_sum(fit, logic, cell.sum_rows, out.sum, out) ||
+            !fill_sum(fit, logic, cell.xor_rows, out.xor_sum, out))
+            return false;
     }
-    fill_shared_row(fit, logic, logic.reset_row, &cell_logic::reset_row, &design_output::has_reset,
-                    &design_output::reset, "ar", "asynchronous reset");
-    fill_shared_row(fit, logic, logic.preset_row, &cell_logic::preset_row, &design_output::has_preset,
-                    &design_output::preset, "sp", "synchronous preset");
+    return fill_shared_row(fit, logic, logic.reset_row, &cell_logic::reset_row, &design_output::has_reset,
+                           &design_output::reset, "ar", "asynchronous reset") &&
+           fill_shared_row(fit, logic, logic.preset_row, &cell_logic::preset_row, &design_output::has_preset,
+                           &design_output::preset, "sp", "synchronous preset");
 }
 
 // "line 4: " before the text of a misfit that has a line, for the list of
 // every mode's reasons.
-std::string with_line(const design_error& fault)
+std::string with_line(const problem& fault)
 {
-    return (fault.at.line > 0 ? "line " + std::to_string(fault.at.line) + ": " : std::string()) + fault.what();
+    return (fault.line > 0 ? "line " + std::to_string(fault.line) + ": " : std::string()) + fault.what;
 }
 
 // "the PAL16L8 has no pin 21", or where a header names the pin
@@ -605,16 +641,19 @@ std::string no_such_pin(const device& dev, const design& plan, int pin)
 
 }  // namespace
 
-std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std::string& mode)
+bool fit_design(const device& dev, const design& plan, const std::string& mode, std::vector<uint8_t>* fuses,
+                problem* error)
 {
     for (const design_output& out : plan.outputs) {
         if (out.pin > dev.pin_count)
-            throw design_error(out.at, no_such_pin(dev, plan, out.pin));
-        for_each_term(out, [&](const design_term& term) {
-            for (const design_literal& one : term.literals)
-                if (one.pin > dev.pin_count)
-                    throw design_error(term.at, no_such_pin(dev, plan, one.pin));
-        });
+            return failed_at(error, out.at, no_such_pin(dev, plan, out.pin));
+        if (!for_each_term(out, [&](const design_term& term) {
+                for (const design_literal& one : term.literals)
+                    if (one.pin > dev.pin_count)
+                        return failed_at(error, term.at, no_such_pin(dev, plan, one.pin));
+                return true;
+            }))
+            return false;
     }
     std::vector<const device_mode*> modes;
     std::string names;
@@ -625,24 +664,25 @@ std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std
     for (const device_mode& one : dev.modes)
         names += (names.empty() ? "" : &one == &dev.modes.back() ? " and " : ", ") + one.name;
     if (modes.empty())
-        throw design_error({}, "the " + dev.name + " has no mode '" + mode + "': its modes are " + names);
+        return failed(error, "the " + dev.name + " has no mode '" + mode + "': its modes are " + names);
 
     bool fitted = false;
     std::vector<uint8_t> best;
     int best_inexact = 0;
     std::string errors;
-    source_place only_at;
     for (const device_mode* one : modes) {
-        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {}, {}, {}};
+        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {},
+                        {},  {},   {}};
         for (size_t p = 0; p < one->pins.size(); ++p)
             if (one->pins[p] == PIN_OE)
                 fit.oe_pin = static_cast<int>(p) + 1;
-        try {
-            fit_in_mode(fit);
-        } catch (const mode_misfit& fault) {
-            if (modes.size() == 1)
-                throw design_error(fault.at, fault.what());
-            errors += (errors.empty() ? "" : "; ") + with_line(fault);
+        if (!fit_in_mode(fit)) {
+            if (modes.size() == 1) {
+                if (error != nullptr)
+                    *error = fit.why_not;
+                return false;
+            }
+            errors += (errors.empty() ? "" : "; ") + with_line(fit.why_not);
             continue;
         }
         if (!fitted || fit.inexact < best_inexact) {
@@ -654,6 +694,9 @@ std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std
             break;
     }
     if (!fitted)
-        throw design_error({}, "no mode of the " + dev.name + " holds the design: " + errors);
-    return best;
+        return failed(error, "no mode of the " + dev.name + " holds the design: " + errors);
+    *fuses = std::move(best);
+    return true;
 }
+
+}  // namespace fusekit::fitter

@@ -30,10 +30,18 @@
 
 #include "devices/device.h"
 #include "fitter/design.h"
+#include "problem/problem.h"
 
-// The fuses (JEDEC values, 0 intact) of dev that do what the design says,
-// in the mode named (its name in dev.modes), or in the mode chosen as above
-// when mode is "". Throws design_error for a design the device cannot hold:
-// a pin it lacks or that is no output, a polarity or a kind of cell it does
-// not have, too many terms, a literal the array cannot read.
-std::vector<uint8_t> fit_design(const device& dev, const design& plan, const std::string& mode = "");
+namespace fusekit::fitter {
+
+// Sets *fuses to the fuses (JEDEC values, 0 intact) of dev that do what the
+// design says, in the mode named (its name in dev.modes), or in the mode
+// chosen as above when mode is "". False, *fuses untouched, for a design
+// the device cannot hold: a pin it lacks or that is no output, a polarity or
+// a kind of cell it does not have, too many terms, a literal the array
+// cannot read; where one mode is tried the problem is at the line at fault,
+// else it gives every mode's reason.
+bool fit_design(const device& dev, const design& plan, const std::string& mode, std::vector<uint8_t>* fuses,
+                problem* error);
+
+}  // namespace fusekit::fitter

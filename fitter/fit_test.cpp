@@ -7,18 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "devices/test_small_devices.h"
-#include "fitter/proof.h"
+#include "fitter/test_fitting.h"
+
+namespace fusekit::fitter {
 
 namespace {
-
-design read_text(const std::vector<std::string>& lines)
-{
-    design_reader read;
-    int number = 0;
-    for (const std::string& text : lines)
-        read_design_line(read, text, {"d.eqn", ++number});
-    return read.plan;
-}
 
 std::string mode_of(const device& dev, const std::vector<uint8_t>& fuses)
 {
@@ -41,21 +34,19 @@ TEST(Fitter, TakesTheSimplestModeThatHoldsTheDesignAsWritten)
     };
     const device& gal = *find_device("GAL16V8");
     for (const auto& one : cases)
-        EXPECT_EQ(one.mode, mode_of(gal, fit_design(gal, read_text(one.lines)))) << one.lines[0];
+        EXPECT_EQ(one.mode, mode_of(gal, fitted(gal, read_text(one.lines)))) << one.lines[0];
 }
 
 TEST(Fitter, FitsInTheModeAskedForOrSaysWhyNot)
 {
     const device& gal = *find_device("GAL16V8");
-    EXPECT_EQ("complex", mode_of(gal, fit_design(gal, read_text({"19 = 2"}), "complex")));
-    try {
-        fit_design(gal, read_text({"19 cs = 2", "19 = 2"}), "simple");
-        ADD_FAILURE() << "fitted";
-    } catch (const design_error& fault) {
-        EXPECT_EQ("19: the GAL16V8's cell on pin 19 has no enable term in simple mode", std::string(fault.what()));
-        EXPECT_EQ(1, fault.at.line);
-        EXPECT_EQ("d.eqn", fault.at.file);
-    }
+    EXPECT_EQ("complex", mode_of(gal, fitted(gal, read_text({"19 = 2"}), "complex")));
+    const problem fault = misfit(gal, read_text({"19 cs = 2", "19 = 2"}), "simple");
+    EXPECT_EQ("19: the GAL16V8's cell on pin 19 has no enable term in simple mode", fault.what);
+    EXPECT_EQ(1u, fault.line);
+    EXPECT_EQ("d.eqn", fault.file);
+    EXPECT_EQ("the GAL16V8 has no mode 'plain': its modes are simple, complex and registered",
+              misfit(gal, read_text({"19 = 2"}), "plain").what);
 }
 
 product term_of(std::vector<literal> literals)
@@ -80,7 +71,7 @@ TEST(Fitter, PutsARegistersOwnTermsInTheirRows)
     const device& dev = own_terms_pair();
     design plan = read_text({"7 cs = 1 ~5", "~7 := 2 ~6.pin", "~7 ck = 3", "~7 ar = 1 2", "~7 ap = ~3",
                              "6 cs = ~5", "6 = 1 7.pin"});
-    std::vector<uint8_t> fuses = fit_design(dev, plan);
+    std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
     ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
     const cell_logic& reg = logic.cells[0];
@@ -98,9 +89,7 @@ TEST(Fitter, PutsARegistersOwnTermsInTheirRows)
     EXPECT_EQ(ACTIVE_HIGH, plain.shown);
     EXPECT_EQ(term_of({}), row(plain.enable_row));
     EXPECT_EQ(term_of({pin(1), pin(7)}), row(plain.sum_rows[0]));
-    std::string error;
-    logic_difference d = prove_fit(dev, plan, fuses, &error);
-    EXPECT_EQ("", error);
+    logic_difference d = proven(dev, plan, fuses);
     EXPECT_EQ(NO_DIFFERENCE, d.kind) << difference_text(d, "design", "fuses");
 }
 
@@ -112,7 +101,7 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
         const char* device;  // null: the device of own terms
         std::vector<std::string> lines;
         const char* error;
-        int line;
+        line_number line;
     } cases[] = {
         {nullptr, {"7 cs = 1", "~7 := 2"},
          "7: the OWN8's cell on pin 7 is driven while its enable term holds and pin 5 is low: write 7 cs = ... ~5", 1},
@@ -130,13 +119,9 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
     };
     for (const auto& one : cases) {
         const device& dev = one.device ? *find_device(one.device) : own_terms_pair();
-        try {
-            fit_design(dev, read_text(one.lines));
-            ADD_FAILURE() << one.error << ": fitted";
-        } catch (const design_error& fault) {
-            EXPECT_EQ(one.error, std::string(fault.what()));
-            EXPECT_EQ(one.line, fault.at.line) << one.error;
-        }
+        const problem fault = misfit(dev, read_text(one.lines));
+        EXPECT_EQ(one.error, fault.what);
+        EXPECT_EQ(one.line, fault.line) << one.error;
     }
 }
 
@@ -157,14 +142,15 @@ TEST(Fitter, ReadsBackWhatTheLiteralsRead)
     };
     for (const auto& one : cases) {
         design plan = read_text(one.lines);
-        std::vector<uint8_t> fuses = fit_design(dev, plan);
+        std::vector<uint8_t> fuses = fitted(dev, plan);
         device_logic logic;
         ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
         EXPECT_EQ(one.feedback, logic.cells[1].feedback) << one.lines[1];
-        std::string error;
-        logic_difference d = prove_fit(dev, plan, fuses, &error);
+        logic_difference d = proven(dev, plan, fuses);
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << one.lines[1] << ": " << difference_text(d, "design", "fuses");
     }
 }
 
 }  // namespace
+
+}  // namespace fusekit::fitter

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+namespace fusekit::fitter {
+
 namespace {
 
 bool said_register(const design_output& out)
@@ -182,15 +184,15 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
     return logic;
 }
 
-logic_difference prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>& fuses,
-                           std::string* error)
+bool prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>& fuses, logic_difference* difference,
+               problem* error)
 {
     device_logic fitted;
-    *error = read_device_logic(dev, fuses, &fitted);
-    if (!error->empty()) {
-        logic_difference unread;
-        unread.kind = DIFFERENT_VALUE;
-        return unread;
-    }
-    return first_difference(design_logic(plan, fitted), fitted);
+    std::string unread = read_device_logic(dev, fuses, &fitted);
+    if (!unread.empty())
+        return failed(error, unread);
+    *difference = first_difference(design_logic(plan, fitted), fitted);
+    return true;
 }
+
+}  // namespace fusekit::fitter

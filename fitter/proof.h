@@ -16,6 +16,9 @@
 #include "devices/device_logic.h"
 #include "devices/equivalence.h"
 #include "fitter/design.h"
+#include "problem/problem.h"
+
+namespace fusekit::fitter {
 
 // The logic of the design on the device whose fuses' logic fitted is (read
 // from the fuses fit_design wrote). The result points into plan's device
@@ -23,7 +26,9 @@
 device_logic design_logic(const design& plan, const device_logic& fitted);
 
 // Reads the fuses of dev back and compares their logic with the design's:
-// NO_DIFFERENCE when they do the same; *error set (and a difference of
-// DIFFERENT_VALUE kind returned) when the fuses cannot be read at all.
-logic_difference prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>& fuses,
-                           std::string* error);
+// *difference NO_DIFFERENCE when they do the same, else the first place
+// they differ. False when the fuses cannot be read at all.
+bool prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>& fuses, logic_difference* difference,
+               problem* error);
+
+}  // namespace fusekit::fitter

@@ -6,19 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "devices/logic_states.h"
-#include "fitter/fit.h"
 #include "devices/test_small_devices.h"
+#include "fitter/test_fitting.h"
+
+namespace fusekit::fitter {
 
 namespace {
-
-design read_text(const std::vector<std::string>& lines)
-{
-    design_reader read;
-    int number = 0;
-    for (const std::string& text : lines)
-        read_design_line(read, text, {"d.eqn", ++number});
-    return read.plan;
-}
 
 struct proof_case {
     const char* device;
@@ -40,10 +33,7 @@ TEST(Proof, FindsTheFittedFusesEqualToTheDesign)
         SCOPED_TRACE(one.device);
         const device& dev = *find_device(one.device);
         design plan = read_text(one.lines);
-        std::vector<uint8_t> fuses = fit_design(dev, plan);
-        std::string error;
-        logic_difference d = prove_fit(dev, plan, fuses, &error);
-        EXPECT_EQ("", error);
+        logic_difference d = proven(dev, plan, fitted(dev, plan));
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << difference_text(d, "design", "fuses");
     }
 }
@@ -82,20 +72,19 @@ TEST(Proof, SeesAChangedFuseExactlyWhereThePinsShowIt)
 {
     const device& dev = *find_device("PAL16L8");
     design plan = read_text({"19 cs = ~9", "~19 = ~1 2", "~18 = 3"});
-    const std::vector<uint8_t> fitted = fit_design(dev, plan);
+    const std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(dev, fitted, &logic));
+    ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
     int seen = 0;
     for (int row : {logic.cells[0].enable_row, logic.cells[0].sum_rows[0], logic.cells[0].sum_rows[1],
                     logic.cells[1].sum_rows[0]}) {
         for (int column = 0; column < dev.columns; ++column) {
-            std::vector<uint8_t> changed = fitted;
+            std::vector<uint8_t> changed = fuses;
             size_t fuse = static_cast<size_t>(row * dev.columns + column);
             changed[fuse] ^= 1;
             device_logic after;
             ASSERT_EQ("", read_device_logic(dev, changed, &after));
-            std::string error;
-            logic_difference d = prove_fit(dev, plan, changed, &error);
+            logic_difference d = proven(dev, plan, changed);
             EXPECT_EQ(pins_differ(logic, after), d.kind != NO_DIFFERENCE) << "fuse " << fuse;
             seen += d.kind != NO_DIFFERENCE;
         }
@@ -109,12 +98,12 @@ TEST(Proof, TakesAPinWithoutLinesAsTheFusesHaveIt)
 {
     const device& dev = *find_device("PAL16R4");
     design plan = read_text({"~19 = 2"});
-    std::vector<uint8_t> fuses = fit_design(dev, plan);
-    device_logic fitted;
-    ASSERT_EQ("", read_device_logic(dev, fuses, &fitted));
-    device_logic said = design_logic(plan, fitted);
-    EXPECT_EQ(fitted.cells.size(), said.cells.size());
-    EXPECT_EQ(NO_DIFFERENCE, first_difference(said, fitted).kind);
+    std::vector<uint8_t> fuses = fitted(dev, plan);
+    device_logic read;
+    ASSERT_EQ("", read_device_logic(dev, fuses, &read));
+    device_logic said = design_logic(plan, read);
+    EXPECT_EQ(read.cells.size(), said.cells.size());
+    EXPECT_EQ(NO_DIFFERENCE, first_difference(said, read).kind);
 }
 
 // A register's own terms are compared too: a literal taken out of its
@@ -125,22 +114,23 @@ TEST(Proof, ComparesARegistersOwnTerms)
     const device& dev = own_terms_pair();
     design plan = read_text({"7 cs = 1 ~5", "~7 := 2 ~6.pin", "~7 ck = 3", "~7 ar = 1 2", "~7 ap = ~3 6.pin",
                              "6 cs = ~5", "~6 := 7.pin", "~6 ck = 1"});
-    const std::vector<uint8_t> fitted = fit_design(dev, plan);
+    const std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(dev, fitted, &logic));
-    std::string error;
-    EXPECT_EQ(NO_DIFFERENCE, prove_fit(dev, plan, fitted, &error).kind);
+    ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+    EXPECT_EQ(NO_DIFFERENCE, proven(dev, plan, fuses).kind);
     const cell_logic& reg = logic.cells[0];
     for (int row : {reg.enable_row, reg.clock_row, reg.reset_row, reg.preset_row}) {
         for (int column = 0; column < dev.columns; ++column) {
             size_t fuse = static_cast<size_t>(row * dev.columns + column);
-            if (fitted[fuse] != 0)
+            if (fuses[fuse] != 0)
                 continue;
-            std::vector<uint8_t> changed = fitted;
+            std::vector<uint8_t> changed = fuses;
             changed[fuse] = 1;
-            EXPECT_NE(NO_DIFFERENCE, prove_fit(dev, plan, changed, &error).kind) << "row " << row << " fuse " << fuse;
+            EXPECT_NE(NO_DIFFERENCE, proven(dev, plan, changed).kind) << "row " << row << " fuse " << fuse;
         }
     }
 }
 
 }  // namespace
+
+}  // namespace fusekit::fitter

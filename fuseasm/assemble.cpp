@@ -12,11 +12,19 @@
 #include "jedec/jedec_write.h"
 #include "jedec/packed_fuses.h"
 
+using fusekit::problem;
+using fusekit::fitter::design;
+using fusekit::fitter::design_reader;
+using fusekit::fitter::failed_at;
+using fusekit::fitter::fit_design;
+using fusekit::fitter::prove_fit;
+using fusekit::fitter::read_design_line;
+
 namespace {
 
-void report_fault(const design_error& fault, const std::string& path)
+void report_fault(const problem& fault, const std::string& path)
 {
-    report(fault.at.file.empty() ? path : fault.at.file, fault.at.line, fault.what());
+    report(fault.file.empty() ? path : fault.file, static_cast<int>(fault.line), fault.what);
 }
 
 // A line the preprocessor handed back that begins with '#': a directive it
@@ -47,26 +55,29 @@ int assemble(const char* path, const device& dev, bool packed, std::string* file
     reader.plan.names = read.names;
     design plan;
     std::vector<uint8_t> fuses;
-    try {
-        for (const auto& [at, text] : read.lines) {
-            size_t first = text.find_first_not_of(" \t");
-            if (first != std::string::npos && text[first] == '#')
-                throw design_error(at, unknown_directive(text));
-            read_design_line(reader, text, at);
+    problem fault;
+    for (const auto& [at, text] : read.lines) {
+        size_t first = text.find_first_not_of(" \t");
+        bool directive = first != std::string::npos && text[first] == '#';
+        if (directive)
+            failed_at(&fault, at, unknown_directive(text));
+        if (directive || !read_design_line(reader, text, at, &fault)) {
+            report_fault(fault, path);
+            return 1;
         }
-        plan = reader.plan;
-        fuses = fit_design(dev, plan);
-    } catch (const design_error& fault) {
+    }
+    plan = reader.plan;
+    if (!fit_design(dev, plan, "", &fuses, &fault)) {
         report_fault(fault, path);
         return 1;
     }
 
-    std::string unread;
-    logic_difference difference = prove_fit(dev, plan, fuses, &unread);
-    if (!unread.empty() || difference.kind != NO_DIFFERENCE) {
-        report(path, 0, "the fuses fitted do not do what the equations say (" +
-                            (unread.empty() ? difference_text(difference, "the equations", "the fuses") : unread) +
-                            "): nothing is written");
+    logic_difference difference;
+    if (!prove_fit(dev, plan, fuses, &difference, &fault) || difference.kind != NO_DIFFERENCE) {
+        report(path, 0,
+               "the fuses fitted do not do what the equations say (" +
+                   (fault.what.empty() ? difference_text(difference, "the equations", "the fuses") : fault.what) +
+                   "): nothing is written");
         return 1;
     }
     *file = packed ? fusekit::jedec::write_packed_fuses(fuses) : fusekit::jedec::write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");

@@ -15,7 +15,7 @@
 
 namespace {
 
-pin_names* names_taken = nullptr;
+fusekit::fitter::pin_names* names_taken = nullptr;
 
 // A macro whose body is a decimal pin number names that pin; the walk is in
 // ascending order of names, so the first kept for a pin is its name.

@@ -11,11 +11,11 @@
 #include "fitter/design.h"
 
 struct equation_lines {
-    std::vector<std::pair<source_place, std::string>> lines;  // in order, blank lines left out
+    std::vector<std::pair<fusekit::fitter::source_place, std::string>> lines;  // in order, blank lines left out
     // The names messages give pins: for each pin number, the first in
     // ascending order of the object-like macros left defined at the end
     // whose body is that number.
-    pin_names names;
+    fusekit::fitter::pin_names names;
 };
 
 // Reads the named file ("-": standard input, named "-" in messages) through

@@ -7,13 +7,11 @@
 
 using fusekit::jedec::write_jedec;
 
-std::vector<uint8_t> build_design(const device& dev, const design& plan, const std::string& mode)
+bool build_design(const device& dev, const std::string& text, const fusekit::fitter::pin_names& names,
+                  const std::string& mode, std::vector<uint8_t>* fuses, fusekit::problem* error)
 {
-    try {
-        return fit_design(dev, plan, mode);
-    } catch (const design_error& fault) {
-        throw std::invalid_argument(fault_text(fault));
-    }
+    fusekit::fitter::design plan;
+    return read_design(text, names, &plan, error) && fusekit::fitter::fit_design(dev, plan, mode, fuses, error);
 }
 
 std::string device_jedec(const device& dev, const std::vector<uint8_t>& fuses)

@@ -1,6 +1,5 @@
-// The fuses of a design for the tests, through the product's fitter
-// (fitter/fit.h), with its faults as the text "line N: what"; and the files
-// the tests give the programs.
+// The fuses of a design's text for the tests, through the product's reader
+// and fitter (fitter/fit.h); and the files the tests give the programs.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,13 @@
 #include "devices/device.h"
 #include "tests/design_text.h"
 
-// The fuses (JEDEC values, 0 intact) of dev that do what the design says,
-// in the mode named, or in the mode the fitter chooses when mode is "".
-// Throws std::invalid_argument with fault_text of the fitter's fault.
-std::vector<uint8_t> build_design(const device& dev, const design& plan, const std::string& mode = "");
+// The fuses (JEDEC values, 0 intact) of dev that do what the design's text
+// says (read as read_design reads it, naming pins by names), in the mode
+// named, or in the mode the fitter chooses when mode is "". False where the
+// text is not read or not fitted, with the problem of the line at fault
+// ("line N: what" as problem_text gives it) or of the whole design.
+bool build_design(const device& dev, const std::string& text, const fusekit::fitter::pin_names& names,
+                  const std::string& mode, std::vector<uint8_t>* fuses, fusekit::problem* error);
 
 // The JEDEC file of the fuses, in the layout jedconv writes for dev.
 std::string device_jedec(const device& dev, const std::vector<uint8_t>& fuses);

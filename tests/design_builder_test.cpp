@@ -6,6 +6,7 @@
 // takes the names.
 #include "devices/logic_states.h"
 #include "tests/design_builder.h"
+#include "tests/design_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -16,6 +17,8 @@
 
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
+
+using fusekit::fitter::pin_names;
 
 namespace {
 
@@ -101,10 +104,9 @@ TEST_P(DesignOfDevice, RandomFusesRebuiltFromWhatFusedecPrintsDoTheSame)
                 SCOPED_TRACE(dev.name + " mode " + mode.name + ", built in " + (asked.empty() ? "any" : asked) +
                              "\n" + text);
                 std::vector<uint8_t> rebuilt_fuses;
-                try {
-                    rebuilt_fuses = build_design(dev, read_design(text), asked);
-                } catch (const std::invalid_argument& fault) {
-                    ADD_FAILURE() << fault.what();
+                fusekit::problem why;
+                if (!build_design(dev, text, {}, asked, &rebuilt_fuses, &why)) {
+                    ADD_FAILURE() << problem_text(why);
                     continue;
                 }
                 device_logic rebuilt;
@@ -173,10 +175,9 @@ TEST(DesignBuilder, BuildsWhatTheLinesSay)
         SCOPED_TRACE(one.what);
         const device& dev = *find_device(one.device);
         std::vector<uint8_t> fuses;
-        try {
-            fuses = build_design(dev, read_design(one.design, read_pin_names(one.header)));
-        } catch (const std::invalid_argument& fault) {
-            ADD_FAILURE() << fault.what();
+        fusekit::problem why;
+        if (!build_design(dev, one.design, read_pin_names(one.header), "", &fuses, &why)) {
+            ADD_FAILURE() << problem_text(why);
             continue;
         }
         device_logic logic;
@@ -198,19 +199,22 @@ TEST(DesignBuilder, WithoutCommentsIsWhatFusedecPrints)
 {
     const std::string text = "# first\n#include \"pins.h\"\n\n# the output\n19 cs = 2\n  #  indented\n~19 = 1\n\n";
     EXPECT_EQ("#include \"pins.h\"\n\n19 cs = 2\n~19 = 1\n\n", without_comments(text));
-    EXPECT_EQ("pins.h", included_header(text));
-    EXPECT_EQ("", included_header("19 cs = 2\n"));
+    std::string header = "none";
+    fusekit::problem why;
+    EXPECT_TRUE(included_header(text, &header, &why));
+    EXPECT_EQ("pins.h", header);
+    EXPECT_TRUE(included_header("19 cs = 2\n", &header, &why));
+    EXPECT_EQ("", header);
+    EXPECT_FALSE(included_header("#include pins.h\n", &header, &why));
+    EXPECT_EQ("line 1: write the header as #include \"NAME\"", problem_text(why));
 }
 
 // The message of a refusal, or "built".
 std::string refusal(const char* device, const pin_names& names, const std::string& text, const char* mode = "")
 {
-    try {
-        build_design(*find_device(device), read_design(text, names), mode);
-        return "built";
-    } catch (const std::invalid_argument& fault) {
-        return fault.what();
-    }
+    std::vector<uint8_t> fuses;
+    fusekit::problem why;
+    return build_design(*find_device(device), text, names, mode, &fuses, &why) ? "built" : problem_text(why);
 }
 
 struct refused_case {

@@ -2,17 +2,18 @@
 // #include line passed over, every other line read by the product's reader.
 #include "tests/design_text.h"
 
-
 #include <cctype>
 #include <set>
 #include <sstream>
 
-namespace {
+using fusekit::failed;
+using fusekit::problem;
+using fusekit::fitter::design;
+using fusekit::fitter::design_reader;
+using fusekit::fitter::pin_names;
+using fusekit::fitter::read_design_line;
 
-[[noreturn]] void fail(int line, const std::string& what)
-{
-    throw std::invalid_argument("line " + std::to_string(line) + ": " + what);
-}
+namespace {
 
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -74,14 +75,15 @@ std::string without_c_comments(const std::string& text)
 }
 
 // The name in "#include "NAME"": the line's words after the directive.
-std::string quoted_name(const std::vector<std::string>& words, int line)
+bool quoted_name(const std::vector<std::string>& words, int line, std::string* name, problem* error)
 {
     std::string rest;
     for (size_t i = 1; i < words.size(); ++i)
         rest += (i > 1 ? " " : "") + words[i];
     if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
-        fail(line, "write the header as #include \"NAME\"");
-    return rest.substr(1, rest.size() - 2);
+        return failed(error, "write the header as #include \"NAME\"", static_cast<fusekit::line_number>(line));
+    *name = rest.substr(1, rest.size() - 2);
+    return true;
 }
 
 }  // namespace
@@ -128,19 +130,20 @@ pin_names read_pin_names(const std::string& header)
     return names;
 }
 
-std::string included_header(const std::string& text)
+bool included_header(const std::string& text, std::string* name, problem* error)
 {
     int line = 0;
+    name->clear();
     for (const std::string& one : lines_of(text)) {
         ++line;
         std::vector<std::string> words = words_of(one);
         if (!words.empty() && words[0] == "#include")
-            return quoted_name(words, line);
+            return quoted_name(words, line, name, error);
     }
-    return "";
+    return true;
 }
 
-design read_design(const std::string& text, const pin_names& names)
+bool read_design(const std::string& text, const pin_names& names, design* plan, problem* error)
 {
     design_reader read;
     read.plan.names = names;
@@ -153,26 +156,24 @@ design read_design(const std::string& text, const pin_names& names)
         if (words.empty() || is_comment(words))
             continue;
         if (words[0] == "#include") {
+            const auto at = static_cast<fusekit::line_number>(line);
             if (header_line != 0)
-                fail(line, "a second #include line (the first is line " + std::to_string(header_line) + ")");
+                return failed(error, "a second #include line (the first is line " + std::to_string(header_line) + ")",
+                              at);
             header_line = line;
-            quoted_name(words, line);
+            std::string name;
+            if (!quoted_name(words, line, &name, error))
+                return false;
             continue;
         }
         if (words[0][0] == '#')
-            fail(line, "'" + words[0] + "' is no comment: a comment line is '#' and a blank, then the text");
-        try {
-            read_design_line(read, one, {"", line});
-        } catch (const design_error& fault) {
-            throw std::invalid_argument(fault_text(fault));
-        }
+            return failed(error, "'" + words[0] + "' is no comment: a comment line is '#' and a blank, then the text",
+                          static_cast<fusekit::line_number>(line));
+        if (!read_design_line(read, one, {"", line}, error))
+            return false;
     }
-    return read.plan;
-}
-
-std::string fault_text(const design_error& fault)
-{
-    return (fault.at.line > 0 ? "line " + std::to_string(fault.at.line) + ": " : std::string()) + fault.what();
+    *plan = read.plan;
+    return true;
 }
 
 std::string without_comments(const std::string& text)

@@ -18,30 +18,28 @@
 #pragma once
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fitter/design.h"
+#include "problem/problem.h"
 
 // The pins a header names, as fusedec takes them with a device in effect:
 // the object-like macros still defined at its end whose body is a pin
 // number, visited in ascending order of their names, the first to name a pin
 // giving it its name. Comments (/* */ and //) are passed over; conditionals
 // and #include are not followed, so the header is read as one flat list.
-pin_names read_pin_names(const std::string& header);
+fusekit::fitter::pin_names read_pin_names(const std::string& header);
 
-// The header that text's "#include" line names, or "" when it has none.
-std::string included_header(const std::string& text);
+// Sets *name to the header that text's "#include" line names, or "" when it
+// has none; false for an "#include" line that names none.
+bool included_header(const std::string& text, std::string* name, fusekit::problem* error);
 
-// Reads a design, naming pins by names. Throws std::invalid_argument with
-// "line N: what" for a line it cannot read, and for lines of one pin that
-// contradict each other.
-design read_design(const std::string& text, const pin_names& names = {});
-
-// "line N: what", or what alone for a fault of no line: the text a test
-// compares.
-std::string fault_text(const design_error& fault);
+// Reads a design, naming pins by names; false, with the problem at its line
+// (so problem_text gives "line N: what"), for a line it cannot read and for
+// lines of one pin that contradict each other.
+bool read_design(const std::string& text, const fusekit::fitter::pin_names& names, fusekit::fitter::design* plan,
+                 fusekit::problem* error);
 
 // The lines of the text that are not comment lines, as they are: what
 // fusedec prints of the design when the text is in fusedec's own order.

@@ -23,6 +23,7 @@ using fusekit::problem;
 using fusekit::problem_text;
 using fusekit::jedec::jedec_fuses;
 using fusekit::jedec::read_jedec;
+using fusekit::fitter::design;
 
 namespace {
 
@@ -75,14 +76,13 @@ std::string load_example(const std::string& name, loaded_example* out)
         return name + " is no example";
     out->dev = find_device(found->device);
     out->text = read_file(example_path(name, ".eqn"));
-    std::string header = included_header(out->text);
+    std::string header;
+    fusekit::problem why;
+    if (!included_header(out->text, &header, &why) ||
+        !read_design(out->text, read_pin_names(read_file(example_path(name, ".h"))), &out->plan, &why))
+        return name + ".eqn: " + problem_text(why);
     if (header != name + ".h")
         return name + ".eqn includes '" + header + "', not its own header";
-    try {
-        out->plan = read_design(out->text, read_pin_names(read_file(example_path(name, ".h"))));
-    } catch (const std::invalid_argument& fault) {
-        return name + ".eqn: " + fault.what();
-    }
     jedec_fuses file;
     problem error;
     if (!read_jedec(read_file(example_path(name, ".jed")), &file, &error))

@@ -3,26 +3,34 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
-static int resolve(const std::string& word, const std::vector<std::string>& names, int limit)
+using fusekit::failed;
+using fusekit::line_number;
+using fusekit::problem;
+
+// Sets *number to the signal's number, 1 to limit, by its name or as written.
+static bool resolve(const std::string& word, const std::vector<std::string>& names, int limit, int* number,
+                    line_number line, problem* error)
 {
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == word)
-            return static_cast<int>(i) + 1;
+        if (names[i] == word) {
+            *number = static_cast<int>(i) + 1;
+            return true;
+        }
     size_t used = 0;
-    int number = 0;
     try {
-        number = std::stoi(word, &used);
+        *number = std::stoi(word, &used);
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != word.size() || number < 1 || number > limit)
-        throw std::invalid_argument("unknown signal '" + word + "'");
-    return number;
+    if (used != word.size() || *number < 1 || *number > limit)
+        return failed(error, "unknown signal '" + word + "'", line);
+    return true;
 }
 
-std::string build_fuse_map(const std::string& equations, std::vector<std::string> input_names,
-                           std::vector<std::string> output_names)
+bool read_fuse_terms(const std::string& equations, std::string* fuse_map, problem* error,
+                     std::vector<std::string> input_names, std::vector<std::string> output_names)
 {
     std::string map(2048, '\1');
     for (int output = 0; output < 8; ++output)
@@ -32,7 +40,9 @@ std::string build_fuse_map(const std::string& equations, std::vector<std::string
 
     std::istringstream lines(equations);
     std::string line;
+    line_number number = 0;
     while (std::getline(lines, line)) {
+        ++number;
         std::istringstream words(line);
         std::string word;
         if (!(words >> word) || word[0] == '#')
@@ -44,20 +54,23 @@ std::string build_fuse_map(const std::string& equations, std::vector<std::string
                 names.push_back(word);
             continue;
         }
-        int output = resolve(word, output_names, 8) - 1;
+        int output = 0;
+        if (!resolve(word, output_names, 8, &output, number, error))
+            return false;
+        --output;
         if (!(words >> word))
-            throw std::invalid_argument("no '=' in: " + line);
+            return failed(error, "no '=' in: " + line, number);
         int term;
         if (word == "cs") {
             term = 0;
             words >> word;
         } else {
             if (next_term[output] > 7)
-                throw std::invalid_argument("more than seven product terms in: " + line);
+                return failed(error, "more than seven product terms in: " + line, number);
             term = next_term[output]++;
         }
         if (word != "=")
-            throw std::invalid_argument("no '=' in: " + line);
+            return failed(error, "no '=' in: " + line, number);
         char* fuses = &map[fuse_index(output, term, 0, 0)];
         std::string rest;
         std::getline(words, rest);
@@ -74,11 +87,25 @@ std::string build_fuse_map(const std::string& equations, std::vector<std::string
                 std::string(32, '\0').copy(fuses, 32);
             first = false;
             int complement = literal[0] == '~' ? 1 : 0;
-            int input = resolve(literal.substr(complement), input_names, 16) - 1;
+            int input = 0;
+            if (!resolve(literal.substr(complement), input_names, 16, &input, number, error))
+                return false;
+            --input;
             fuses[2 * input + complement] = '\1';
         }
         if (first)
-            throw std::invalid_argument("no literals in: " + line);
+            return failed(error, "no literals in: " + line, number);
     }
+    *fuse_map = std::move(map);
+    return true;
+}
+
+std::string build_fuse_map(const std::string& equations, std::vector<std::string> input_names,
+                           std::vector<std::string> output_names)
+{
+    std::string map;
+    problem why;
+    if (!read_fuse_terms(equations, &map, &why, std::move(input_names), std::move(output_names)))
+        throw std::logic_error("a test's fuse terms do not read: " + problem_text(why));
     return map;
 }

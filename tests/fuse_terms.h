@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "problem/problem.h"
+
 // One line per product term, in the form "<output> [cs] = <literals>", where
 // <output> is a number 1-8 or a name from output_names, "cs" marks the enable
 // term, and each literal is an input (a number 1-16 or a name from
@@ -14,7 +16,13 @@
 // given are false. Blank lines and lines starting with '#' are skipped. A line
 // "inputs: <name> ..." or "outputs: <name> ..." names the signals in pin order
 // for the lines after it, in addition to the names passed in.
-// Throws std::invalid_argument on a line it cannot read.
+// Sets *fuse_map to the 2048 bytes of the map; false, with the line at
+// fault, for a line it cannot read.
+bool read_fuse_terms(const std::string& equations, std::string* fuse_map, fusekit::problem* error,
+                     std::vector<std::string> input_names = {}, std::vector<std::string> output_names = {});
+
+// The map of equations a test states as its fixture; a fixture that does not
+// read is the test's own fault, thrown as std::logic_error.
 std::string build_fuse_map(const std::string& equations, std::vector<std::string> input_names = {},
                            std::vector<std::string> output_names = {});
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/design_builder.h"
-#include "tests/design_text.h"
+#include "tests/design_fixtures.h"
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
@@ -59,8 +59,10 @@ TEST_P(FusedecWithJedutil, EquationsShowWhatJedutilShows)
             std::string unread;
             std::string seen = shown_text(jedutil_equations(view.output, jedutil_signs_of(logic), &unread));
             EXPECT_EQ("", unread);
-            EXPECT_EQ(seen, shown_text(design_shown(read_design(run.output), logic.oe_pin)))
-                << "mode " << mode.name << "\nfusedec:\n" << run.output << "jedutil:\n" << view.output;
+            EXPECT_EQ(seen, shown_text(design_shown(design_of(run.output), logic.oe_pin)))
+                << "mode " << mode.name << "\nfusedec:\n"
+                << run.output << "jedutil:\n"
+                << view.output;
         }
     }
 }

@@ -17,7 +17,7 @@
 #include "devices/test_fuses.h"
 #include "jedec/fuse_map.h"
 #include "jedec/jedec_read.h"
-#include "tests/design_text.h"
+#include "tests/design_fixtures.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
 #include "tests/rom_images.h"
@@ -26,6 +26,9 @@ using fusekit::problem;
 using fusekit::jedec::jedec_fuses;
 using fusekit::jedec::map_of_fuses;
 using fusekit::jedec::read_jedec;
+using fusekit::fitter::design_literal;
+using fusekit::fitter::design_output;
+using fusekit::fitter::design_term;
 
 namespace {
 
@@ -77,7 +80,7 @@ bool term_holds(const design_term& term, const std::vector<int>& address_pins, s
 // The first place where the printed equations differ from the reading, or "".
 std::string difference(const reading& r, const std::string& equations, bool two_readings)
 {
-    const design plan = read_design(equations);
+    const fusekit::fitter::design plan = design_of(equations);
     const size_t words = size_t{1} << r.address_pins.size();
     const size_t bytes = (r.data_pins.size() + 7) / 8;
     for (size_t d = 0; d < r.data_pins.size(); ++d) {

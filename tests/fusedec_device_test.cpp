@@ -13,6 +13,7 @@
 
 #include "devices/device.h"
 #include "tests/design_builder.h"
+#include "tests/design_fixtures.h"
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
@@ -61,7 +62,7 @@ TEST_P(fusedec_device_design, PrintsTheDesignAsWritten)
 {
     const design_case& c = GetParam();
     const device& dev = *find_device(c.device);
-    const std::vector<uint8_t> fuses = build_design(dev, read_design(c.equations), c.mode);
+    const std::vector<uint8_t> fuses = fuses_of(dev, c.equations, c.mode);
     scratch_dir dir;
     dir.write("design.jed", device_jedec(dev, fuses));
     dir.write("design.bin", device_map(fuses));
@@ -185,7 +186,7 @@ const device& PAL10L8() { return *find_device("PAL10L8"); }
 const std::string L8_DESIGN = "19 cs = 2\n~19 = 3\n";
 const std::string L8_TEXT = "19 cs = 2\n~19 = 3\n\n18 cs = false\n\n17 cs = false\n\n16 cs = false\n\n"
                             "15 cs = false\n\n14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n";
-std::vector<uint8_t> l8_fuses() { return build_design(PAL16L8(), read_design(L8_DESIGN)); }
+std::vector<uint8_t> l8_fuses() { return fuses_of(PAL16L8(), L8_DESIGN); }
 std::string l8_jedec() { return unchecked(device_jedec(PAL16L8(), l8_fuses())); }
 std::string l8_map() { return device_map(l8_fuses()); }
 // A GAL16V8 in simple mode.
@@ -193,7 +194,7 @@ const std::string GAL_DESIGN = "19 = 2\n18 cs = false\n17 cs = false\n~16 = ~3\n
                                "14 cs = false\n13 cs = false\n12 cs = false\n";
 const std::string GAL_TEXT = "19 = 2\n\n18 cs = false\n\n17 cs = false\n\n~16 = ~3\n\n~15 = false\n\n"
                              "14 cs = false\n\n13 cs = false\n\n12 cs = false\n\n";
-std::vector<uint8_t> gal_fuses() { return build_design(GAL16V8(), read_design(GAL_DESIGN), "simple"); }
+std::vector<uint8_t> gal_fuses() { return fuses_of(GAL16V8(), GAL_DESIGN, "simple"); }
 std::string gal_jedec() { return unchecked(device_jedec(GAL16V8(), gal_fuses())); }
 const std::string L8_PINS = "#define EN 2\n#define A 3\n#define nY 19\n";
 const std::string OLD_OUTPUT = "older equations\n";
@@ -259,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         // term on the registered parts.
         run_case{"jedec_without_device_hinted",
                  {"dump.jed", "eq.txt"},
-                 {{"dump.jed", unchecked(device_jedec(PAL16L8(), build_design(PAL16L8(), read_design("~17 = 2 3\n"))))}},
+                 {{"dump.jed", unchecked(device_jedec(PAL16L8(), fuses_of(PAL16L8(), "~17 = 2 3\n")))}},
                  warning_line("(0)", "dump.jed has 2048 fuses, read as PAL16L8; --device=NAME reads it as "
                                      "PAL16R4, PAL16R6 or PAL16R8") +
                      warning_line("(0)", "dump.jed: the fuses look like a PAL16L8's: as a PAL16R4, PAL16R6 or PAL16R8, "
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                  GAL_TEXT},
         run_case{"jedec_of_a_small_pal",
                  {"pal.jed", "eq.txt"},
-                 {{"pal.jed", unchecked(device_jedec(PAL10L8(), build_design(PAL10L8(), read_design("~19 = 1\n"))))}},
+                 {{"pal.jed", unchecked(device_jedec(PAL10L8(), fuses_of(PAL10L8(), "~19 = 1\n")))}},
                  warning_line("(0)", "pal.jed has 320 fuses, read as PAL10L8; --device=NAME reads it as PAL10H8"), 0,
                  "~19 = 1\n\n~18 = false\n\n~17 = false\n\n~16 = false\n\n~15 = false\n\n"
                  "~14 = false\n\n~13 = false\n\n~12 = false\n\n"},

@@ -8,6 +8,13 @@
 
 #include "tests/program_runner.h"
 
+using fusekit::fitter::design;
+using fusekit::fitter::design_literal;
+using fusekit::fitter::design_output;
+using fusekit::fitter::design_term;
+using fusekit::fitter::OUTPUT_REGISTERED;
+using fusekit::fitter::OUTPUT_UNSAID;
+
 bool jedutil_knows(const std::string& jedutil, const std::string& device, const std::string& dir)
 {
     run_result list = run_program(jedutil, {"-viewlist"}, dir);

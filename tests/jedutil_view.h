@@ -83,7 +83,7 @@ shown_equations jedutil_equations(const std::string& view, const jedutil_signs& 
 // terms without a literal; "cs = ~OE" is jedutil's "OE", no cs line "vcc";
 // and with no term in its first sum, an XOR register's second sum is shown as
 // its only one.
-shown_equations design_shown(const design& plan, int oe_pin);
+shown_equations design_shown(const fusekit::fitter::design& plan, int oe_pin);
 
 // A JEDEC file of the fuses: jedutil reads the fuse count and the L lines
 // and needs neither checksum, so the transmission checksum is left 0000.

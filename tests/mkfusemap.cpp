@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
 
 #include "tests/fuse_terms.h"
 
@@ -21,16 +20,16 @@ int main(int argc, char** argv)
     }
     std::ostringstream text;
     text << input.rdbuf();
-    try {
-        std::string map = build_fuse_map(text.str());
-        std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
-        output.write(map.data(), static_cast<std::streamsize>(map.size()));
-        if (!output.flush()) {
-            std::cerr << "mkfusemap: cannot write " << argv[2] << "\n";
-            return 1;
-        }
-    } catch (const std::invalid_argument& fault) {
-        std::cerr << "mkfusemap: " << argv[1] << ": " << fault.what() << "\n";
+    std::string map;
+    fusekit::problem why;
+    if (!read_fuse_terms(text.str(), &map, &why)) {
+        std::cerr << "mkfusemap: " << argv[1] << ": " << problem_text(why) << "\n";
+        return 1;
+    }
+    std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
+    output.write(map.data(), static_cast<std::streamsize>(map.size()));
+    if (!output.flush()) {
+        std::cerr << "mkfusemap: cannot write " << argv[2] << "\n";
         return 1;
     }
     return 0;
