@@ -8,24 +8,19 @@
 #include "fitter/fit.h"
 #include "fitter/proof.h"
 #include "fuseasm/equation_lines.h"
-#include "fuseasm/messages.h"
 #include "jedec/jedec_write.h"
 #include "jedec/packed_fuses.h"
 
-using fusekit::problem;
-using fusekit::fitter::design;
-using fusekit::fitter::design_reader;
-using fusekit::fitter::failed_at;
-using fusekit::fitter::fit_design;
-using fusekit::fitter::prove_fit;
-using fusekit::fitter::read_design_line;
+namespace fusekit::fuseasm {
+
+using fitter::design;
+using fitter::design_reader;
+using fitter::failed_at;
+using fitter::fit_design;
+using fitter::prove_fit;
+using fitter::read_design_line;
 
 namespace {
-
-void report_fault(const problem& fault, const std::string& path)
-{
-    report(fault.file.empty() ? path : fault.file, static_cast<int>(fault.line), fault.what);
-}
 
 // A line the preprocessor handed back that begins with '#': a directive it
 // does not know, which the notation has no use for either.
@@ -39,47 +34,32 @@ std::string unknown_directive(const std::string& text)
 
 }  // namespace
 
-int assemble(const char* path, const device& dev, bool packed, std::string* file)
+bool assemble(const equation_lines& read, const device& dev, bool packed, std::string* file, problem* error)
 {
-    equation_lines read;
-    std::string what;
-    const int errors_before = preprocessor_errors();
-    if (read_equation_lines(path, &read, &what) != 0) {
-        report(path, 0, what);
-        return 1;
-    }
-    if (preprocessor_errors() > errors_before)
-        return 1;
-
     design_reader reader;
     reader.plan.names = read.names;
-    design plan;
-    std::vector<uint8_t> fuses;
-    problem fault;
     for (const auto& [at, text] : read.lines) {
         size_t first = text.find_first_not_of(" \t");
-        bool directive = first != std::string::npos && text[first] == '#';
-        if (directive)
-            failed_at(&fault, at, unknown_directive(text));
-        if (directive || !read_design_line(reader, text, at, &fault)) {
-            report_fault(fault, path);
-            return 1;
-        }
+        if (first != std::string::npos && text[first] == '#')
+            return failed_at(error, at, unknown_directive(text));
+        if (!read_design_line(reader, text, at, error))
+            return false;
     }
-    plan = reader.plan;
-    if (!fit_design(dev, plan, "", &fuses, &fault)) {
-        report_fault(fault, path);
-        return 1;
-    }
+    const design& plan = reader.plan;
+    std::vector<uint8_t> fuses;
+    if (!fit_design(dev, plan, "", &fuses, error))
+        return false;
 
     logic_difference difference;
-    if (!prove_fit(dev, plan, fuses, &difference, &fault) || difference.kind != NO_DIFFERENCE) {
-        report(path, 0,
-               "the fuses fitted do not do what the equations say (" +
-                   (fault.what.empty() ? difference_text(difference, "the equations", "the fuses") : fault.what) +
-                   "): nothing is written");
-        return 1;
+    problem unread;
+    if (!prove_fit(dev, plan, fuses, &difference, &unread) || difference.kind != NO_DIFFERENCE) {
+        const std::string why =
+            unread.what.empty() ? difference_text(difference, "the equations", "the fuses") : unread.what;
+        return failed(error, "the fuses fitted do not do what the equations say (" + why + "): nothing is written");
     }
-    *file = packed ? fusekit::jedec::write_packed_fuses(fuses) : fusekit::jedec::write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");
-    return 0;
+    *file = packed ? jedec::write_packed_fuses(fuses)
+                   : jedec::write_jedec(dev.name, fuses, device_lines(dev), dev.pin_count, "fuseasm");
+    return true;
 }
+
+}  // namespace fusekit::fuseasm

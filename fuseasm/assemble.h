@@ -5,9 +5,15 @@
 #include <string>
 
 #include "devices/device.h"
+#include "fuseasm/equation_lines.h"
+#include "problem/problem.h"
 
-// The file of the equations in the named file ("-": standard input) for
-// dev, its fuses proven to do what the equations say: a JEDEC file, or with
-// packed MAME's packed fuse file. 0, or 1 after the messages that say why
-// there is none.
-int assemble(const char* path, const device& dev, bool packed, std::string* file);
+namespace fusekit::fuseasm {
+
+// The file of the equations the preprocessor gave back, for dev, its fuses
+// proven to do what the equations say: a JEDEC file, or with packed MAME's
+// packed fuse file. False, with the problem at the line at fault (its file
+// where that is not the equations' own), when there is none.
+bool assemble(const equation_lines& read, const device& dev, bool packed, std::string* file, problem* error);
+
+}  // namespace fusekit::fuseasm

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace fusekit::fuseasm {
+
 const char* const USAGE_TEXT = "Usage: fuseasm --device=NAME [--packed] <equations> <output>";
 
 asm_command read_asm_command(int argc, char** argv)
@@ -43,3 +45,5 @@ asm_command read_asm_command(int argc, char** argv)
     run.action = ASM_ASSEMBLE;
     return run;
 }
+
+}  // namespace fusekit::fuseasm

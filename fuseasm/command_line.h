@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace fusekit::fuseasm {
+
 // The usage line, without its line end.
 extern const char* const USAGE_TEXT;
 
@@ -28,3 +30,5 @@ struct asm_command {
 
 // Reads argv (argc words, the program's name first).
 asm_command read_asm_command(int argc, char** argv);
+
+}  // namespace fusekit::fuseasm

@@ -13,9 +13,11 @@
 #include "fusedec/preproc/macro_defs.h"
 #include "fusedec/preproc/source_reader.h"
 
+namespace fusekit::fuseasm {
+
 namespace {
 
-fusekit::fitter::pin_names* names_taken = nullptr;
+fitter::pin_names* names_taken = nullptr;
 
 // A macro whose body is a decimal pin number names that pin; the walk is in
 // ascending order of names, so the first kept for a pin is its name.
@@ -36,14 +38,12 @@ int16_t take_pin_name(const char* name, const char* body, int16_t kind)
 
 }  // namespace
 
-int read_equation_lines(const char* path, equation_lines* read, std::string* what)
+bool read_equation_lines(const char* path, equation_lines* read, problem* error)
 {
     const bool from_stdin = std::strcmp(path, "-") == 0;
     FILE* stream = from_stdin ? stdin : open_binary(path);
-    if (!stream) {
-        *what = std::string("cannot open: ") + std::strerror(errno);
-        return 1;
-    }
+    if (!stream)
+        return failed(error, std::string("cannot open: ") + std::strerror(errno));
     pp_open_stream(stream, path);
     static char line[LINE_CAPACITY];
     while (pp_get_line(line, LINE_CAPACITY) == 0)
@@ -52,5 +52,7 @@ int read_equation_lines(const char* path, equation_lines* read, std::string* wha
     pp_for_each_macro(take_pin_name);
     names_taken = nullptr;
     pp_close();
-    return 0;
+    return true;
 }
+
+}  // namespace fusekit::fuseasm

@@ -9,16 +9,21 @@
 #include <vector>
 
 #include "fitter/design.h"
+#include "problem/problem.h"
+
+namespace fusekit::fuseasm {
 
 struct equation_lines {
-    std::vector<std::pair<fusekit::fitter::source_place, std::string>> lines;  // in order, blank lines left out
+    std::vector<std::pair<fitter::source_place, std::string>> lines;  // in order, blank lines left out
     // The names messages give pins: for each pin number, the first in
     // ascending order of the object-like macros left defined at the end
     // whose body is that number.
-    fusekit::fitter::pin_names names;
+    fitter::pin_names names;
 };
 
 // Reads the named file ("-": standard input, named "-" in messages) through
-// the preprocessor, whose messages are fuseasm's. 0, or 1 with *what saying
-// why the file cannot be opened ("cannot open: No such file or directory").
-int read_equation_lines(const char* path, equation_lines* read, std::string* what);
+// the preprocessor, whose messages are fuseasm's; false, with the problem
+// ("cannot open: No such file or directory"), when the file cannot be opened.
+bool read_equation_lines(const char* path, equation_lines* read, problem* error);
+
+}  // namespace fusekit::fuseasm

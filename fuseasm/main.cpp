@@ -17,6 +17,20 @@
 #include "fuseasm/messages.h"
 #include "safe_output/safe_output.h"
 
+using fusekit::fuseasm::asm_command;
+using fusekit::fuseasm::ASM_ASSEMBLE;
+using fusekit::fuseasm::ASM_HELP;
+using fusekit::fuseasm::ASM_USAGE;
+using fusekit::fuseasm::ASM_VERSION;
+using fusekit::fuseasm::assemble;
+using fusekit::fuseasm::equation_lines;
+using fusekit::fuseasm::preprocessor_errors;
+using fusekit::fuseasm::read_asm_command;
+using fusekit::fuseasm::read_equation_lines;
+using fusekit::fuseasm::report;
+using fusekit::fuseasm::report_problem;
+using fusekit::fuseasm::take_preprocessor_messages;
+using fusekit::fuseasm::USAGE_TEXT;
 using fusekit::output::safe_output_ignore_file_size_signal;
 using fusekit::output::safe_output_write_file;
 
@@ -124,9 +138,20 @@ int main(int argc, char** argv)
     if (!dev)
         return 2;
     take_preprocessor_messages();
-    std::string jedec;
-    if (assemble(run.equations, *dev, run.packed, &jedec) != 0)
+    equation_lines read;
+    fusekit::problem fault;
+    if (!read_equation_lines(run.equations, &read, &fault)) {
+        report_problem(fault, run.equations);
         return 1;
+    }
+    // The preprocessor's errors have been printed as it met them.
+    if (preprocessor_errors() > 0)
+        return 1;
+    std::string jedec;
+    if (!assemble(read, *dev, run.packed, &jedec, &fault)) {
+        report_problem(fault, run.equations);
+        return 1;
+    }
     if (output_is_an_input(run.equations, run.output)) {
         report(run.output, 0, "output file is an input file");
         return 1;

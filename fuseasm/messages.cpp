@@ -6,6 +6,8 @@
 
 #include "fusedec/frontend/diagnostics.h"
 
+namespace fusekit::fuseasm {
+
 namespace {
 
 int errors_seen = 0;
@@ -37,6 +39,11 @@ void report_warning(const std::string& file, int line, const std::string& what)
     std::fprintf(stderr, "fuseasm: %swarning: %s\n", place(file, line).c_str(), what.c_str());
 }
 
+void report_problem(const problem& fault, const std::string& file)
+{
+    report(fault.file.empty() ? file : fault.file, static_cast<int>(fault.line), fault.what);
+}
+
 void take_preprocessor_messages()
 {
     set_report_printer(print_preprocessor_message);
@@ -46,3 +53,5 @@ int preprocessor_errors()
 {
     return errors_seen;
 }
+
+}  // namespace fusekit::fuseasm

@@ -39,7 +39,7 @@ void pp_pragma(const char*) {}
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     prepare_scratch_dir("fuseasm", argc, argv);
-    take_preprocessor_messages();
+    fusekit::fuseasm::take_preprocessor_messages();
     return 0;
 }
 
@@ -53,9 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool packed = (data[0] & 0x80) != 0;
     write_scratch_file(EQUATIONS_NAME, data + 1, size - 1);
     std::string file;
-    int failed = assemble(EQUATIONS_NAME, dev, packed, &file);
+    fusekit::fuseasm::equation_lines lines;
+    fusekit::problem why;
+    const int errors_before = fusekit::fuseasm::preprocessor_errors();
+    bool equations = fusekit::fuseasm::read_equation_lines(EQUATIONS_NAME, &lines, &why) &&
+                     fusekit::fuseasm::preprocessor_errors() == errors_before;
     pp_reset();
-    if (failed != 0)
+    if (!equations || !fusekit::fuseasm::assemble(lines, dev, packed, &file, &why))
         return 0;
     fusekit::jedec::jedec_fuses read;
     bool taken = packed ? fusekit::jedec::read_packed_fuses(file, &read, nullptr)
