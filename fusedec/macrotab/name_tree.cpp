@@ -313,13 +313,14 @@ void sort_by_head(walk_entry* first, size_t count, int depth, unsigned varying)
             start += ends[b];
             ends[b] = start;
         }
+        // Each entry out of place is carried to its bucket, taking the entry
+        // it finds there on, until one for the bucket it came from turns up.
         for (unsigned b = low; b <= high; ++b) {
             while (next[b] < ends[b]) {
-                const unsigned to = head_byte(first[next[b]], depth);
-                if (to == b)
-                    ++next[b];
-                else
-                    std::swap(first[next[b]], first[next[to]++]);
+                walk_entry item = first[next[b]];
+                for (unsigned to; (to = head_byte(item, depth)) != b;)
+                    std::swap(item, first[next[to]++]);
+                first[next[b]++] = item;
             }
         }
         size_t begin = 0;
