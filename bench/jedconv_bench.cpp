@@ -50,8 +50,7 @@ std::vector<uint8_t> largest_design(const device& dev, const std::string& mode_n
         for (size_t i = 0; i < dev.modes[0].cells.size(); ++i)
             set_cell(dev, &fuses, dev.modes[0].cells[i].pin, static_cast<int>(i % 2), static_cast<int>(cells() % 2));
     }
-    device_logic logic;
-    read_device_logic(dev, fuses, &logic);
+    const device_logic logic = logic_of(dev, fuses);
     for (int row = 0; row < dev.rows; ++row) {
         std::vector<size_t> inputs(logic.inputs.size());
         for (size_t i = 0; i < inputs.size(); ++i)

@@ -10,9 +10,9 @@
 
 int main()
 {
-    const std::string error = device_list_error(all_devices());
-    if (!error.empty()) {
-        std::fprintf(stderr, "a device description is broken: %s\n", error.c_str());
+    fusekit::problem error;
+    if (!check_device_list(all_devices(), &error)) {
+        std::fprintf(stderr, "a device description is broken: %s\n", error.what.c_str());
         return 1;
     }
     return 0;

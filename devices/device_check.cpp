@@ -375,50 +375,50 @@ std::string upper(const std::string& name)
 
 }  // namespace
 
-std::string description_error(const device& dev)
+bool check_description(const device& dev, fusekit::problem* error)
 {
-    std::string error = layout_error(dev);
-    if (error.empty())
-        error = modes_error(dev);
-    for (size_t m = 0; error.empty() && m < dev.modes.size(); ++m)
-        error = mode_error(dev, dev.modes[m], index_text("modes", m));
-    if (error.empty())
-        error = field_kinds_error(dev);
-    return error.empty() ? "" : (dev.name.empty() ? "(a device without a name)" : dev.name) + ": " + error;
+    std::string fault = layout_error(dev);
+    if (fault.empty())
+        fault = modes_error(dev);
+    for (size_t m = 0; fault.empty() && m < dev.modes.size(); ++m)
+        fault = mode_error(dev, dev.modes[m], index_text("modes", m));
+    if (fault.empty())
+        fault = field_kinds_error(dev);
+    if (fault.empty())
+        return true;
+    return fusekit::failed(error, (dev.name.empty() ? "(a device without a name)" : dev.name) + ": " + fault);
 }
 
-std::string device_list_error(const std::vector<const device*>& devices)
+bool check_device_list(const std::vector<const device*>& devices, fusekit::problem* error)
 {
-    for (const device* one : devices) {
-        std::string error = description_error(*one);
-        if (!error.empty())
-            return error;
-    }
-    return whole_list_error(devices);
+    for (const device* one : devices)
+        if (!check_description(*one, error))
+            return false;
+    return check_whole_list(devices, error);
 }
 
-std::string whole_list_error(const std::vector<const device*>& devices)
+bool check_whole_list(const std::vector<const device*>& devices, fusekit::problem* error)
 {
     std::set<std::string> names;
     std::map<int, int> defaults;
     for (const device* one : devices) {
         if (!names.insert(upper(one->name)).second)
-            return one->name + ": name: another device has the name";
+            return fusekit::failed(error, one->name + ": name: another device has the name");
         defaults[one->fuse_count] += one->default_for_count ? 1 : 0;
     }
     for (const auto& count : defaults)
         if (count.second != 1)
-            return "default_for_count: " + std::to_string(count.second) + " devices of " +
-                   std::to_string(count.first) + " fuses are the default";
+            return fusekit::failed(error, "default_for_count: " + std::to_string(count.second) + " devices of " +
+                                              std::to_string(count.first) + " fuses are the default");
     for (const device* one : devices) {
         if (one->replacement.empty())
             continue;
         auto found = std::find_if(devices.begin(), devices.end(),
                                   [&](const device* other) { return other->name == one->replacement; });
         if (found == devices.end())
-            return one->name + ": replacement: no device " + one->replacement;
+            return fusekit::failed(error, one->name + ": replacement: no device " + one->replacement);
         if ((*found)->pin_count != one->pin_count)
-            return one->name + ": replacement: " + one->replacement + " fits another socket";
+            return fusekit::failed(error, one->name + ": replacement: " + one->replacement + " fits another socket");
     }
-    return "";
+    return true;
 }

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "problem/problem.h"
 
-// "" when the description is whole and consistent, else what is wrong with
-// it, naming the device and the field:
+// Whether the description is whole and consistent; where it is not, the
+// problem says what is wrong with it, naming the device and the field:
 //   "PAL16L8: modes[0].cells[2].rows: row 64 is past the array's 64 rows"
 // It checks that every fuse lies in the device's fuse count and is the AND
 // array's, the OR array's or one field's, each read for one thing in a mode;
@@ -21,13 +22,13 @@
 // every setting of its cells' config fuses, each with what it needs (a clock,
 // an output-enable pin, rows for its sum and its own terms); and that no
 // setting of the mode fuses selects two modes.
-std::string description_error(const device& dev);
+bool check_description(const device& dev, fusekit::problem* error);
 
-// "" when every description of the list is sound and the list as a whole is
+// Whether every description of the list is sound and the list as a whole is
 // (names unique whatever their letter case, one default per fuse count, a
-// replacement that is in the list), else the first fault found.
-std::string device_list_error(const std::vector<const device*>& devices);
+// replacement that is in the list); the problem is the first fault found.
+bool check_device_list(const std::vector<const device*>& devices, fusekit::problem* error);
 
 // The checks of the list as a whole alone, for a list whose descriptions
 // have each been checked already.
-std::string whole_list_error(const std::vector<const device*>& devices);
+bool check_whole_list(const std::vector<const device*>& devices, fusekit::problem* error);

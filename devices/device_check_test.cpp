@@ -1,6 +1,7 @@
 // The checks of a description: a slip planted in a sound description is
 // found, and the message names the device and the field.
 #include "devices/device_check.h"
+#include "devices/test_checks.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,9 +92,9 @@ TEST(DeviceCheck, FindsEachSlipAndNamesTheDeviceAndField)
     };
     for (const auto& c : cases) {
         device planted = named(c.device_name);
-        EXPECT_EQ("", description_error(planted)) << c.slip;
+        EXPECT_EQ("", description_fault(planted)) << c.slip;
         c.plant(planted);
-        EXPECT_EQ(c.error, description_error(planted)) << c.slip;
+        EXPECT_EQ(c.error, description_fault(planted)) << c.slip;
     }
 }
 
@@ -121,11 +122,13 @@ TEST(DeviceCheck, FindsFaultsOfTheListAsAWhole)
         {&unknown, "PAL16R6X: replacement: no device GAL16V9"},
         {&wrong_socket, "PAL16R6Y: replacement: GAL22V10 fits another socket"},
     };
-    EXPECT_EQ("", device_list_error(all_devices()));
+    fusekit::problem why;
+    EXPECT_TRUE(check_device_list(all_devices(), &why)) << why.what;
     for (const auto& c : cases) {
         std::vector<const device*> list = all_devices();
         list.push_back(c.planted);
-        EXPECT_EQ(c.error, device_list_error(list));
+        EXPECT_FALSE(check_device_list(list, &why));
+        EXPECT_EQ(c.error, why.what);
     }
 }
 

@@ -50,7 +50,7 @@ std::vector<const device*> other_readings(const device& chosen, size_t count)
     return others;
 }
 
-std::string foreign_fuses_warning(const device& dev, const std::vector<uint8_t>& fuses)
+void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses, fusekit::problems* warnings)
 {
     size_t own = static_cast<size_t>(dev.fuse_count);
     std::string fields;
@@ -64,8 +64,9 @@ std::string foreign_fuses_warning(const device& dev, const std::vector<uint8_t>&
                 fields.find(field.name) == std::string::npos)
                 fields += (fields.empty() ? "" : ", ") + field.name;
     }
-    if (!set)
-        return "";
-    return "fuses past the " + dev.name + "'s " + std::to_string(own) + " are set" +
-           (fields.empty() ? "" : " (" + fields + ")") + ", which a " + dev.name + " has not: they are left out";
+    if (set)
+        warnings->push_back({"fuses past the " + dev.name + "'s " + std::to_string(own) + " are set" +
+                                 (fields.empty() ? "" : " (" + fields + ")") + ", which a " + dev.name +
+                                 " has not: they are left out",
+                             "", 0});
 }

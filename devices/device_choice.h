@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "problem/problem.h"
 
 // Whether dev reads a file of count fuses: its own count or one of its other
 // fuse counts.
@@ -31,8 +32,8 @@ const device* device_for_count(size_t count);
 std::vector<const device*> other_readings(const device& chosen, size_t count);
 
 // Of a file of another size that dev reads, whose fuses (JEDEC values) run
-// past dev's own: "" when none of those is set, else the warning that names
-// the fields of other parts they fall in, as
+// past dev's own: where any of those is set, adds the warning that names the
+// fields of other parts they fall in, as
 // "fuses past the GAL22V10's 5892 are set (power-down), which a GAL22V10 has
 // not: they are left out".
-std::string foreign_fuses_warning(const device& dev, const std::vector<uint8_t>& fuses);
+void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses, fusekit::problems* warnings);

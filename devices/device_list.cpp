@@ -26,10 +26,10 @@ constexpr size_t FAMILY_COUNT = sizeof FAMILIES / sizeof FAMILIES[0];
 #ifndef NDEBUG
 // A description with a slip is a fault of the kit's own: no program may read
 // a file through it.
-void stop_on(const std::string& error)
+void stop_unless(bool sound, const fusekit::problem& error)
 {
-    if (!error.empty()) {
-        std::fprintf(stderr, "fusekit: a device description is broken: %s\n", error.c_str());
+    if (!sound) {
+        std::fprintf(stderr, "fusekit: a device description is broken: %s\n", error.what.c_str());
         std::exit(EXIT_FAILURE);
     }
 }
@@ -45,8 +45,9 @@ const std::vector<device>& checked_family(size_t i)
 #ifndef NDEBUG
     static bool checked[FAMILY_COUNT] = {};
     if (!checked[i]) {
+        fusekit::problem error;
         for (const device& one : family)
-            stop_on(description_error(one));
+            stop_unless(check_description(one, &error), error);
         checked[i] = true;
     }
 #endif
@@ -64,7 +65,8 @@ const std::vector<const device*>& all_devices()
                 devices.push_back(&one);
 #ifndef NDEBUG
         // What holds of the list as a whole: names, defaults, replacements.
-        stop_on(whole_list_error(devices));
+        fusekit::problem error;
+        stop_unless(check_whole_list(devices, &error), error);
 #endif
         return devices;
     }();

@@ -248,12 +248,13 @@ static std::string fuse_count_error(const device& dev, size_t count)
     return dev.name + " reads " + counts + " fuses, not " + std::to_string(count);
 }
 
-std::string read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses, device_logic* logic)
+bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses, device_logic* logic,
+                       fusekit::problem* error)
 {
     int count = static_cast<int>(std::min<size_t>(file_fuses.size(), INT32_MAX));
     if (count != dev.fuse_count &&
         std::find(dev.other_fuse_counts.begin(), dev.other_fuse_counts.end(), count) == dev.other_fuse_counts.end())
-        return fuse_count_error(dev, file_fuses.size());
+        return fusekit::failed(error, fuse_count_error(dev, file_fuses.size()));
     // A file of another size the device reads: fields it lacks are passed
     // over, fields it leaves out read as 0. A file of the device's own size
     // is read where it is.
@@ -269,7 +270,7 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
     logic->dev = &dev;
     logic->mode = selected_mode(dev, fuses);
     if (!logic->mode)
-        return reserved_mode_error(dev, fuses);
+        return fusekit::failed(error, reserved_mode_error(dev, fuses));
     const device_mode& mode = *logic->mode;
 
     logic->cells.reserve(mode.cells.size());
@@ -277,8 +278,8 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
         int chosen = config_index(cell, fuses);
         if (cell.configs[static_cast<size_t>(chosen)].reserved) {
             std::string in_mode = mode.name.empty() ? "" : " in " + mode.name + " mode";
-            return dev.name + " has " + config_setting_text(dev, cell, fuses) + " on pin " + std::to_string(cell.pin) +
-                   in_mode + ", a reserved setting";
+            return fusekit::failed(error, dev.name + " has " + config_setting_text(dev, cell, fuses) + " on pin " +
+                                              std::to_string(cell.pin) + in_mode + ", a reserved setting");
         }
         logic->cells.push_back(configured_cell(dev, cell, fuses));
     }
@@ -301,7 +302,7 @@ std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fil
     logic->oe_pin = pin_with_role(mode, PIN_OE);
     logic->reset_row = dev.reset_row;
     logic->preset_row = dev.preset_row;
-    return "";
+    return true;
 }
 
 const cell_logic* cell_driving(const device_logic& logic, int pin, bool* complemented)

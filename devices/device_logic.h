@@ -13,7 +13,8 @@
 //
 // Reading the logic:
 //   device_logic logic;
-//   std::string error = read_device_logic(*find_device("GAL16V8"), fuses, &logic);
+//   problem error;
+//   if (!read_device_logic(*find_device("GAL16V8"), fuses, &logic, &error)) ...
 //   for (const cell_logic& cell : logic.cells) ... logic.rows[r] ...
 // Evaluating it, 64 states at a time (bit s of every word is state s):
 //   state_set states;  level_of(states, {VARIABLE_PIN, 2}) = 0xAAAA...;
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "problem/problem.h"
 
 // A signal the array reads, named the same way on every device.
 enum variable_kind {
@@ -126,13 +128,13 @@ struct device_logic {
 // Reads the logic of dev from its fuses (dev.fuse_count JEDEC values, or as
 // many as one of dev.other_fuse_counts: fuses past the device's own are passed
 // over, and those a shorter file lacks read as 0) into *logic, which keeps
-// pointers into dev. Returns "" on success, else the error, *logic then
-// unspecified:
+// pointers into dev. False, *logic then unspecified, with the problem:
 //   "PAL16R4 has 2048 fuses, not 2194"
 //   "PAL22V10 reads 5828, 5892 or 5893 fuses, not 100" (a device with other counts)
 //   "GAL16V8 has SYN 0 and AC0 0, a reserved mode"
 //   "GAL16V8 has AC1 0 on pin 19 in complex mode, a reserved setting"
-std::string read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic);
+bool read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic,
+                       fusekit::problem* error);
 
 // The cell that drives pin (its own pin or its complement pin, then
 // *complemented is set), or null when no cell drives it.

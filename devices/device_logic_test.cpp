@@ -7,6 +7,7 @@
 #include "devices/device_check.h"
 #include "devices/logic_states.h"
 #include "devices/test_small_devices.h"
+#include "devices/test_checks.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -127,7 +128,7 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        EXPECT_EQ(c.error, read_device_logic(named(c.device_name), c.fuses, &logic));
+        EXPECT_EQ(c.error, unread_text(named(c.device_name), c.fuses, &logic));
     }
 }
 
@@ -156,7 +157,7 @@ TEST(DeviceLogic, ReadsFilesOfTheOtherSizesItLists)
         std::vector<uint8_t> file = fuses;
         file.resize(c.size, 1);
         device_logic logic;
-        ASSERT_EQ(c.error, read_device_logic(part, file, &logic)) << c.size;
+        ASSERT_EQ(c.error, unread_text(part, file, &logic)) << c.size;
         if (*c.error != '\0')
             continue;
         EXPECT_EQ(c.shown, cell_on(logic, 18).shown) << c.size;
@@ -180,7 +181,7 @@ TEST(DeviceLogic, ModeFusesChooseTheModeAndItsCells)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        ASSERT_EQ("", read_device_logic(named("GAL16V8"), gal_fuses(c.syn, c.ac0, c.ac1), &logic)) << c.mode;
+        ASSERT_TRUE(logic_read(named("GAL16V8"), gal_fuses(c.syn, c.ac0, c.ac1), &logic)) << c.mode;
         EXPECT_EQ(c.mode, logic.mode->name);
         std::string cells;
         for (const cell_logic& cell : logic.cells) {
@@ -226,7 +227,7 @@ TEST(DeviceLogic, ColumnsReadCanonicalVariables)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        ASSERT_EQ("", read_device_logic(named(c.device_name), c.fuses, &logic));
+        ASSERT_TRUE(logic_read(named(c.device_name), c.fuses, &logic));
         std::vector<variable> read;
         for (const array_input_logic& input : logic.inputs) {
             read.push_back(input.var);
@@ -279,8 +280,8 @@ TEST(DeviceLogic, TwoDevicesDoingTheSameThingReadTheSame)
     };
     for (const auto& one : cases) {
         device_logic x, y;
-        ASSERT_EQ("", read_device_logic(named(one.first), one.first_fuses, &x));
-        ASSERT_EQ("", read_device_logic(named(one.second), one.second_fuses, &y));
+        ASSERT_TRUE(logic_read(named(one.first), one.first_fuses, &x));
+        ASSERT_TRUE(logic_read(named(one.second), one.second_fuses, &y));
         for (int pin : one.pins) {
             const cell_logic &p = cell_on(x, pin), &q = cell_on(y, pin);
             EXPECT_EQ(sum_text(x, p), sum_text(y, q)) << one.first << " pin " << pin;
@@ -295,8 +296,8 @@ TEST(DeviceLogic, TwoDevicesDoingTheSameThingReadTheSame)
         EXPECT_EQ(logic_variables(x), seen) << one.first;
     }
     device_logic x, y;
-    read_device_logic(pal16r4, r4, &x);
-    read_device_logic(gal, registered, &y);
+    ASSERT_TRUE(logic_read(pal16r4, r4, &x));
+    ASSERT_TRUE(logic_read(gal, registered, &y));
     EXPECT_EQ(ACTIVE_LOW, cell_on(x, 18).shown);
     EXPECT_EQ(ACTIVE_HIGH, cell_on(y, 18).shown);
     EXPECT_EQ("+ pin 2 /register 14 register 17", sum_text(x, cell_on(x, 17)));
@@ -333,7 +334,7 @@ TEST(DeviceLogic, ListsTheVariablesTheLogicReads)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        ASSERT_EQ("", read_device_logic(named(c.device_name), c.fuses, &logic));
+        ASSERT_TRUE(logic_read(named(c.device_name), c.fuses, &logic));
         EXPECT_EQ(c.read, logic_variables(logic)) << c.device_name;
     }
 }
@@ -353,7 +354,7 @@ TEST(DeviceLogic, FindsTheCellThatDrivesAPin)
     for (const auto& c : cases) {
         const device& dev = named(c.device_name);
         device_logic logic;
-        ASSERT_EQ("", read_device_logic(dev, blank_fuses(dev, 0), &logic));
+        ASSERT_TRUE(logic_read(dev, blank_fuses(dev, 0), &logic));
         bool complemented = !c.complemented;
         const cell_logic* cell = cell_driving(logic, c.pin, &complemented);
         EXPECT_EQ(c.cell_pin, cell ? cell->pin : 0) << c.device_name << " pin " << c.pin;
@@ -373,7 +374,7 @@ TEST(DeviceLogic, ClassifiesRows)
     set_row(gal, gal.modes[1], &fuses, 4, {{2, false}});
     fuses[2128 + 4] = 0;
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(gal, fuses, &logic));
+    ASSERT_TRUE(logic_read(gal, fuses, &logic));
     const product_kind expected[] = {PRODUCT_FALSE, PRODUCT_TRUE, PRODUCT_FALSE, PRODUCT_TERM, PRODUCT_FALSE};
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(expected[row], logic.rows[static_cast<size_t>(row)].kind) << "row " << row;
@@ -418,7 +419,7 @@ TEST(DeviceLogic, OrdersAndMergesTheLiteralsOfARow)
     for (const auto& row : rows)
         fuses.insert(fuses.end(), row.columns.begin(), row.columns.end());
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(twice, fuses, &logic));
+    ASSERT_TRUE(logic_read(twice, fuses, &logic));
     for (size_t r = 0; r < 5; ++r) {
         EXPECT_EQ(rows[r].kind, logic.rows[r].kind) << "row " << r;
         EXPECT_EQ(rows[r].literals, logic.rows[r].literals) << "row " << r;
@@ -461,7 +462,7 @@ TEST(DeviceLogic, EvaluatesEnablesOutputsAndNextStates)
     set_row(gal, gal.modes[2], &fuses, 16, {{3, true}});
     set_row(gal, gal.modes[2], &fuses, 20, {{19, false}});
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(gal, fuses, &logic));
+    ASSERT_TRUE(logic_read(gal, fuses, &logic));
 
     std::vector<variable> vars = {{VARIABLE_PIN, 2}, {VARIABLE_PIN, 3}, {VARIABLE_PIN, 11},
                                   {VARIABLE_REGISTER, 18}, {VARIABLE_REGISTER, 19}, {VARIABLE_PIN, 4}};
@@ -515,7 +516,7 @@ TEST(DeviceLogic, FollowsInvertedFeedbackXorSumsAndSharedRows)
     set_row(part, mode, &fuses, 62, {{5, false}});
     set_row(part, mode, &fuses, 63, {{6, true}});
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(part, fuses, &logic));
+    ASSERT_TRUE(logic_read(part, fuses, &logic));
     EXPECT_EQ("+ /register 19+ /register 18+ register 16", sum_text(logic, cell_on(logic, 19)));
 
     std::vector<variable> vars = {{VARIABLE_PIN, 2}, {VARIABLE_PIN, 3}, {VARIABLE_PIN, 4}, {VARIABLE_PIN, 5},
@@ -545,7 +546,7 @@ TEST(DeviceLogic, FollowsInvertedFeedbackXorSumsAndSharedRows)
 TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
 {
     const device& tiny = own_terms_device();
-    ASSERT_EQ("", description_error(tiny));
+    ASSERT_EQ("", description_fault(tiny));
     std::vector<uint8_t> fuses = blank_fuses(tiny, 0);
     set_row(tiny, tiny.modes[0], &fuses, 0, {{1, false}});
     set_row(tiny, tiny.modes[0], &fuses, 1, {{2, false}});
@@ -553,7 +554,7 @@ TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
     set_row(tiny, tiny.modes[0], &fuses, 3, {{1, true}, {2, false}});
     set_row(tiny, tiny.modes[0], &fuses, 4, {{3, false}});
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
+    ASSERT_TRUE(logic_read(tiny, fuses, &logic));
     const cell_logic& cell = cell_on(logic, 3);
     EXPECT_EQ(CELL_REGISTERED, cell.kind);
     EXPECT_FALSE(cell.bypassed);
@@ -578,7 +579,7 @@ TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
     // Both the reset and the preset term always true: no register.
     set_row(tiny, tiny.modes[0], &fuses, 1, {});
     set_row(tiny, tiny.modes[0], &fuses, 2, {});
-    ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
+    ASSERT_TRUE(logic_read(tiny, fuses, &logic));
     const cell_logic& bypassed = cell_on(logic, 3);
     EXPECT_EQ(CELL_COMBINATIONAL, bypassed.kind);
     EXPECT_TRUE(bypassed.bypassed);
@@ -587,14 +588,14 @@ TEST(DeviceLogic, ReadsACellsOwnClockResetPresetAndGatedEnable)
     EXPECT_EQ(-1, bypassed.clock_row);
     // One of them true alone keeps the register.
     set_row(tiny, tiny.modes[0], &fuses, 2, {{2, true}});
-    ASSERT_EQ("", read_device_logic(tiny, fuses, &logic));
+    ASSERT_TRUE(logic_read(tiny, fuses, &logic));
     EXPECT_EQ(CELL_REGISTERED, cell_on(logic, 3).kind);
 }
 
 TEST(DeviceLogic, ReadsTheSharedTermsOfAnOrArray)
 {
     const device& pla = tiny_fpla();
-    ASSERT_EQ("", description_error(pla));
+    ASSERT_EQ("", description_fault(pla));
     std::vector<uint8_t> fuses(static_cast<size_t>(pla.fuse_count), 1);  // nothing joined
     set_row(pla, pla.modes[0], &fuses, 0, {{1, false}});
     set_row(pla, pla.modes[0], &fuses, 1, {{2, true}});
@@ -607,7 +608,7 @@ TEST(DeviceLogic, ReadsTheSharedTermsOfAnOrArray)
     fuses[12 + 5] = 0;  // term 2 to output 1
     fuses[27] = 0;      // pin 4 active high, pin 3 active low
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(pla, fuses, &logic));
+    ASSERT_TRUE(logic_read(pla, fuses, &logic));
     const cell_logic &a = cell_on(logic, 3), &b = cell_on(logic, 4);
     EXPECT_TRUE(a.shared_sum);
     EXPECT_EQ((std::vector<int>{0, 1}), a.sum_rows);
@@ -624,7 +625,7 @@ TEST(DeviceLogic, ReadsTheSharedTermsOfAnOrArray)
     // over them is a slip.
     device overlapping = pla;
     overlapping.row_runs[0].fuse_step = 5;
-    EXPECT_EQ("TINYPLA: or_array: fuse 5 is also the AND array's", description_error(overlapping));
+    EXPECT_EQ("TINYPLA: or_array: fuse 5 is also the AND array's", description_fault(overlapping));
 }
 
 // More than one config fuse per cell, as an 18CV8's: the configurations by
@@ -642,7 +643,7 @@ TEST(DeviceLogic, ChoosesAmongConfigurationsOfSeveralFuses)
     cell.configs[0].feedback = FEEDBACK_REGISTER_Q;
     cell.configs[1].feedback = FEEDBACK_SUM;
     cell.configs[2] = {.enable = ENABLE_OE_PIN, .feedback = FEEDBACK_REGISTER_Q};  // a register beside the output
-    ASSERT_EQ("", description_error(part));
+    ASSERT_EQ("", description_fault(part));
 
     const struct {
         int c0, c1;
@@ -661,7 +662,7 @@ TEST(DeviceLogic, ChoosesAmongConfigurationsOfSeveralFuses)
         fuses[2048] = static_cast<uint8_t>(c.c0);
         fuses[2049] = static_cast<uint8_t>(c.c1);
         device_logic logic;
-        ASSERT_EQ(c.error, read_device_logic(part, fuses, &logic)) << c.c0 << c.c1;
+        ASSERT_EQ(c.error, unread_text(part, fuses, &logic)) << c.c0 << c.c1;
         if (*c.error)
             continue;
         const cell_logic& q19 = cell_on(logic, 19);

@@ -12,6 +12,7 @@
 #include "devices/logic_states.h"
 #include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"
+#include "devices/test_checks.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::vector<uint8_t> fuses_of(const side& s)
     for (const cell_design& cell : s.cells) {
         bool has_enable_row = false;
         device_logic logic;
-        read_device_logic(dev, fuses, &logic);
+        EXPECT_TRUE(logic_read(dev, fuses, &logic));
         for (const cell_logic& one : logic.cells)
             if (one.pin == cell.pin)
                 has_enable_row = one.enable_row >= 0;

@@ -55,7 +55,7 @@ std::string fuse_hint(const std::vector<const device*>& devices, const std::vect
     for (const device* one : devices) {
         device_logic logic;
         // Fuses a device cannot read tell nothing of it.
-        if (!read_device_logic(*one, fuses, &logic).empty())
+        if (!read_device_logic(*one, fuses, &logic, nullptr))
             continue;
         std::string reason = misfit(logic);
         if (reason.empty()) {

@@ -62,9 +62,9 @@ inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mod
 inline const output_cell& cell_in_effect(const device& dev, const std::vector<uint8_t>& fuses, int pin)
 {
     device_logic logic;
-    std::string error = read_device_logic(dev, fuses, &logic);
-    if (!error.empty())
-        throw std::runtime_error(error);
+    fusekit::problem error;
+    if (!read_device_logic(dev, fuses, &logic, &error))
+        throw std::runtime_error(error.what);
     for (const output_cell& cell : logic.mode->cells)
         if (cell.pin == pin)
             return cell;
@@ -85,9 +85,9 @@ inline void set_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, in
 inline void put_row(const device& dev, std::vector<uint8_t>* fuses, int row, const std::string& text)
 {
     device_logic logic;
-    std::string error = read_device_logic(dev, *fuses, &logic);
-    if (!error.empty())
-        throw std::runtime_error(error);
+    fusekit::problem error;
+    if (!read_device_logic(dev, *fuses, &logic, &error))
+        throw std::runtime_error(error.what);
     size_t first = static_cast<size_t>(row_fuse(dev, row));
     uint8_t fill = text == "false" ? 0 : 1;
     for (size_t column = 0; column < static_cast<size_t>(dev.columns); ++column)
@@ -119,9 +119,9 @@ inline void put_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, co
                      const std::vector<std::string>& sums)
 {
     device_logic logic;
-    std::string error = read_device_logic(dev, *fuses, &logic);
-    if (!error.empty())
-        throw std::runtime_error(error);
+    fusekit::problem error;
+    if (!read_device_logic(dev, *fuses, &logic, &error))
+        throw std::runtime_error(error.what);
     for (const cell_logic& cell : logic.cells) {
         if (cell.pin != pin)
             continue;
@@ -144,9 +144,9 @@ inline void put_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, co
 inline device_logic logic_of(const device& dev, const std::vector<uint8_t>& fuses)
 {
     device_logic logic;
-    std::string error = read_device_logic(dev, fuses, &logic);
-    if (!error.empty())
-        throw std::runtime_error(error);
+    fusekit::problem error;
+    if (!read_device_logic(dev, fuses, &logic, &error))
+        throw std::runtime_error(error.what);
     return logic;
 }
 
@@ -178,9 +178,9 @@ inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& m
 {
     std::vector<uint8_t> fuses = randomly_configured(dev, mode, random);
     device_logic configured;
-    std::string error = read_device_logic(dev, fuses, &configured);
-    if (!error.empty())
-        throw std::runtime_error(error);
+    fusekit::problem error;
+    if (!read_device_logic(dev, fuses, &configured, &error))
+        throw std::runtime_error(error.what);
     auto random_row = [&](bool live) {
         std::string row;
         int style = static_cast<int>(random() % 10);

@@ -566,9 +566,9 @@ bool fit_in_mode(mode_fit& fit)
             return false;
 
     device_logic logic;
-    std::string unread = read_device_logic(dev, fit.fuses, &logic);
-    if (!unread.empty() || logic.mode != &fit.mode)
-        return misfit(fit, {}, "the fuses chosen for the mode read otherwise: " + unread);
+    problem unread;
+    if (!read_device_logic(dev, fit.fuses, &logic, &unread) || logic.mode != &fit.mode)
+        return misfit(fit, {}, "the fuses chosen for the mode read otherwise: " + unread.what);
     // An OR array's terms are joined to no output until a sum takes them.
     const or_array_layout& array = dev.or_array;
     for (int t = 0; t < array.terms; ++t)

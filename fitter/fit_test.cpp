@@ -8,6 +8,7 @@
 
 #include "devices/test_small_devices.h"
 #include "fitter/test_fitting.h"
+#include "devices/test_checks.h"
 
 namespace fusekit::fitter {
 
@@ -16,8 +17,8 @@ namespace {
 std::string mode_of(const device& dev, const std::vector<uint8_t>& fuses)
 {
     device_logic logic;
-    std::string error = read_device_logic(dev, fuses, &logic);
-    return error.empty() ? logic.mode->name : error;
+    problem error;
+    return read_device_logic(dev, fuses, &logic, &error) ? logic.mode->name : error.what;
 }
 
 TEST(Fitter, TakesTheSimplestModeThatHoldsTheDesignAsWritten)
@@ -73,7 +74,7 @@ TEST(Fitter, PutsARegistersOwnTermsInTheirRows)
                              "6 cs = ~5", "6 = 1 7.pin"});
     std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+    ASSERT_TRUE(logic_read(dev, fuses, &logic));
     const cell_logic& reg = logic.cells[0];
     auto row = [&](int r) { return r < 0 ? product{} : logic.rows[static_cast<size_t>(r)]; };
     EXPECT_EQ(CELL_REGISTERED, reg.kind);
@@ -144,7 +145,7 @@ TEST(Fitter, ReadsBackWhatTheLiteralsRead)
         design plan = read_text(one.lines);
         std::vector<uint8_t> fuses = fitted(dev, plan);
         device_logic logic;
-        ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+        ASSERT_TRUE(logic_read(dev, fuses, &logic));
         EXPECT_EQ(one.feedback, logic.cells[1].feedback) << one.lines[1];
         logic_difference d = proven(dev, plan, fuses);
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << one.lines[1] << ": " << difference_text(d, "design", "fuses");

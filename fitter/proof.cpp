@@ -188,9 +188,8 @@ bool prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>
                problem* error)
 {
     device_logic fitted;
-    std::string unread = read_device_logic(dev, fuses, &fitted);
-    if (!unread.empty())
-        return failed(error, unread);
+    if (!read_device_logic(dev, fuses, &fitted, error))
+        return false;
     *difference = first_difference(design_logic(plan, fitted), fitted);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "devices/logic_states.h"
 #include "devices/test_small_devices.h"
 #include "fitter/test_fitting.h"
+#include "devices/test_checks.h"
 
 namespace fusekit::fitter {
 
@@ -74,7 +75,7 @@ TEST(Proof, SeesAChangedFuseExactlyWhereThePinsShowIt)
     design plan = read_text({"19 cs = ~9", "~19 = ~1 2", "~18 = 3"});
     const std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+    ASSERT_TRUE(logic_read(dev, fuses, &logic));
     int seen = 0;
     for (int row : {logic.cells[0].enable_row, logic.cells[0].sum_rows[0], logic.cells[0].sum_rows[1],
                     logic.cells[1].sum_rows[0]}) {
@@ -83,7 +84,7 @@ TEST(Proof, SeesAChangedFuseExactlyWhereThePinsShowIt)
             size_t fuse = static_cast<size_t>(row * dev.columns + column);
             changed[fuse] ^= 1;
             device_logic after;
-            ASSERT_EQ("", read_device_logic(dev, changed, &after));
+            ASSERT_TRUE(logic_read(dev, changed, &after));
             logic_difference d = proven(dev, plan, changed);
             EXPECT_EQ(pins_differ(logic, after), d.kind != NO_DIFFERENCE) << "fuse " << fuse;
             seen += d.kind != NO_DIFFERENCE;
@@ -100,7 +101,7 @@ TEST(Proof, TakesAPinWithoutLinesAsTheFusesHaveIt)
     design plan = read_text({"~19 = 2"});
     std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic read;
-    ASSERT_EQ("", read_device_logic(dev, fuses, &read));
+    ASSERT_TRUE(logic_read(dev, fuses, &read));
     device_logic said = design_logic(plan, read);
     EXPECT_EQ(read.cells.size(), said.cells.size());
     EXPECT_EQ(NO_DIFFERENCE, first_difference(said, read).kind);
@@ -116,7 +117,7 @@ TEST(Proof, ComparesARegistersOwnTerms)
                              "6 cs = ~5", "~6 := 7.pin", "~6 ck = 1"});
     const std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
-    ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+    ASSERT_TRUE(logic_read(dev, fuses, &logic));
     EXPECT_EQ(NO_DIFFERENCE, proven(dev, plan, fuses).kind);
     const cell_logic& reg = logic.cells[0];
     for (int row : {reg.enable_row, reg.clock_row, reg.reset_row, reg.preset_row}) {

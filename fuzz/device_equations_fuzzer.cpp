@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> fuses;
     const device* dev = fuses_of(std::string(reinterpret_cast<const char*>(data), size), &fuses);
     device_logic logic;
-    if (dev && read_device_logic(*dev, fuses, &logic).empty())
+    if (dev && read_device_logic(*dev, fuses, &logic, nullptr))
         write_device_equations(logic);
     return 0;
 }

@@ -67,9 +67,7 @@ bool read_fuse_file(const std::string& input, bool packed, const device* named, 
     // A file of another size that the device reads: the fuses it lacks are
     // 0, and those past its own (fields of another part) are not its.
     size_t own = static_cast<size_t>(out->dev->fuse_count);
-    std::string foreign = foreign_fuses_warning(*out->dev, out->fuses);
-    if (!foreign.empty())
-        warnings->push_back(warning(foreign));
+    warn_of_foreign_fuses(*out->dev, out->fuses, warnings);
     out->fuses.resize(own, 0);
     return true;
 }
@@ -115,10 +113,11 @@ bool write_original_map(const device_file& source, const device& map_device, std
         return failed(error,
                       "a " + map_device.name + " map cannot hold this " + source.dev->name + ": " + why.what + hint);
     device_logic logic;
-    std::string model_error = read_device_logic(map_device, fuses, &logic);
+    problem unread;
     logic_difference difference;
-    if (model_error.empty())
+    if (read_device_logic(map_device, fuses, &logic, &unread))
         difference = first_difference(source.logic, logic);
+    const std::string& model_error = unread.what;
     if (!model_error.empty() || difference.kind != NO_DIFFERENCE)
         return failed(error, "the " + map_device.name + " map would not do what the " + source.dev->name +
                                  " does: " +
@@ -140,9 +139,8 @@ bool prove_replacement(const device_file& source, const device& target, const st
     device_logic logic;
     if (!jedec::read_jedec(text, &back, &fault))
         return failed(error, written + " does not read back: " + problem_text(fault));
-    std::string model_error = read_device_logic(target, back.fuses, &logic);
-    if (!model_error.empty())
-        return failed(error, written + " does not read back: " + model_error);
+    if (!read_device_logic(target, back.fuses, &logic, &fault))
+        return failed(error, written + " does not read back: " + fault.what);
     logic_difference difference = first_difference(source.logic, logic);
     if (difference.kind != NO_DIFFERENCE)
         return failed(error, written + " would not do what the " + source.dev->name + " does, and is not written: " +
@@ -162,9 +160,8 @@ bool read_device_file(const std::string& input, const device* named, device_file
     if (!(map ? read_map(input, named, out, error)
               : read_fuse_file(input, form.form == jedec::FORM_PACKED, named, out, &count, warnings, error)))
         return false;
-    std::string model_error = read_device_logic(*out->dev, out->fuses, &out->logic);
-    if (!model_error.empty())
-        return failed(error, model_error);
+    if (!read_device_logic(*out->dev, out->fuses, &out->logic, error))
+        return false;
     // The map of the original program is the PAL16L8's, as it always was.
     out->file_count = count;
     out->other_readings.clear();

@@ -8,6 +8,7 @@
 #include "devices/test_fuses.h"
 #include "devices/device_lines.h"
 #include "jedec/jedec_write.h"
+#include "devices/test_checks.h"
 
 namespace fusekit::jedconv {
 
@@ -22,7 +23,7 @@ device_file counter()
     source.fuses = mode_fuses(*source.dev, "");
     put_cell(*source.dev, &source.fuses, 15, "", {"2 ~r14"});
     put_cell(*source.dev, &source.fuses, 12, "9", {"3"});
-    EXPECT_EQ("", read_device_logic(*source.dev, source.fuses, &source.logic));
+    EXPECT_TRUE(logic_read(*source.dev, source.fuses, &source.logic));
     return source;
 }
 

@@ -293,9 +293,9 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
 
     // With the cells set, the target's columns read what they will read.
     device_logic configured;
-    std::string error = read_device_logic(target, *fuses, &configured);
-    if (!error.empty())
-        return fail(FIT_CELLS, error);
+    problem unread;
+    if (!read_device_logic(target, *fuses, &configured, &unread))
+        return fail(FIT_CELLS, unread.what);
 
     std::vector<row_move> moves;
     for (const cell_logic& cell : configured.cells) {

@@ -17,6 +17,7 @@
 
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
+#include "devices/test_checks.h"
 
 using fusekit::fitter::pin_names;
 
@@ -98,7 +99,7 @@ TEST_P(DesignOfDevice, RandomFusesRebuiltFromWhatFusedecPrintsDoTheSame)
         for (int trial = 0; trial < 6; ++trial) {
             std::vector<uint8_t> fuses = random_design(dev, mode, false, 0, rng);
             device_logic original;
-            ASSERT_EQ("", read_device_logic(dev, fuses, &original));
+            ASSERT_TRUE(logic_read(dev, fuses, &original));
             const std::string text = fusedec_equations(dev, fuses, dir);
             for (const std::string& asked : {std::string(), mode.name}) {
                 SCOPED_TRACE(dev.name + " mode " + mode.name + ", built in " + (asked.empty() ? "any" : asked) +
@@ -110,7 +111,7 @@ TEST_P(DesignOfDevice, RandomFusesRebuiltFromWhatFusedecPrintsDoTheSame)
                     continue;
                 }
                 device_logic rebuilt;
-                ASSERT_EQ("", read_device_logic(dev, rebuilt_fuses, &rebuilt));
+                ASSERT_TRUE(logic_read(dev, rebuilt_fuses, &rebuilt));
                 EXPECT_EQ("", behaviour_difference(original, rebuilt, rng));
                 // The terms of an OR array may come back in other rows, and
                 // a term written twice takes one: there the lines compare as
@@ -181,7 +182,7 @@ TEST(DesignBuilder, BuildsWhatTheLinesSay)
             continue;
         }
         device_logic logic;
-        ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+        ASSERT_TRUE(logic_read(dev, fuses, &logic));
         EXPECT_EQ(one.mode, logic.mode->name);
         scratch_dir dir;
         dir.write("pins.h", one.header);

@@ -169,9 +169,9 @@ protected:
     static std::string disagreement(const device& description, const viewed_design& design)
     {
         device_logic logic;
-        std::string error = read_device_logic(description, design.fuses, &logic);
-        if (!error.empty())
-            return "model: " + error + "\n";
+        fusekit::problem error;
+        if (!read_device_logic(description, design.fuses, &logic, &error))
+            return "model: " + error.what + "\n";
         std::string unread;
         shown_equations view = jedutil_equations(design.view, jedutil_signs_of(logic), &unread);
         bool first_row_only = VIEW_READS_FIRST_ROW_ONLY.count(description.name) != 0;

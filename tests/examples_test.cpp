@@ -88,8 +88,9 @@ std::string load_example(const std::string& name, loaded_example* out)
     if (!read_jedec(read_file(example_path(name, ".jed")), &file, &error))
         return name + ".jed: " + problem_text(error);
     out->fuses = file.fuses;
-    std::string unread = read_device_logic(*out->dev, file.fuses, &out->logic);
-    return unread.empty() ? "" : name + ".jed: " + unread;
+    if (!read_device_logic(*out->dev, file.fuses, &out->logic, &error))
+        return name + ".jed: " + error.what;
+    return "";
 }
 
 class Example : public ::testing::TestWithParam<example_case> {

@@ -16,6 +16,7 @@
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
+#include "devices/test_checks.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_P(FusedecWithJedutil, EquationsShowWhatJedutilShows)
         for (int design = 0; design < DESIGNS_PER_MODE; ++design) {
             const std::vector<uint8_t> fuses = peer_design(dev, mode, rng);
             device_logic logic;
-            ASSERT_EQ("", read_device_logic(dev, fuses, &logic));
+            ASSERT_TRUE(logic_read(dev, fuses, &logic));
             dir.write("design.jed", jedec_text(fuses));
             run_result view = run_program(jedutil, {"-view", "design.jed", dev.name}, dir.path());
             ASSERT_EQ(0, view.status) << view.output << view.errors;

@@ -25,6 +25,7 @@
 #include "devices/logic_states.h"
 #include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"
+#include "devices/test_checks.h"
 #include "fusedec/frontend/verilog_module.h"
 #include "jedec/jedec_read.h"
 #include "tests/jedutil_view.h"
@@ -556,7 +557,7 @@ protected:
     // and reads the module's ports.
     void write_module(sim_design& d)
     {
-        ASSERT_EQ("", read_device_logic(*d.dev, d.fuses, &d.logic)) << d.label;
+        ASSERT_TRUE(logic_read(*d.dev, d.fuses, &d.logic)) << d.label;
         if (!find_device(d.dev->name)) {
             // A small description of a kind of cell no device of the
             // library has yet: its module from the writer itself.

@@ -13,6 +13,7 @@
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
+#include "devices/test_checks.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -34,7 +35,7 @@ std::vector<uint8_t> viewable_design(const device& dev, const device_mode& mode,
 {
     std::vector<uint8_t> fuses = randomly_configured(dev, mode, random);
     device_logic configured;
-    read_device_logic(dev, fuses, &configured);
+    EXPECT_TRUE(logic_read(dev, fuses, &configured));
     auto left_out = PIN_LEFT_OUT.find(dev.name);
     std::vector<std::string> names;
     while (names.size() < 6) {

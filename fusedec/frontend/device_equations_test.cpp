@@ -20,9 +20,9 @@ namespace {
 std::string equations_of(const device& dev, const std::vector<uint8_t>& fuses)
 {
     device_logic logic;
-    std::string error = read_device_logic(dev, fuses, &logic);
-    if (!error.empty())
-        return error;
+    fusekit::problem error;
+    if (!read_device_logic(dev, fuses, &logic, &error))
+        return error.what;
     char* text = nullptr;
     size_t size = 0;
     out_stream = open_memstream(&text, &size);

@@ -38,7 +38,7 @@ void print_device_list()
 
 void decode_device_fuses(const char* input_name)
 {
-    std::string error = read_device_logic(*fuse_device, device_fuses, &fuse_logic);
-    if (!error.empty())
-        report_msg(SEV_FATAL, "%s: %s", input_name, error.c_str());
+    fusekit::problem error;
+    if (!read_device_logic(*fuse_device, device_fuses, &fuse_logic, &error))
+        report_msg(SEV_FATAL, "%s: %s", input_name, error.what.c_str());
 }

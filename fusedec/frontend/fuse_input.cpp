@@ -88,11 +88,12 @@ static bool count_fits(size_t count, const std::string& digits, problem* refusal
 // A file of a longer part (an ATF22V10's power-down fuse read as a
 // GAL22V10) whose fuses past the device's own are set: they mean nothing to
 // the device, and the user is told they are passed over.
-static void warn_of_foreign_fuses(const char* name)
+static void report_foreign_fuses(const char* name)
 {
-    std::string warning = foreign_fuses_warning(*fuse_device, device_fuses);
-    if (!warning.empty())
-        report_msg(SEV_WARNING, "%s: %s", name, warning.c_str());
+    fusekit::problems warnings;
+    warn_of_foreign_fuses(*fuse_device, device_fuses, &warnings);
+    for (const fusekit::problem& warning : warnings)
+        report_msg(SEV_WARNING, "%s: %s", name, warning.what.c_str());
 }
 
 void read_fuse_file_input(const char* name, const std::string& bytes, bool packed)
@@ -112,7 +113,7 @@ void read_fuse_file_input(const char* name, const std::string& bytes, bool packe
             report_msg(SEV_WARNING, "%s: %s", name, hint.c_str());
     }
     device_fuses = read.fuses;
-    warn_of_foreign_fuses(name);
+    report_foreign_fuses(name);
 }
 
 void read_device_map(const char* name, int32_t length, const std::string& bytes)
@@ -131,5 +132,5 @@ void read_device_map(const char* name, int32_t length, const std::string& bytes)
     problem fault;
     if (!fuses_of_map(bytes, static_cast<size_t>(count), &device_fuses, &fault))
         report_msg(SEV_FATAL, "%s: %s", name, problem_text(fault).c_str());
-    warn_of_foreign_fuses(name);
+    report_foreign_fuses(name);
 }

@@ -107,9 +107,9 @@ static std::vector<uint8_t> map_fuses(int polarity)
 // one mode and no setting to reserve. Its message is passed on all the same.
 static void decode_map(int polarity, device_logic* logic)
 {
-    std::string error = read_device_logic(map_device(), map_fuses(polarity), logic);
-    if (!error.empty())
-        report_msg(SEV_FATAL, "%s", error.c_str());
+    fusekit::problem error;
+    if (!read_device_logic(map_device(), map_fuses(polarity), logic, &error))
+        report_msg(SEV_FATAL, "%s", error.what.c_str());
 }
 
 void decode_fuse_map()
