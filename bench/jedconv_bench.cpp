@@ -25,6 +25,19 @@
 #include "jedec/fuse_map.h"
 #include "jedconv/convert.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::first_difference;
+using fusekit::devices::logic_difference;
+using fusekit::devices::logic_of;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::named_device;
+using fusekit::devices::NO_DIFFERENCE;
+using fusekit::devices::put_row;
+using fusekit::devices::set_cell;
+using fusekit::devices::variable;
+using fusekit::devices::VARIABLE_PIN;
+
 using fusekit::problem;
 using fusekit::problems;
 using fusekit::jedconv::convert;

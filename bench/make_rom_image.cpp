@@ -20,6 +20,17 @@
 #include "jedec/jedec_read.h"
 #include "tests/rom_images.h"
 
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::FEEDBACK_PIN;
+using fusekit::devices::find_device;
+using fusekit::devices::logic_of;
+using fusekit::devices::output_cell;
+
 namespace {
 
 int usage()

@@ -7,6 +7,8 @@
 // registered mode, where its pins 1 and 11 are the clock and the enable.
 #include "devices/pal_shape.h"
 
+namespace fusekit::devices {
+
 const std::vector<device>& ampal18p8_family()
 {
     static const std::vector<device> parts = pal_parts(
@@ -20,3 +22,5 @@ const std::vector<device>& ampal18p8_family()
         {{.name = "AMPAL18P8", .polarity_fuses = true, .default_for_count = true}});
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace fusekit::devices {
+
 namespace {
 
 // 0 for a mode of cells always or never driven, 1 more for enable terms, 2
@@ -48,3 +50,5 @@ bool enable_fits(enable_kind target, int target_oe, enable_kind wanted, int want
     return target == wanted ||
            (target == ENABLE_TERM && (wanted == ENABLE_ALWAYS || wanted == ENABLE_TERM_AND_OE_PIN));
 }
+
+}  // namespace fusekit::devices

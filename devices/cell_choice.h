@@ -8,6 +8,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 // The settings of a cell's config fuse that a design may choose (those the
 // device leaves undefined left out), by the fuse's value.
 std::vector<int> cell_settings(const output_cell& cell);
@@ -24,3 +26,5 @@ std::vector<const device_mode*> modes_simplest_first(const device& dev);
 // place of an output always driven, or an enable term in place of one that
 // the output-enable pin gates (the pin's complement then joins the term).
 bool enable_fits(enable_kind target, int target_oe, enable_kind wanted, int wanted_oe);
+
+}  // namespace fusekit::devices

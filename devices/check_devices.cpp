@@ -8,6 +8,9 @@
 #include "devices/device.h"
 #include "devices/device_check.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::check_device_list;
+
 int main()
 {
     fusekit::problem error;

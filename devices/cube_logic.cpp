@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace fusekit::devices {
+
 bool operator==(const cube& a, const cube& b)
 {
     return a.ones == b.ones && a.zeros == b.zeros;
@@ -341,3 +343,5 @@ bool value_in(const parity_function& f, uint64_t values)
     }
     return value;
 }
+
+}  // namespace fusekit::devices

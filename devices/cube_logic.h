@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fusekit::devices {
+
 struct cube {
     uint64_t ones = 0;   // variables that must be 1
     uint64_t zeros = 0;  // variables that must be 0
@@ -72,3 +74,5 @@ bool first_state(const std::vector<parity_function>& all, uint64_t variables, ui
 
 // The value of f in the state whose levels are values.
 bool value_in(const parity_function& f, uint64_t values);
+
+}  // namespace fusekit::devices

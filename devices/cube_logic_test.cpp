@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace fusekit::devices {
+
 namespace {
 
 // A cube from text over variables a, b, c, ...: "ab'c" is a and not b and c.
@@ -189,3 +191,5 @@ TEST(CubeLogic, ConstantsAndLiterals)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

@@ -16,6 +16,8 @@
 // pin 11.
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 constexpr int COLUMNS = 36;
@@ -84,3 +86,5 @@ const std::vector<device>& cv8_family()
     static const std::vector<device> parts = {cv8()};
     return parts;
 }
+
+}  // namespace fusekit::devices

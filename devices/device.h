@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::devices {
+
 // What a pin is in one mode of a device.
 enum pin_role {
     PIN_INPUT,   // a dedicated input of the array
@@ -323,3 +325,5 @@ const device* find_device(const std::string& name);
 // The devices that read a file of count fuses: those whose fuse count it is,
 // the default first, then those that list it in other_fuse_counts.
 std::vector<const device*> devices_with_fuse_count(int count);
+
+}  // namespace fusekit::devices

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace fusekit::devices {
+
 std::vector<pin_role> pin_roles(const std::string& letters)
 {
     std::vector<pin_role> roles;
@@ -70,3 +72,5 @@ std::vector<output_cell> v10_cells(const std::vector<int>& pins, const std::vect
     }
     return cells;
 }
+
+}  // namespace fusekit::devices

@@ -7,6 +7,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 // The roles of a device's pins from one letter per pin, pin 1 first:
 // I input, O output, B I/O (driven and read back), C clock, E output enable,
 // P power. "IIIIIIIIIPIOBBBBBBOP" is the PAL16L8.
@@ -56,3 +58,5 @@ std::vector<output_cell> cells_in_row_order(const std::vector<int>& out_pins,
 // pin, read back from its /Q, S1 1 a combinational output read back from its
 // pin; S0 0 active low, S0 1 active high.
 std::vector<output_cell> v10_cells(const std::vector<int>& pins, const std::vector<int>& sum_rows, int cells_first);
+
+}  // namespace fusekit::devices

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+namespace fusekit::devices {
+
 namespace {
 
 std::string index_text(const std::string& name, size_t i)
@@ -375,7 +377,7 @@ std::string upper(const std::string& name)
 
 }  // namespace
 
-bool check_description(const device& dev, fusekit::problem* error)
+bool check_description(const device& dev, problem* error)
 {
     std::string fault = layout_error(dev);
     if (fault.empty())
@@ -386,10 +388,10 @@ bool check_description(const device& dev, fusekit::problem* error)
         fault = field_kinds_error(dev);
     if (fault.empty())
         return true;
-    return fusekit::failed(error, (dev.name.empty() ? "(a device without a name)" : dev.name) + ": " + fault);
+    return failed(error, (dev.name.empty() ? "(a device without a name)" : dev.name) + ": " + fault);
 }
 
-bool check_device_list(const std::vector<const device*>& devices, fusekit::problem* error)
+bool check_device_list(const std::vector<const device*>& devices, problem* error)
 {
     for (const device* one : devices)
         if (!check_description(*one, error))
@@ -397,18 +399,18 @@ bool check_device_list(const std::vector<const device*>& devices, fusekit::probl
     return check_whole_list(devices, error);
 }
 
-bool check_whole_list(const std::vector<const device*>& devices, fusekit::problem* error)
+bool check_whole_list(const std::vector<const device*>& devices, problem* error)
 {
     std::set<std::string> names;
     std::map<int, int> defaults;
     for (const device* one : devices) {
         if (!names.insert(upper(one->name)).second)
-            return fusekit::failed(error, one->name + ": name: another device has the name");
+            return failed(error, one->name + ": name: another device has the name");
         defaults[one->fuse_count] += one->default_for_count ? 1 : 0;
     }
     for (const auto& count : defaults)
         if (count.second != 1)
-            return fusekit::failed(error, "default_for_count: " + std::to_string(count.second) + " devices of " +
+            return failed(error, "default_for_count: " + std::to_string(count.second) + " devices of " +
                                               std::to_string(count.first) + " fuses are the default");
     for (const device* one : devices) {
         if (one->replacement.empty())
@@ -416,9 +418,11 @@ bool check_whole_list(const std::vector<const device*>& devices, fusekit::proble
         auto found = std::find_if(devices.begin(), devices.end(),
                                   [&](const device* other) { return other->name == one->replacement; });
         if (found == devices.end())
-            return fusekit::failed(error, one->name + ": replacement: no device " + one->replacement);
+            return failed(error, one->name + ": replacement: no device " + one->replacement);
         if ((*found)->pin_count != one->pin_count)
-            return fusekit::failed(error, one->name + ": replacement: " + one->replacement + " fits another socket");
+            return failed(error, one->name + ": replacement: " + one->replacement + " fits another socket");
     }
     return true;
 }
+
+}  // namespace fusekit::devices

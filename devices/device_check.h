@@ -11,6 +11,8 @@
 #include "devices/device.h"
 #include "problem/problem.h"
 
+namespace fusekit::devices {
+
 // Whether the description is whole and consistent; where it is not, the
 // problem says what is wrong with it, naming the device and the field:
 //   "PAL16L8: modes[0].cells[2].rows: row 64 is past the array's 64 rows"
@@ -22,13 +24,15 @@
 // every setting of its cells' config fuses, each with what it needs (a clock,
 // an output-enable pin, rows for its sum and its own terms); and that no
 // setting of the mode fuses selects two modes.
-bool check_description(const device& dev, fusekit::problem* error);
+bool check_description(const device& dev, problem* error);
 
 // Whether every description of the list is sound and the list as a whole is
 // (names unique whatever their letter case, one default per fuse count, a
 // replacement that is in the list); the problem is the first fault found.
-bool check_device_list(const std::vector<const device*>& devices, fusekit::problem* error);
+bool check_device_list(const std::vector<const device*>& devices, problem* error);
 
 // The checks of the list as a whole alone, for a list whose descriptions
 // have each been checked already.
-bool check_whole_list(const std::vector<const device*>& devices, fusekit::problem* error);
+bool check_whole_list(const std::vector<const device*>& devices, problem* error);
+
+}  // namespace fusekit::devices

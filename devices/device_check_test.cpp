@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::devices {
+
 namespace {
 
 const device& named(const char* name)
@@ -122,7 +124,7 @@ TEST(DeviceCheck, FindsFaultsOfTheListAsAWhole)
         {&unknown, "PAL16R6X: replacement: no device GAL16V9"},
         {&wrong_socket, "PAL16R6Y: replacement: GAL22V10 fits another socket"},
     };
-    fusekit::problem why;
+    problem why;
     EXPECT_TRUE(check_device_list(all_devices(), &why)) << why.what;
     for (const auto& c : cases) {
         std::vector<const device*> list = all_devices();
@@ -133,3 +135,5 @@ TEST(DeviceCheck, FindsFaultsOfTheListAsAWhole)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace fusekit::devices {
+
 bool device_reads_count(const device& dev, size_t count)
 {
     return static_cast<size_t>(dev.fuse_count) == count ||
@@ -50,7 +52,7 @@ std::vector<const device*> other_readings(const device& chosen, size_t count)
     return others;
 }
 
-void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses, fusekit::problems* warnings)
+void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses, problems* warnings)
 {
     size_t own = static_cast<size_t>(dev.fuse_count);
     std::string fields;
@@ -70,3 +72,5 @@ void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses,
                                  " has not: they are left out",
                              "", 0});
 }
+
+}  // namespace fusekit::devices

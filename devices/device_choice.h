@@ -13,6 +13,8 @@
 #include "devices/device.h"
 #include "problem/problem.h"
 
+namespace fusekit::devices {
+
 // Whether dev reads a file of count fuses: its own count or one of its other
 // fuse counts.
 bool device_reads_count(const device& dev, size_t count);
@@ -36,4 +38,6 @@ std::vector<const device*> other_readings(const device& chosen, size_t count);
 // fields of other parts they fall in, as
 // "fuses past the GAL22V10's 5892 are set (power-down), which a GAL22V10 has
 // not: they are left out".
-void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses, fusekit::problems* warnings);
+void warn_of_foreign_fuses(const device& dev, const std::vector<uint8_t>& fuses, problems* warnings);
+
+}  // namespace fusekit::devices

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::devices {
+
 namespace {
 
 TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
@@ -110,3 +112,5 @@ TEST(DeviceChoice, SameLogicSeesEveryFieldThatChangesWhatFusesDo)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

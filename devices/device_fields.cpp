@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+namespace fusekit::devices {
+
 bool operator==(const fuse_setting& a, const fuse_setting& b)
 {
     return fields_of(a) == fields_of(b);
@@ -137,3 +139,5 @@ cell_rows rows_of(const output_cell& cell, const cell_config& how)
     }
     return rows;
 }
+
+}  // namespace fusekit::devices

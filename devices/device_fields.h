@@ -10,6 +10,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 inline auto fields_of(const fuse_setting& s)
 {
     const auto& [fuse, value] = s;
@@ -75,3 +77,5 @@ inline auto logic_fields_of(const device& d)
     return std::tie(pin_count, rows, columns, row_disable_first, reset_row, preset_row, row_runs, or_array,
                     power_up_reset);
 }
+
+}  // namespace fusekit::devices

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace fusekit::devices {
+
 std::vector<fusekit::jedec::jedec_line> device_lines(const device& dev)
 {
     std::vector<fusekit::jedec::jedec_line> lines;
@@ -31,3 +33,5 @@ std::vector<fusekit::jedec::jedec_line> device_lines(const device& dev)
         lines.push_back({next, end - next});
     return lines;
 }
+
+}  // namespace fusekit::devices

@@ -9,4 +9,8 @@
 #include "devices/device.h"
 #include "jedec/jedec_write.h"
 
+namespace fusekit::devices {
+
 std::vector<fusekit::jedec::jedec_line> device_lines(const device& dev);
+
+}  // namespace fusekit::devices

@@ -9,6 +9,8 @@
 #include "devices/device.h"
 #include "devices/device_check.h"
 
+namespace fusekit::devices {
+
 #define FAMILY(f) const std::vector<device>& f();
 #include "devices/device_families.def"
 #undef FAMILY
@@ -26,7 +28,7 @@ constexpr size_t FAMILY_COUNT = sizeof FAMILIES / sizeof FAMILIES[0];
 #ifndef NDEBUG
 // A description with a slip is a fault of the kit's own: no program may read
 // a file through it.
-void stop_unless(bool sound, const fusekit::problem& error)
+void stop_unless(bool sound, const problem& error)
 {
     if (!sound) {
         std::fprintf(stderr, "fusekit: a device description is broken: %s\n", error.what.c_str());
@@ -45,7 +47,7 @@ const std::vector<device>& checked_family(size_t i)
 #ifndef NDEBUG
     static bool checked[FAMILY_COUNT] = {};
     if (!checked[i]) {
-        fusekit::problem error;
+        problem error;
         for (const device& one : family)
             stop_unless(check_description(one, &error), error);
         checked[i] = true;
@@ -65,7 +67,7 @@ const std::vector<const device*>& all_devices()
                 devices.push_back(&one);
 #ifndef NDEBUG
         // What holds of the list as a whole: names, defaults, replacements.
-        fusekit::problem error;
+        problem error;
         stop_unless(check_whole_list(devices, &error), error);
 #endif
         return devices;
@@ -103,3 +105,5 @@ std::vector<const device*> devices_with_fuse_count(int count)
             found.push_back(one);
     return found;
 }
+
+}  // namespace fusekit::devices

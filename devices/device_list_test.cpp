@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace fusekit::devices {
+
 namespace {
 
 // The list as another file's static initialisation sees it: this file's
@@ -125,3 +127,5 @@ TEST(DeviceDescriptions, ReadOtherFileSizesWhereTrailingFieldsEnd)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace fusekit::devices {
+
 bool operator==(const variable& a, const variable& b)
 {
     return a.kind == b.kind && a.pin == b.pin;
@@ -249,12 +251,12 @@ static std::string fuse_count_error(const device& dev, size_t count)
 }
 
 bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses, device_logic* logic,
-                       fusekit::problem* error)
+                       problem* error)
 {
     int count = static_cast<int>(std::min<size_t>(file_fuses.size(), INT32_MAX));
     if (count != dev.fuse_count &&
         std::find(dev.other_fuse_counts.begin(), dev.other_fuse_counts.end(), count) == dev.other_fuse_counts.end())
-        return fusekit::failed(error, fuse_count_error(dev, file_fuses.size()));
+        return failed(error, fuse_count_error(dev, file_fuses.size()));
     // A file of another size the device reads: fields it lacks are passed
     // over, fields it leaves out read as 0. A file of the device's own size
     // is read where it is.
@@ -270,7 +272,7 @@ bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses
     logic->dev = &dev;
     logic->mode = selected_mode(dev, fuses);
     if (!logic->mode)
-        return fusekit::failed(error, reserved_mode_error(dev, fuses));
+        return failed(error, reserved_mode_error(dev, fuses));
     const device_mode& mode = *logic->mode;
 
     logic->cells.reserve(mode.cells.size());
@@ -278,7 +280,7 @@ bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses
         int chosen = config_index(cell, fuses);
         if (cell.configs[static_cast<size_t>(chosen)].reserved) {
             std::string in_mode = mode.name.empty() ? "" : " in " + mode.name + " mode";
-            return fusekit::failed(error, dev.name + " has " + config_setting_text(dev, cell, fuses) + " on pin " +
+            return failed(error, dev.name + " has " + config_setting_text(dev, cell, fuses) + " on pin " +
                                               std::to_string(cell.pin) + in_mode + ", a reserved setting");
         }
         logic->cells.push_back(configured_cell(dev, cell, fuses));
@@ -362,3 +364,5 @@ bool level_after_preset(const cell_logic& cell)
 {
     return cell.shown == ACTIVE_HIGH;
 }
+
+}  // namespace fusekit::devices

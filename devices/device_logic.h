@@ -28,6 +28,8 @@
 #include "devices/device.h"
 #include "problem/problem.h"
 
+namespace fusekit::devices {
+
 // A signal the array reads, named the same way on every device.
 enum variable_kind {
     VARIABLE_PIN,       // the level on a pin
@@ -133,8 +135,7 @@ struct device_logic {
 //   "PAL22V10 reads 5828, 5892 or 5893 fuses, not 100" (a device with other counts)
 //   "GAL16V8 has SYN 0 and AC0 0, a reserved mode"
 //   "GAL16V8 has AC1 0 on pin 19 in complex mode, a reserved setting"
-bool read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic,
-                       fusekit::problem* error);
+bool read_device_logic(const device& dev, const std::vector<uint8_t>& fuses, device_logic* logic, problem* error);
 
 // The cell that drives pin (its own pin or its complement pin, then
 // *complemented is set), or null when no cell drives it.
@@ -156,3 +157,5 @@ bool has_register(const cell_logic& cell);
 // and /Q when active low.
 bool level_after_reset(const cell_logic& cell);
 bool level_after_preset(const cell_logic& cell);
+
+}  // namespace fusekit::devices

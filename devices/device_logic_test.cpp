@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace fusekit::devices {
+
 namespace {
 
 const device& named(const char* name)
@@ -674,3 +676,5 @@ TEST(DeviceLogic, ChoosesAmongConfigurationsOfSeveralFuses)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

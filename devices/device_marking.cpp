@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace fusekit::devices {
+
 namespace {
 
 // A maker's prefix: the text printed in place of the start of a device name.
@@ -226,3 +228,5 @@ marking_match match_marking(const std::string& marking)
 {
     return match_marking(marking, all_devices());
 }
+
+}  // namespace fusekit::devices

@@ -15,6 +15,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 struct marking_match {
     // The device the marking stands for, or null.
     const device* dev = nullptr;
@@ -30,3 +32,5 @@ struct marking_match {
 // Matches marking against the devices given, or against every device.
 marking_match match_marking(const std::string& marking, const std::vector<const device*>& devices);
 marking_match match_marking(const std::string& marking);
+
+}  // namespace fusekit::devices

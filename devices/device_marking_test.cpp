@@ -10,6 +10,8 @@
 
 #include "devices/device_test_names.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 struct marking_case {
@@ -141,3 +143,5 @@ TEST(DeviceMarking, OffersTheNearestNamesForOneThatMarksNone)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

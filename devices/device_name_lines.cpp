@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace fusekit::devices {
+
 std::string pin_count_group(const device& one)
 {
     return std::to_string(one.pin_count) + " pins";
@@ -39,3 +41,5 @@ std::string device_name_lines(const std::vector<const device*>& devices, size_t 
     }
     return text;
 }
+
+}  // namespace fusekit::devices

@@ -9,6 +9,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 // The label of the group a device is listed in: "20 pins", "GAL16V8".
 using device_group = std::string (*)(const device&);
 
@@ -23,3 +25,5 @@ std::string pin_count_group(const device& one);
 // that is longer stands on a line alone). "*" marks a device that a JEDEC
 // file of its fuse count is read as when no device is named.
 std::string device_name_lines(const std::vector<const device*>& devices, size_t width, device_group group);
+
+}  // namespace fusekit::devices

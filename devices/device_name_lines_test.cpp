@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+namespace fusekit::devices {
+
 namespace {
 
 device named(const char* name, int pins, bool default_for_count = false)
@@ -99,3 +101,5 @@ TEST(DeviceNameLines, NamesEveryDeviceOfTheKitOnce)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

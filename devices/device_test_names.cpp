@@ -1,6 +1,8 @@
 // The names of devices, for the device library's tests.
 #include "devices/device_test_names.h"
 
+namespace fusekit::devices {
+
 std::vector<std::string> device_names(const std::vector<const device*>& devices)
 {
     std::vector<std::string> list;
@@ -8,3 +10,5 @@ std::vector<std::string> device_names(const std::vector<const device*>& devices)
         list.push_back(one->name);
     return list;
 }
+
+}  // namespace fusekit::devices

@@ -7,5 +7,9 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 // The names of devices, in their order.
 std::vector<std::string> device_names(const std::vector<const device*>& devices);
+
+}  // namespace fusekit::devices

@@ -1,6 +1,8 @@
 // Devices named in messages.
 #include "devices/device_words.h"
 
+namespace fusekit::devices {
+
 std::string word_list(const std::vector<std::string>& words, const char* last_joint)
 {
     std::string text;
@@ -27,3 +29,5 @@ std::string unknown_device_text(const std::string& name, const marking_match& ma
         near = " (did you mean " + word_list(names_of(match.nearest), "or") + "?)";
     return "unknown device '" + name + "'" + near + "; the known devices are " + word_list(names_of(all_devices()), "and");
 }
+
+}  // namespace fusekit::devices

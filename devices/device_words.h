@@ -7,6 +7,8 @@
 
 #include "devices/device_marking.h"
 
+namespace fusekit::devices {
+
 // "A, B and C" (or "A, B or C" for last_joint "or"): words joined for a message.
 std::string word_list(const std::vector<std::string>& words, const char* last_joint);
 
@@ -17,3 +19,5 @@ std::vector<std::string> names_of(const std::vector<const device*>& devices);
 // " (did you mean D or E?)" before the semicolon where the match found
 // devices near the name.
 std::string unknown_device_text(const std::string& name, const marking_match& match);
+
+}  // namespace fusekit::devices

@@ -10,6 +10,8 @@
 
 #include "devices/cube_logic.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 // The bit of each variable the two devices read: the variables in
@@ -391,3 +393,5 @@ std::string difference_text(const logic_difference& d, const std::string& first_
     }
     return "";
 }
+
+}  // namespace fusekit::devices

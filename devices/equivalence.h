@@ -22,6 +22,8 @@
 
 #include "devices/device_logic.h"
 
+namespace fusekit::devices {
+
 enum difference_kind {
     NO_DIFFERENCE,
     DIFFERENT_PIN_COUNTS,  // first and second: the pin counts
@@ -65,3 +67,5 @@ logic_difference first_difference(const device_logic& first, const device_logic&
 //   "a.jed has 20 pins and b.jed has 24"
 std::string difference_text(const logic_difference& difference, const std::string& first_name,
                             const std::string& second_name);
+
+}  // namespace fusekit::devices

@@ -14,6 +14,8 @@
 #include "devices/test_small_devices.h"
 #include "devices/test_checks.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 // A cell's settings and rows as a test gives them.
@@ -455,3 +457,5 @@ TEST(FirstDifference, OwnTermsSharedTermsAndMacrocells)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

@@ -26,6 +26,8 @@
 
 #include <string>
 
+namespace fusekit::devices {
+
 namespace {
 
 // A 20-pin part of `terms` product terms.
@@ -117,3 +119,5 @@ const std::vector<device>& fpla_family()
     };
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -4,6 +4,8 @@
 
 #include "devices/device_logic.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 // "A, B or C"
@@ -86,3 +88,5 @@ std::string fuse_hint(const device& taken, const std::vector<const device*>& oth
     devices.insert(devices.end(), others.begin(), others.end());
     return fuse_hint(devices, fuses);
 }
+
+}  // namespace fusekit::devices

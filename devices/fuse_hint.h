@@ -14,6 +14,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 // For the devices that read the fuses (JEDEC values) as different logic,
 // the hint, or "" where the fuses fit all of them, or none:
 //   "the fuses look like a PAL16L8's: as a PAL16R4, the register of pin 17
@@ -23,3 +25,5 @@ std::string fuse_hint(const std::vector<const device*>& devices, const std::vect
 // The same for the device a file is read as and the others that read it.
 std::string fuse_hint(const device& taken, const std::vector<const device*>& others,
                       const std::vector<uint8_t>& fuses);
+
+}  // namespace fusekit::devices

@@ -9,6 +9,8 @@
 
 #include "devices/test_fuses.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 std::vector<const device*> pal16_2048()
@@ -84,3 +86,5 @@ TEST(FuseHint, NeedsReadingsThatDiffer)
 }
 
 }  // namespace
+
+}  // namespace fusekit::devices

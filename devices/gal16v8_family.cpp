@@ -10,6 +10,8 @@
 // pin 11 the output enable.
 #include "devices/gal_v8_shape.h"
 
+namespace fusekit::devices {
+
 // The GAL16V8 stands for a file of 2194 fuses; the PALCE16V8 reads the same.
 const std::vector<device>& gal16v8_family()
 {
@@ -32,3 +34,5 @@ const std::vector<device>& gal16v8_family()
         {"GAL16V8", "PALCE16V8", "ATF16V8"});
     return parts;
 }
+
+}  // namespace fusekit::devices

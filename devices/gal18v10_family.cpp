@@ -12,6 +12,8 @@
 // registers are enabled by pin 11, not by terms.
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 constexpr int ARRAY_ROWS = 96;
@@ -48,3 +50,5 @@ const std::vector<device>& gal18v10_family()
     }};
     return parts;
 }
+
+}  // namespace fusekit::devices

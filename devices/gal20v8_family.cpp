@@ -11,6 +11,8 @@
 // enable.
 #include "devices/gal_v8_shape.h"
 
+namespace fusekit::devices {
+
 // The GAL20V8 stands for a file of 2706 fuses; the PALCE20V8 reads the same.
 const std::vector<device>& gal20v8_family()
 {
@@ -36,3 +38,5 @@ const std::vector<device>& gal20v8_family()
         {"GAL20V8", "PALCE20V8", "ATF20V10"});
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace fusekit::devices {
+
 namespace {
 
 // The cell i of the layout with its configurations for AC1 0 and AC1 1.
@@ -91,3 +93,5 @@ std::vector<device> gal_v8_parts(const gal_v8_layout& layout, const std::vector<
     parts[0].default_for_count = true;
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -26,6 +26,8 @@
 
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 // Where the parts of one pin count differ.
 struct gal_v8_layout {
     int columns = 0;
@@ -40,3 +42,5 @@ struct gal_v8_layout {
 // The descriptions of parts that share a layout, the first of them the
 // default for its fuse count.
 std::vector<device> gal_v8_parts(const gal_v8_layout& layout, const std::vector<const char*>& names);
+
+}  // namespace fusekit::devices

@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+namespace fusekit::devices {
+
 uint64_t& level_of(state_set& states, const variable& v)
 {
     assert(v.pin >= 0 && v.pin <= MAX_DEVICE_PINS);
@@ -91,3 +93,5 @@ uint64_t reset_value(const device_logic& logic, const state_set& states)
 {
     return logic.reset_row >= 0 ? row_value(logic, logic.reset_row, states) : 0;
 }
+
+}  // namespace fusekit::devices

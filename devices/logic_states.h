@@ -7,6 +7,8 @@
 
 #include "devices/device_logic.h"
 
+namespace fusekit::devices {
+
 // The levels of every variable in 64 states at once: bit s of a word is the
 // variable's level in state s.
 constexpr int MAX_DEVICE_PINS = 32;
@@ -41,3 +43,5 @@ uint64_t next_state(const device_logic& logic, const cell_logic& cell, const sta
 
 // Whether the shared asynchronous reset holds (0 without a reset row).
 uint64_t reset_value(const device_logic& logic, const state_set& states);
+
+}  // namespace fusekit::devices

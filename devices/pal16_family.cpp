@@ -18,6 +18,8 @@
 // of the same size being named in a warning.
 #include "devices/pal_shape.h"
 
+namespace fusekit::devices {
+
 const std::vector<device>& pal16_family()
 {
     static const std::vector<device> parts = pal_parts(
@@ -42,3 +44,5 @@ const std::vector<device>& pal16_family()
         });
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -12,6 +12,8 @@
 // are their clock and output enable.
 #include "devices/pal_shape.h"
 
+namespace fusekit::devices {
+
 const std::vector<device>& pal20_family()
 {
     static const std::vector<device> parts = pal_parts(
@@ -34,3 +36,5 @@ const std::vector<device>& pal20_family()
         });
     return parts;
 }
+
+}  // namespace fusekit::devices

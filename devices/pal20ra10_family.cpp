@@ -12,6 +12,8 @@
 // (/PL) preloads the registers from the pins, which is no logic of the fuses.
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 constexpr int ROWS = 80;
@@ -61,3 +63,5 @@ const std::vector<device>& pal20ra10_family()
     }};
     return parts;
 }
+
+}  // namespace fusekit::devices

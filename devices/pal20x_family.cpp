@@ -12,6 +12,8 @@
 // and 23 instead of pins 1 and 13, which are their clock and output enable.
 #include "devices/pal_shape.h"
 
+namespace fusekit::devices {
+
 const std::vector<device>& pal20x_family()
 {
     static const std::vector<device> parts = pal_parts(
@@ -39,3 +41,5 @@ const std::vector<device>& pal20x_family()
         });
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -24,6 +24,8 @@
 // does not read and a GAL22V10 has not.
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 namespace {
 
 constexpr int ARRAY_ROWS = 132;
@@ -98,3 +100,5 @@ const std::vector<device>& pal22v10_family()
     }();
     return parts;
 }
+
+}  // namespace fusekit::devices

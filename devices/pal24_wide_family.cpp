@@ -16,6 +16,8 @@
 // 23 through cells it leaves undriven.
 #include "devices/small_pal_shape.h"
 
+namespace fusekit::devices {
+
 // Each fuse count is its own: 192, 224 and 640 (the PAL20C1 sharing 640 with
 // the PAL16L6 and PAL20L2, which stands for such a file).
 const std::vector<device>& pal24_wide_family()
@@ -53,3 +55,5 @@ const std::vector<device>& pal24_wide_family()
     }();
     return parts;
 }
+
+}  // namespace fusekit::devices

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace fusekit::devices {
+
 static device pal_part_of(const pal_layout& layout, const pal_part& which)
 {
     const pinout& pins = which.registers == 0 ? layout.combinatorial : layout.registered;
@@ -50,3 +52,5 @@ std::vector<device> pal_parts(const pal_layout& layout, const std::vector<pal_pa
         list.push_back(pal_part_of(layout, which));
     return list;
 }
+
+}  // namespace fusekit::devices

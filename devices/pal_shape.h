@@ -9,6 +9,8 @@
 
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 // What the parts of a family share. The cells drive top_pin, top_pin - 1 and
 // so on down, each owning rows_per_cell rows in that order from row 0. A
 // combinatorial cell's first row is its enable term; a registered cell uses
@@ -36,3 +38,5 @@ struct pal_part {
 
 // The descriptions of parts, in their order.
 std::vector<device> pal_parts(const pal_layout& layout, const std::vector<pal_part>& parts);
+
+}  // namespace fusekit::devices

@@ -9,6 +9,8 @@
 // Every output is always driven and none is read back.
 #include "devices/small_pal_shape.h"
 
+namespace fusekit::devices {
+
 // The PAL16L6 and the PAL20L2 both have 640 fuses; the PAL16L6 stands for
 // such a file. The sizes are built with the parts, when the list is first
 // asked for: as tables at file scope they could still be unbuilt when another
@@ -72,3 +74,5 @@ const std::vector<device>& small_pal24_family()
     }();
     return parts;
 }
+
+}  // namespace fusekit::devices

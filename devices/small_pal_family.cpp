@@ -15,6 +15,8 @@
 // warning; a P part's size (328, 390, 452, 514) is its own.
 #include "devices/small_pal_shape.h"
 
+namespace fusekit::devices {
+
 // The sizes are built with the parts, when the list is first asked for: as
 // tables at file scope they could still be unbuilt when another file's
 // static initialisation asks for the devices.
@@ -75,3 +77,5 @@ const std::vector<device>& small_pal_family()
     }();
     return parts;
 }
+
+}  // namespace fusekit::devices

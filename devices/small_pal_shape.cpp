@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace fusekit::devices {
+
 static device small_pal(const small_pal_part& which, const std::string& replacement)
 {
     const small_pal_size& size = *which.size;
@@ -39,3 +41,5 @@ std::vector<device> small_pals(const std::vector<small_pal_part>& parts, const s
         list.push_back(small_pal(which, replacement));
     return list;
 }
+
+}  // namespace fusekit::devices

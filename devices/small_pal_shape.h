@@ -9,6 +9,8 @@
 
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 // One size: its rows, its pins, the pin each column pair reads, and its
 // outputs with their row counts in row order.
 struct small_pal_size {
@@ -40,3 +42,5 @@ struct small_pal_part {
 // The descriptions of parts, in their order, each replaced by its own
 // replacement or else the GAL named.
 std::vector<device> small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement);
+
+}  // namespace fusekit::devices

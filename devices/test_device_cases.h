@@ -8,6 +8,8 @@
 
 #include "devices/device.h"
 
+namespace fusekit::devices {
+
 struct device_case {
     std::string device;
     std::string mode;      // of the design, "" for a device of one mode
@@ -62,3 +64,5 @@ inline std::vector<device_case> every_device_case()
 {
     return replacement_cases();
 }
+
+}  // namespace fusekit::devices

@@ -21,6 +21,8 @@
 
 #include "devices/device_logic.h"
 
+namespace fusekit::devices {
+
 inline const device& named_device(const std::string& name)
 {
     const device* found = find_device(name);
@@ -62,7 +64,7 @@ inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mod
 inline const output_cell& cell_in_effect(const device& dev, const std::vector<uint8_t>& fuses, int pin)
 {
     device_logic logic;
-    fusekit::problem error;
+    problem error;
     if (!read_device_logic(dev, fuses, &logic, &error))
         throw std::runtime_error(error.what);
     for (const output_cell& cell : logic.mode->cells)
@@ -85,7 +87,7 @@ inline void set_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, in
 inline void put_row(const device& dev, std::vector<uint8_t>* fuses, int row, const std::string& text)
 {
     device_logic logic;
-    fusekit::problem error;
+    problem error;
     if (!read_device_logic(dev, *fuses, &logic, &error))
         throw std::runtime_error(error.what);
     size_t first = static_cast<size_t>(row_fuse(dev, row));
@@ -119,7 +121,7 @@ inline void put_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, co
                      const std::vector<std::string>& sums)
 {
     device_logic logic;
-    fusekit::problem error;
+    problem error;
     if (!read_device_logic(dev, *fuses, &logic, &error))
         throw std::runtime_error(error.what);
     for (const cell_logic& cell : logic.cells) {
@@ -144,7 +146,7 @@ inline void put_cell(const device& dev, std::vector<uint8_t>* fuses, int pin, co
 inline device_logic logic_of(const device& dev, const std::vector<uint8_t>& fuses)
 {
     device_logic logic;
-    fusekit::problem error;
+    problem error;
     if (!read_device_logic(dev, fuses, &logic, &error))
         throw std::runtime_error(error.what);
     return logic;
@@ -178,7 +180,7 @@ inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& m
 {
     std::vector<uint8_t> fuses = randomly_configured(dev, mode, random);
     device_logic configured;
-    fusekit::problem error;
+    problem error;
     if (!read_device_logic(dev, fuses, &configured, &error))
         throw std::runtime_error(error.what);
     auto random_row = [&](bool live) {
@@ -217,3 +219,5 @@ inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& m
     }
     return fuses;
 }
+
+}  // namespace fusekit::devices

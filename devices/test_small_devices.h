@@ -5,6 +5,8 @@
 
 #include "devices/device_build.h"
 
+namespace fusekit::devices {
+
 // A cell with terms of its own, as a PAL20RA10's: an enable term that the
 // output-enable pin gates too, a clock term, reset and preset terms, in the
 // order its configuration gives; where the reset and preset terms both
@@ -156,3 +158,5 @@ inline const device& tiny_macrocell_device()
     }();
     return tiny;
 }
+
+}  // namespace fusekit::devices

@@ -8,6 +8,11 @@
 #include <sstream>
 #include <utility>
 
+using fusekit::devices::polarity;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+
 namespace fusekit::fitter {
 
 bool failed_at(problem* error, const source_place& at, std::string what)

@@ -62,7 +62,7 @@ struct design_literal {
 // The right side of one line, and where it was written.
 struct design_term {
     source_place at;
-    product_kind kind = PRODUCT_FALSE;
+    devices::product_kind kind = devices::PRODUCT_FALSE;
     std::vector<design_literal> literals;  // PRODUCT_TERM only, as written
 };
 

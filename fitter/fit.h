@@ -41,7 +41,7 @@ namespace fusekit::fitter {
 // a kind of cell it does not have, too many terms, a literal the array
 // cannot read; where one mode is tried the problem is at the line at fault,
 // else it gives every mode's reason.
-bool fit_design(const device& dev, const design& plan, const std::string& mode, std::vector<uint8_t>* fuses,
+bool fit_design(const devices::device& dev, const design& plan, const std::string& mode, std::vector<uint8_t>* fuses,
                 problem* error);
 
 }  // namespace fusekit::fitter

@@ -10,6 +10,31 @@
 #include "fitter/test_fitting.h"
 #include "devices/test_checks.h"
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_logic;
+using fusekit::devices::CELL_REGISTERED;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::difference_text;
+using fusekit::devices::feedback_kind;
+using fusekit::devices::FEEDBACK_PIN;
+using fusekit::devices::FEEDBACK_REGISTER_Q;
+using fusekit::devices::FEEDBACK_SUM;
+using fusekit::devices::find_device;
+using fusekit::devices::literal;
+using fusekit::devices::logic_difference;
+using fusekit::devices::logic_read;
+using fusekit::devices::mode_of;
+using fusekit::devices::NO_DIFFERENCE;
+using fusekit::devices::own_terms_pair;
+using fusekit::devices::product;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::VARIABLE_PIN;
+
 namespace fusekit::fitter {
 
 namespace {

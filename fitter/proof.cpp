@@ -5,6 +5,31 @@
 #include <algorithm>
 #include <map>
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_logic;
+using fusekit::devices::CELL_REGISTERED;
+using fusekit::devices::CELL_XOR_REGISTERED;
+using fusekit::devices::CLOCK_TERM;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::first_difference;
+using fusekit::devices::has_register;
+using fusekit::devices::literal;
+using fusekit::devices::logic_difference;
+using fusekit::devices::product;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::variable;
+using fusekit::devices::VARIABLE_PIN;
+using fusekit::devices::VARIABLE_REGISTER;
+using fusekit::devices::VARIABLE_SUM;
+
 namespace fusekit::fitter {
 
 namespace {

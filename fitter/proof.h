@@ -23,12 +23,12 @@ namespace fusekit::fitter {
 // The logic of the design on the device whose fuses' logic fitted is (read
 // from the fuses fit_design wrote). The result points into plan's device
 // and fitted's mode.
-device_logic design_logic(const design& plan, const device_logic& fitted);
+devices::device_logic design_logic(const design& plan, const devices::device_logic& fitted);
 
 // Reads the fuses of dev back and compares their logic with the design's:
 // *difference NO_DIFFERENCE when they do the same, else the first place
 // they differ. False when the fuses cannot be read at all.
-bool prove_fit(const device& dev, const design& plan, const std::vector<uint8_t>& fuses, logic_difference* difference,
-               problem* error);
+bool prove_fit(const devices::device& dev, const design& plan, const std::vector<uint8_t>& fuses,
+               devices::logic_difference* difference, problem* error);
 
 }  // namespace fusekit::fitter

@@ -10,6 +10,20 @@
 #include "fitter/test_fitting.h"
 #include "devices/test_checks.h"
 
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::difference_text;
+using fusekit::devices::enable_value;
+using fusekit::devices::find_device;
+using fusekit::devices::first_difference;
+using fusekit::devices::logic_difference;
+using fusekit::devices::logic_read;
+using fusekit::devices::NO_DIFFERENCE;
+using fusekit::devices::output_value;
+using fusekit::devices::own_terms_pair;
+using fusekit::devices::state_set;
+
 namespace fusekit::fitter {
 
 namespace {

@@ -28,7 +28,7 @@ inline design read_text(const std::vector<std::string>& lines)
 }
 
 // The fuses fit_design gives the design; none where it refuses it.
-inline std::vector<uint8_t> fitted(const device& dev, const design& plan, const std::string& mode = "")
+inline std::vector<uint8_t> fitted(const devices::device& dev, const design& plan, const std::string& mode = "")
 {
     std::vector<uint8_t> fuses;
     problem why;
@@ -38,7 +38,7 @@ inline std::vector<uint8_t> fitted(const device& dev, const design& plan, const 
 }
 
 // Why fit_design refuses the design; nothing where it fits it.
-inline problem misfit(const device& dev, const design& plan, const std::string& mode = "")
+inline problem misfit(const devices::device& dev, const design& plan, const std::string& mode = "")
 {
     std::vector<uint8_t> fuses;
     problem why;
@@ -48,10 +48,11 @@ inline problem misfit(const device& dev, const design& plan, const std::string& 
 }
 
 // What prove_fit finds of the fuses; a difference where it cannot read them.
-inline logic_difference proven(const device& dev, const design& plan, const std::vector<uint8_t>& fuses)
+inline devices::logic_difference proven(const devices::device& dev, const design& plan,
+                                        const std::vector<uint8_t>& fuses)
 {
-    logic_difference found;
-    found.kind = DIFFERENT_VALUE;
+    devices::logic_difference found;
+    found.kind = devices::DIFFERENT_VALUE;
     problem why;
     if (!prove_fit(dev, plan, fuses, &found, &why))
         ADD_FAILURE() << "the fuses are not read: " << why.what;

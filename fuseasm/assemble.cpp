@@ -11,6 +11,12 @@
 #include "jedec/jedec_write.h"
 #include "jedec/packed_fuses.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_lines;
+using fusekit::devices::difference_text;
+using fusekit::devices::logic_difference;
+using fusekit::devices::NO_DIFFERENCE;
+
 namespace fusekit::fuseasm {
 
 using fitter::design;

@@ -14,6 +14,6 @@ namespace fusekit::fuseasm {
 // proven to do what the equations say: a JEDEC file, or with packed MAME's
 // packed fuse file. False, with the problem at the line at fault (its file
 // where that is not the equations' own), when there is none.
-bool assemble(const equation_lines& read, const device& dev, bool packed, std::string* file, problem* error);
+bool assemble(const equation_lines& read, const devices::device& dev, bool packed, std::string* file, problem* error);
 
 }  // namespace fusekit::fuseasm

@@ -17,6 +17,14 @@
 #include "fuseasm/messages.h"
 #include "safe_output/safe_output.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::device_name_lines;
+using fusekit::devices::marking_match;
+using fusekit::devices::match_marking;
+using fusekit::devices::pin_count_group;
+using fusekit::devices::unknown_device_text;
+
 using fusekit::fuseasm::asm_command;
 using fusekit::fuseasm::ASM_ASSEMBLE;
 using fusekit::fuseasm::ASM_HELP;

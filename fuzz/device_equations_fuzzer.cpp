@@ -16,6 +16,12 @@
 #include "fuzz/fuzz_support.h"
 #include "jedec/jedec_read.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::device_for_count;
+using fusekit::devices::device_logic;
+using fusekit::devices::read_device_logic;
+
 // The front end brings the preprocessor, whose #pragma hook the program
 // gives; this target reads no header, so it is never called.
 void pp_pragma(const char*) {}

@@ -18,6 +18,9 @@
 #include "jedec/jedec_read.h"
 #include "jedec/packed_fuses.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+
 namespace {
 
 const char EQUATIONS_NAME[] = "e\"";

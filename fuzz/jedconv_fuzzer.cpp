@@ -16,6 +16,9 @@ using fusekit::jedconv::convert;
 using fusekit::jedconv::device_file;
 using fusekit::jedconv::read_device_file;
 
+using fusekit::devices::device;
+using fusekit::devices::find_device;
+
 // The output of a conversion that must succeed, or property_failed.
 static std::string converted(const std::string& input, const device* dev, bool to_gal, const char* failure)
 {

@@ -15,6 +15,22 @@
 #include "jedec/jedec_write.h"
 #include "jedec/packed_fuses.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_for_count;
+using fusekit::devices::device_lines;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_reads_count;
+using fusekit::devices::difference_text;
+using fusekit::devices::find_device;
+using fusekit::devices::first_difference;
+using fusekit::devices::fuse_field;
+using fusekit::devices::fuse_hint;
+using fusekit::devices::logic_difference;
+using fusekit::devices::NO_DIFFERENCE;
+using fusekit::devices::other_readings;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::warn_of_foreign_fuses;
+
 namespace fusekit::jedconv {
 
 using jedec::jedec_count_check;

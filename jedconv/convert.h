@@ -22,13 +22,13 @@ constexpr size_t FUSE_MAP_BYTES = 2048;
 // A device's fuses as read from a file, and the logic they put in effect.
 struct device_file {
     jedec::fuse_file_form form = jedec::FORM_UNKNOWN;  // the form the file is in
-    const device* dev = nullptr;
+    const devices::device* dev = nullptr;
     std::vector<uint8_t> fuses;  // JEDEC values, dev->fuse_count of them
-    device_logic logic;
+    devices::device_logic logic;
     size_t file_count = 0;       // the fuses (or map bytes) the file held
     // Devices of other logic that read as many fuses, where the device was
     // taken from the count (none named); empty when the choice is certain.
-    std::vector<const device*> other_readings;
+    std::vector<const devices::device*> other_readings;
     // Which of those devices the fuses look like, and why, where they tell
     // ("the fuses look like a PAL16L8's: ..."); else "".
     std::string hint;
@@ -38,7 +38,7 @@ struct device_file {
 // (null: the device its size stands for; a map of 2048 bytes is the
 // PAL16L8's). Warnings about the file itself go to *warnings. True on
 // success; false with *error saying why.
-bool read_device_file(const std::string& input, const device* named, device_file* out, problems* warnings,
+bool read_device_file(const std::string& input, const devices::device* named, device_file* out, problems* warnings,
                       problem* error);
 
 // What a user is told of a file whose device was taken from a fuse count
@@ -51,7 +51,8 @@ problems reading_warnings(const device_file& file);
 // what source does. True when it does; false when it does not, with *error
 // naming the first pin and state where the two differ, or what did not read
 // back.
-bool prove_replacement(const device_file& source, const device& target, const std::string& text, problem* error);
+bool prove_replacement(const device_file& source, const devices::device& target, const std::string& text,
+                       problem* error);
 
 // Converts the whole of input into *output: a map or a packed fuse file into
 // its device's JEDEC file, a JEDEC file into its device's map, any of them
@@ -62,7 +63,7 @@ bool prove_replacement(const device_file& source, const device& target, const st
 // into a 2048-byte map, which the PAL16L8 must be able to stand for. Warnings
 // that bear on the output go to *warnings. True on success; false on
 // failure, with *error saying why and *output untouched.
-bool convert(const std::string& input, const device* named, bool to_gal, std::string* output, problems* warnings,
-             problem* error, bool to_packed = false);
+bool convert(const std::string& input, const devices::device* named, bool to_gal, std::string* output,
+             problems* warnings, problem* error, bool to_packed = false);
 
 }  // namespace fusekit::jedconv

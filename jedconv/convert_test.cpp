@@ -10,6 +10,13 @@
 #include "jedec/jedec_write.h"
 #include "devices/test_checks.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_lines;
+using fusekit::devices::logic_read;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::named_device;
+using fusekit::devices::put_cell;
+
 namespace fusekit::jedconv {
 
 namespace {

@@ -5,6 +5,12 @@
 #include "devices/device_marking.h"
 #include "devices/device_words.h"
 
+using fusekit::devices::device;
+using fusekit::devices::marking_match;
+using fusekit::devices::match_marking;
+using fusekit::devices::unknown_device_text;
+using fusekit::devices::word_list;
+
 namespace fusekit::jedconv {
 
 bool device_named(const std::string& name, const device** dev, std::string* note, problem* error)

@@ -20,18 +20,20 @@ namespace fusekit::jedconv {
 //   "unknown device 'PAL16R5' (did you mean PAL16R4, PAL16R6 or PAL16R8?);
 //    the known devices are PAL16L8, PAL16R4, ..."
 // where a name comes near, else without the parenthesis.
-bool device_named(const std::string& name, const device** dev, std::string* note, problem* error);
+bool device_named(const std::string& name, const devices::device** dev, std::string* note, problem* error);
 
 // The warning for a file of count fuses read as taken, which the others
 // would read as other logic:
 //   "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; read as a
 //    PAL16L8 (--device=NAME names another)"
-std::string shared_count_warning(size_t count, const device& taken, const std::vector<const device*>& others);
+std::string shared_count_warning(size_t count, const devices::device& taken,
+                                 const std::vector<const devices::device*>& others);
 
 // The refusal of -g for such a file: a chip programmed from a guess at the
 // device would do the wrong thing with nothing to show it.
 //   "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8; -g needs
 //    --device=NAME to say which one the file is of"
-std::string shared_count_refusal(size_t count, const device& taken, const std::vector<const device*>& others);
+std::string shared_count_refusal(size_t count, const devices::device& taken,
+                                 const std::vector<const devices::device*>& others);
 
 }  // namespace fusekit::jedconv

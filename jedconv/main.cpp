@@ -16,6 +16,14 @@
 #include "jedconv/files.h"
 #include "safe_output/safe_output.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::device_name_lines;
+using fusekit::devices::difference_text;
+using fusekit::devices::first_difference;
+using fusekit::devices::logic_difference;
+using fusekit::devices::NO_DIFFERENCE;
+
 namespace fusekit::jedconv {
 namespace {
 

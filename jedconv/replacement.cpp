@@ -10,6 +10,52 @@
 
 #include "devices/cell_choice.h"
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::all_devices;
+using fusekit::devices::array_input_logic;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::cell_kind;
+using fusekit::devices::cell_logic;
+using fusekit::devices::CELL_REGISTERED;
+using fusekit::devices::cell_settings;
+using fusekit::devices::CELL_XOR_REGISTERED;
+using fusekit::devices::CLOCK_TERM;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::enable_fits;
+using fusekit::devices::enable_kind;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
+using fusekit::devices::FIELD_SIGNATURE;
+using fusekit::devices::FIELD_UNREAD;
+using fusekit::devices::find_device;
+using fusekit::devices::fuse_field;
+using fusekit::devices::fuse_setting;
+using fusekit::devices::has_register;
+using fusekit::devices::has_term;
+using fusekit::devices::is_register;
+using fusekit::devices::modes_simplest_first;
+using fusekit::devices::output_cell;
+using fusekit::devices::PIN_CLOCK;
+using fusekit::devices::PIN_OE;
+using fusekit::devices::pin_with_role;
+using fusekit::devices::polarity;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::row_fuse;
+using fusekit::devices::set_config_index;
+using fusekit::devices::TERM_PRESET;
+using fusekit::devices::TERM_RESET;
+using fusekit::devices::variable;
+using fusekit::devices::VARIABLE_PIN;
+using fusekit::devices::variable_text;
+
 namespace fusekit::jedconv {
 
 namespace {

@@ -30,8 +30,8 @@ namespace fusekit::jedconv {
 // what source, read from source_fuses, does. True on success; else false
 // with *error saying why the target cannot, as "pin 16 needs 9 product
 // terms, and a GAL16V8 cell holds 8 in simple mode".
-bool write_replacement(const device_logic& source, const std::vector<uint8_t>& source_fuses, const device& target,
-                       std::vector<uint8_t>* fuses, problem* error);
+bool write_replacement(const devices::device_logic& source, const std::vector<uint8_t>& source_fuses,
+                       const devices::device& target, std::vector<uint8_t>* fuses, problem* error);
 
 // For a source whose description names no replacement (no GAL takes the
 // place of every design of it): the first device the kit writes for -g (a
@@ -42,13 +42,14 @@ bool write_replacement(const device_logic& source, const std::vector<uint8_t>& s
 //   "a GAL20V8 cannot take its place (pin 15 is an XOR register, which no
 //   GAL20V8 cell can be), nor a GAL22V10 (...)"
 // or "no device the kit writes has its 28 pins".
-bool replacement_for_design(const device_logic& source, const std::vector<uint8_t>& source_fuses,
-                            const device** target, std::vector<uint8_t>* fuses, problem* error);
+bool replacement_for_design(const devices::device_logic& source, const std::vector<uint8_t>& source_fuses,
+                            const devices::device** target, std::vector<uint8_t>* fuses, problem* error);
 
 // The data fields of source (a UES, a power-down fuse) that have a fuse set
 // in source_fuses and that target has not: what a replacement by target
 // leaves out. In the order of source's fields.
-std::vector<fuse_field> data_fields_left_out(const device& source, const std::vector<uint8_t>& source_fuses,
-                                             const device& target);
+std::vector<devices::fuse_field> data_fields_left_out(const devices::device& source,
+                                                      const std::vector<uint8_t>& source_fuses,
+                                                      const devices::device& target);
 
 }  // namespace fusekit::jedconv

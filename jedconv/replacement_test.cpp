@@ -14,6 +14,35 @@
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::CLOCK_TERM;
+using fusekit::devices::CONTROL_TERM;
+using fusekit::devices::device;
+using fusekit::devices::device_case;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::difference_text;
+using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
+using fusekit::devices::FEEDBACK_REGISTER_Q;
+using fusekit::devices::find_device;
+using fusekit::devices::first_difference;
+using fusekit::devices::gal16v8_cases;
+using fusekit::devices::literal;
+using fusekit::devices::logic_difference;
+using fusekit::devices::logic_of;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::named_device;
+using fusekit::devices::NO_DIFFERENCE;
+using fusekit::devices::output_cell;
+using fusekit::devices::PIN_OE;
+using fusekit::devices::product;
+using fusekit::devices::put_cell;
+using fusekit::devices::put_row;
+using fusekit::devices::random_fuses;
+using fusekit::devices::set_cell;
+
 namespace fusekit::jedconv {
 
 namespace {

@@ -5,6 +5,19 @@
 #include "fitter/fit.h"
 #include "jedec/jedec_write.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::CLOCK_TERM;
+using fusekit::devices::CONTROL_TERM;
+using fusekit::devices::device;
+using fusekit::devices::device_lines;
+using fusekit::devices::device_mode;
+using fusekit::devices::FEEDBACK_PIN;
+using fusekit::devices::FEEDBACK_REGISTER_Q;
+using fusekit::devices::FEEDBACK_SUM;
+using fusekit::devices::output_cell;
+
 using fusekit::jedec::write_jedec;
 
 bool build_design(const device& dev, const std::string& text, const fusekit::fitter::pin_names& names,

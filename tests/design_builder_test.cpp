@@ -19,6 +19,22 @@
 #include "tests/program_runner.h"
 #include "devices/test_checks.h"
 
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_driving;
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::enable_value;
+using fusekit::devices::find_device;
+using fusekit::devices::level_after_reset;
+using fusekit::devices::logic_read;
+using fusekit::devices::MAX_DEVICE_PINS;
+using fusekit::devices::next_state;
+using fusekit::devices::output_value;
+using fusekit::devices::reset_value;
+using fusekit::devices::state_set;
+
 using fusekit::fitter::pin_names;
 
 namespace {

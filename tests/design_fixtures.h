@@ -22,8 +22,8 @@ inline fusekit::fitter::design design_of(const std::string& text, const fusekit:
 }
 
 // The fuses build_design gives the text; none where it refuses it.
-inline std::vector<uint8_t> fuses_of(const device& dev, const std::string& text, const std::string& mode = "",
-                                     const fusekit::fitter::pin_names& names = {})
+inline std::vector<uint8_t> fuses_of(const fusekit::devices::device& dev, const std::string& text,
+                                     const std::string& mode = "", const fusekit::fitter::pin_names& names = {})
 {
     std::vector<uint8_t> fuses;
     fusekit::problem why;

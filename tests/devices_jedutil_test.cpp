@@ -19,6 +19,28 @@
 #include <string>
 #include <vector>
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::all_devices;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::cell_logic;
+using fusekit::devices::CELL_XOR_REGISTERED;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::find_device;
+using fusekit::devices::literal;
+using fusekit::devices::output_cell;
+using fusekit::devices::product;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::variable_text;
+
 namespace {
 
 product_text model_product(const product& term)

@@ -19,6 +19,21 @@
 #include <string>
 #include <vector>
 
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_driving;
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::enable_value;
+using fusekit::devices::find_device;
+using fusekit::devices::level_after_reset;
+using fusekit::devices::MAX_DEVICE_PINS;
+using fusekit::devices::next_state;
+using fusekit::devices::output_value;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::reset_value;
+using fusekit::devices::state_set;
+
 using fusekit::problem;
 using fusekit::problem_text;
 using fusekit::jedec::jedec_fuses;

@@ -18,6 +18,12 @@
 #include "tests/program_runner.h"
 #include "devices/test_checks.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::find_device;
+using fusekit::devices::logic_read;
+
 namespace {
 
 const std::string FUSEDEC = FUSEDEC_PATH;

@@ -9,6 +9,19 @@
 
 #include "devices/device.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::device;
+using fusekit::devices::device_mode;
+using fusekit::devices::output_cell;
+using fusekit::devices::PIN_CLOCK;
+using fusekit::devices::PIN_INPUT;
+using fusekit::devices::PIN_IO;
+using fusekit::devices::PIN_OE;
+using fusekit::devices::PIN_OUTPUT;
+using fusekit::devices::PIN_POWER;
+
 namespace {
 
 // The letter of a pin in a mode: its role, and for an output or I/O pin

@@ -22,6 +22,24 @@
 #include "tests/program_runner.h"
 #include "tests/rom_images.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::find_device;
+using fusekit::devices::literal;
+using fusekit::devices::logic_of;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::output_cell;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::put_row;
+using fusekit::devices::set_cell;
+
 using fusekit::problem;
 using fusekit::jedec::jedec_fuses;
 using fusekit::jedec::map_of_fuses;

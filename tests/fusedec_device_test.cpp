@@ -17,6 +17,11 @@
 #include "tests/message_lines.h"
 #include "tests/program_runner.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::find_device;
+using fusekit::devices::fuse_field;
+
 namespace {
 
 const std::string FUSEDEC = FUSEDEC_PATH;

@@ -15,6 +15,18 @@
 #include <string>
 #include <vector>
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::device_case;
+using fusekit::devices::device_mode;
+using fusekit::devices::every_device_case;
+using fusekit::devices::fuse_field;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::named_device;
+using fusekit::devices::put_cell;
+using fusekit::devices::random_fuses;
+using fusekit::devices::set_cell;
+
 using fusekit::jedec::map_of_fuses;
 
 namespace {

@@ -9,6 +9,9 @@
 
 #include "devices/device.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+
 namespace {
 
 // One line per replacement, in the order the device list first names each,

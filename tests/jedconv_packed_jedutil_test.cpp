@@ -17,6 +17,10 @@
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::device_mode;
+
 using fusekit::problem;
 using fusekit::problem_text;
 using fusekit::jedec::jedec_fuses;

@@ -23,6 +23,21 @@
 #include <string>
 #include <vector>
 
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_case;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::every_device_case;
+using fusekit::devices::literal;
+using fusekit::devices::logic_read;
+using fusekit::devices::named_device;
+using fusekit::devices::product;
+using fusekit::devices::put_row;
+using fusekit::devices::randomly_configured;
+using fusekit::devices::variable;
+using fusekit::devices::VARIABLE_PIN;
+
 namespace {
 
 const std::string JEDCONV = JEDCONV_PATH;

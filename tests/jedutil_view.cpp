@@ -8,6 +8,31 @@
 
 #include "tests/program_runner.h"
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_logic;
+using fusekit::devices::config_index;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::FEEDBACK_REGISTER_Q;
+using fusekit::devices::FEEDBACK_REGISTER_QBAR;
+using fusekit::devices::FEEDBACK_SUM;
+using fusekit::devices::fuse_setting;
+using fusekit::devices::output_cell;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::row_fuse;
+using fusekit::devices::set_config_index;
+using fusekit::devices::variable;
+using fusekit::devices::variable_kind;
+using fusekit::devices::VARIABLE_PIN;
+using fusekit::devices::VARIABLE_REGISTER;
+using fusekit::devices::VARIABLE_SUM;
+using fusekit::devices::variable_text;
+
 using fusekit::fitter::design;
 using fusekit::fitter::design_literal;
 using fusekit::fitter::design_output;

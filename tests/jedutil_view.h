@@ -64,7 +64,7 @@ struct jedutil_signs {
     std::set<int> sums_signed_by_row;
     std::set<int> sum_fed;
 };
-jedutil_signs jedutil_signs_of(const device_logic& logic);
+jedutil_signs jedutil_signs_of(const fusekit::devices::device_logic& logic);
 
 // The equations of jedutil -view: "/o19 = a & b +" with further products on
 // indented lines, "rf14 := ..." for a register (an XOR register's two sums
@@ -97,8 +97,8 @@ std::string jedec_text(const std::vector<uint8_t>& fuses);
 // input, as a product that can be true, so its view of it is not logic to
 // compare (the model reads the row as never true). A pin_left_out other than
 // 0 is in no row.
-std::vector<uint8_t> random_design(const device& dev, const device_mode& mode, bool rows_enabled,
-                                   int pin_left_out, std::mt19937& rng);
+std::vector<uint8_t> random_design(const fusekit::devices::device& dev, const fusekit::devices::device_mode& mode,
+                                   bool rows_enabled, int pin_left_out, std::mt19937& rng);
 
 // Where jedutil reads a device otherwise than its documentation, the designs
 // keep clear of it. jedutil passes over the PTD fuses of a PALCE16V8's sum
@@ -128,4 +128,5 @@ extern const std::set<std::string> VIEW_READS_FIRST_ROW_ONLY;
 
 // random_design for a mode of dev, kept clear of where jedutil reads dev
 // otherwise than its documentation.
-std::vector<uint8_t> peer_design(const device& dev, const device_mode& mode, std::mt19937& rng);
+std::vector<uint8_t> peer_design(const fusekit::devices::device& dev, const fusekit::devices::device_mode& mode,
+                                 std::mt19937& rng);

@@ -14,6 +14,9 @@
 #include "devices/device.h"
 #include "tests/program_runner.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+
 namespace {
 
 struct help_case {

@@ -6,6 +6,28 @@
 #include "devices/logic_states.h"
 #include "devices/test_fuses.h"
 
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::cell_driving;
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_mode;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
+using fusekit::devices::enable_value;
+using fusekit::devices::FEEDBACK_PIN;
+using fusekit::devices::level_of;
+using fusekit::devices::or_array_layout;
+using fusekit::devices::output_cell;
+using fusekit::devices::output_value;
+using fusekit::devices::put_row;
+using fusekit::devices::randomly_configured;
+using fusekit::devices::set_cell;
+using fusekit::devices::state_set;
+using fusekit::devices::VARIABLE_PIN;
+
 std::string rom_wiring_text(const rom_images& images)
 {
     std::string text;

@@ -26,22 +26,23 @@ std::string rom_wiring_text(const rom_images& images);
 // The chip's images: at each address the address pins take its bits, and
 // each data pin shows its cell's level where driven, the pulled level where
 // not. Every data pin must be driven by a combinational cell of the logic.
-rom_images read_chip(const device_logic& logic, const std::vector<int>& address_pins,
+rom_images read_chip(const fusekit::devices::device_logic& logic, const std::vector<int>& address_pins,
                      const std::vector<int>& data_pins);
 
 // The pins a mode's array reads that no cell drives (its inputs, and a
 // clock pin that is also an input), in pin order.
-std::vector<int> dedicated_inputs(const device_mode& mode);
+std::vector<int> dedicated_inputs(const fusekit::devices::device_mode& mode);
 
 // A random design of one mode whose rows read the address pins alone, at
 // most max_terms rows of each cell live besides its first, none but the
 // first always true; the cells on address pins are never
 // driven (their cells are made combinational where they can be, so that the
 // array reads their pins).
-std::vector<uint8_t> design_over(const device& dev, const device_mode& mode, const std::vector<int>& address_pins,
-                                 int max_terms, std::mt19937& random);
+std::vector<uint8_t> design_over(const fusekit::devices::device& dev, const fusekit::devices::device_mode& mode,
+                                 const std::vector<int>& address_pins, int max_terms, std::mt19937& random);
 
 // The pins of the logic's combinational cells that some address drives and
 // that are not address pins (a cell the output-enable pin enables among
 // them: the reading holds every pin off its lines low).
-std::vector<int> combinational_outputs(const device_logic& logic, const std::vector<int>& address_pins);
+std::vector<int> combinational_outputs(const fusekit::devices::device_logic& logic,
+                                       const std::vector<int>& address_pins);

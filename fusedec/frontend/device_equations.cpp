@@ -16,6 +16,31 @@
 #include "fusedec/frontend/device_pins.h"
 #include "fusedec/frontend/equations.h"
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_driving;
+using fusekit::devices::cell_logic;
+using fusekit::devices::CELL_XOR_REGISTERED;
+using fusekit::devices::device_logic;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
+using fusekit::devices::has_register;
+using fusekit::devices::is_register;
+using fusekit::devices::literal;
+using fusekit::devices::polarity;
+using fusekit::devices::product;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::variable;
+using fusekit::devices::VARIABLE_PIN;
+using fusekit::devices::VARIABLE_REGISTER;
+using fusekit::devices::VARIABLE_SUM;
+
 // A variable as a term names it: the pin, for the level on it and for the
 // register of a registered output; "NAME.q" for a register beside a
 // combinational output, which the pin does not show; "NAME.pin" for the

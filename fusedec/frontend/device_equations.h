@@ -17,4 +17,4 @@
 
 // Writes the equations of every cell of the logic, in the order of the
 // cells, each cell's lines followed by an empty line.
-void write_device_equations(const device_logic& logic);
+void write_device_equations(const fusekit::devices::device_logic& logic);

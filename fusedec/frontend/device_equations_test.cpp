@@ -14,6 +14,16 @@
 #include "fusedec/frontend/device_pins.h"
 #include "fusedec/frontend/equations.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::own_terms_device;
+using fusekit::devices::put_row;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::set_cell;
+using fusekit::devices::tiny_fpla;
+using fusekit::devices::tiny_macrocell_device;
+
 namespace {
 
 // The equations the logic of dev's fuses gives.

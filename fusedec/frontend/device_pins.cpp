@@ -7,6 +7,9 @@
 #include "fusedec/frontend/diagnostics.h"
 #include "fusedec/frontend/fuse_device.h"
 
+using fusekit::devices::device;
+using fusekit::devices::PIN_POWER;
+
 std::vector<std::string> pin_names;
 
 std::string pin_name(int pin)

@@ -7,6 +7,8 @@
 #include "fusedec/frontend/fuse_device.h"
 #include "tests/captured_stdout.h"
 
+using fusekit::devices::find_device;
+
 namespace {
 
 struct body_case {

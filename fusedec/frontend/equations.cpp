@@ -20,6 +20,8 @@
 #include "fusedec/frontend/verilog_output.h"
 #include "safe_output/safe_output.h"
 
+using fusekit::devices::cell_logic;
+
 using fusekit::output::safe_output;
 using fusekit::output::SAFE_OUTPUT_NOTE_SENTENCE;
 using fusekit::output::safe_output_abandon;

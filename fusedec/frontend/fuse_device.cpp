@@ -9,6 +9,16 @@
 #include "devices/device_words.h"
 #include "fusedec/frontend/diagnostics.h"
 
+using fusekit::devices::all_devices;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::device_name_lines;
+using fusekit::devices::marking_match;
+using fusekit::devices::match_marking;
+using fusekit::devices::pin_count_group;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::unknown_device_text;
+
 const device* fuse_device = nullptr;
 bool fuse_device_named = false;
 std::vector<uint8_t> device_fuses;

@@ -13,13 +13,13 @@
 #include "devices/device_logic.h"
 
 // The device in effect, or null.
-extern const device* fuse_device;
+extern const fusekit::devices::device* fuse_device;
 // Whether the command line named it (else a JEDEC file's fuse count chose it).
 extern bool fuse_device_named;
 // Its fuses as read (JEDEC values: 0 intact, 1 blown), and the logic they
 // put in effect.
 extern std::vector<uint8_t> device_fuses;
-extern device_logic fuse_logic;
+extern fusekit::devices::device_logic fuse_logic;
 
 // Makes the device of that name (any letter case), or the one a chip's
 // marking names (TIBPAL16R4-25CN), the one in effect, with a warning that

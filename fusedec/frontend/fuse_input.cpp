@@ -15,6 +15,15 @@
 #include "jedec/jedec_read.h"
 #include "jedec/packed_fuses.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_for_count;
+using fusekit::devices::device_reads_count;
+using fusekit::devices::fuse_hint;
+using fusekit::devices::names_of;
+using fusekit::devices::other_readings;
+using fusekit::devices::warn_of_foreign_fuses;
+using fusekit::devices::word_list;
+
 using fusekit::failed;
 using fusekit::problem;
 using fusekit::problem_text;

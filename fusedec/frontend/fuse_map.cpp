@@ -13,6 +13,15 @@
 #include "fusedec/frontend/fuse_input.h"
 #include "fusedec/frontend/input_files.h"
 
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::find_device;
+using fusekit::devices::literal;
+using fusekit::devices::polarity;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::read_device_logic;
+using fusekit::devices::variable;
+
 using fusekit::jedec::FORM_FUSE_MAP;
 using fusekit::jedec::FORM_PACKED;
 using fusekit::jedec::FORM_UNKNOWN;

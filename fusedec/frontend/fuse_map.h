@@ -13,7 +13,7 @@
 #include "devices/device_logic.h"
 
 // The device whose array a bare map holds: the PAL16L8.
-const device& map_device();
+const fusekit::devices::device& map_device();
 
 // The program-wide fuse map as read: as many bytes as map_device() has fuses.
 extern std::vector<unsigned char> fuse_map;
@@ -26,10 +26,10 @@ extern std::vector<unsigned char> fuse_map;
 // complemented one, made the first time term_literals asks for such a term.
 // A map whose equations write no such term is decoded once.
 struct map_logic {
-    device_logic whole;
+    fusekit::devices::device_logic whole;
     bool by_polarity = false;  // whether the two below are read
-    device_logic true_columns;
-    device_logic complemented_columns;
+    fusekit::devices::device_logic true_columns;
+    fusekit::devices::device_logic complemented_columns;
 };
 extern map_logic& fuse_map_logic;
 

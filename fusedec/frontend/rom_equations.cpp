@@ -13,6 +13,14 @@
 #include "minimize/function_table.h"
 #include "minimize/minimize.h"
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::output_cell;
+using fusekit::devices::PIN_OE;
+using fusekit::devices::polarity;
+
 using fusekit::problem;
 using fusekit::minimize::function_table;
 using fusekit::minimize::minimize_options;

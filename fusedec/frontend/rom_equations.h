@@ -21,7 +21,7 @@ struct rom_pin_logic {
     bool never_driven = false; // no address drives the pin
     int oe_pin = 0;            // the output-enable pin that enables the cell, held low in the reading, or 0
     fusekit::minimize::sop_cube enable;           // the addresses where the pin is driven
-    polarity shown = ACTIVE_HIGH;
+    fusekit::devices::polarity shown = fusekit::devices::ACTIVE_HIGH;
     fusekit::minimize::sop_cover sum;             // the pin shows the sum (active high) or its complement
     int sum_rows = 0;          // the rows the cell's sum has
 };

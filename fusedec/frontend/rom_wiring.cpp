@@ -8,6 +8,21 @@
 
 #include "fusedec/frontend/device_pins.h"
 
+using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_config;
+using fusekit::devices::device;
+using fusekit::devices::device_mode;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
+using fusekit::devices::FEEDBACK_PIN;
+using fusekit::devices::output_cell;
+using fusekit::devices::PIN_POWER;
+using fusekit::devices::pin_role;
+using fusekit::devices::rows_of;
+
 // A pin by number or by the name a header gave it; 0 when the word is neither.
 static int pin_of_word(const std::string& word)
 {

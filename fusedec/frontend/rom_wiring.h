@@ -21,16 +21,16 @@ std::string parse_rom_wiring(const char* text, rom_wiring* wiring);
 // What a data pin's cell can be when the chip is read as a ROM.
 struct rom_cell {
     int pin = 0;
-    const output_cell* cell = nullptr;
-    const cell_config* config = nullptr;  // a combinational configuration
+    const fusekit::devices::output_cell* cell = nullptr;
+    const fusekit::devices::cell_config* config = nullptr;  // a combinational configuration
     int sum_rows = 0;                     // the rows its sum may take
     bool polarity_by_fuse = false;        // the sum may be shown either way
-    polarity fixed = ACTIVE_LOW;          // the polarity when it may not
+    fusekit::devices::polarity fixed = fusekit::devices::ACTIVE_LOW;  // the polarity when it may not
 };
 
 struct rom_plan {
-    const device* dev = nullptr;
-    const device_mode* mode = nullptr;  // the mode whose cells read the wiring
+    const fusekit::devices::device* dev = nullptr;
+    const fusekit::devices::device_mode* mode = nullptr;  // the mode whose cells read the wiring
     std::vector<rom_cell> cells;        // for each data pin, in wiring order
 };
 
@@ -39,7 +39,8 @@ struct rom_plan {
 // mode whose array reads every address pin and in which every data pin has a
 // combinational cell (with an enable term where enables_needed). Returns ""
 // and fills *plan, or the reason no mode fits, naming the pin.
-std::string plan_rom_reading(const device& dev, const rom_wiring& wiring, bool enables_needed, rom_plan* plan);
+std::string plan_rom_reading(const fusekit::devices::device& dev, const rom_wiring& wiring, bool enables_needed,
+                             rom_plan* plan);
 
 // The most address lines a reading may have: a 24-pin part with one data pin.
 constexpr int ROM_MAX_ADDRESS_LINES = 22;

@@ -9,6 +9,33 @@
 
 #include "fusedec/frontend/verilog_names.h"
 
+using fusekit::devices::ACTIVE_HIGH;
+using fusekit::devices::ACTIVE_LOW;
+using fusekit::devices::cell_logic;
+using fusekit::devices::CELL_XOR_REGISTERED;
+using fusekit::devices::CLOCK_PIN;
+using fusekit::devices::CLOCK_TERM;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::ENABLE_NEVER;
+using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::ENABLE_TERM;
+using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
+using fusekit::devices::has_register;
+using fusekit::devices::is_register;
+using fusekit::devices::level_after_preset;
+using fusekit::devices::level_after_reset;
+using fusekit::devices::literal;
+using fusekit::devices::product;
+using fusekit::devices::PRODUCT_FALSE;
+using fusekit::devices::PRODUCT_TERM;
+using fusekit::devices::PRODUCT_TRUE;
+using fusekit::devices::variable;
+using fusekit::devices::VARIABLE_PIN;
+using fusekit::devices::VARIABLE_REGISTER;
+using fusekit::devices::VARIABLE_SUM;
+
 namespace {
 
 bool has_enable_term(const cell_logic& cell)

@@ -61,7 +61,7 @@ struct verilog_module {
 // Writes the module of the logic into *module. Returns "" on success, else
 // why no module can be written: "the Verilog name of pin 5 would be longer
 // than 1024 characters".
-std::string write_verilog_module(const device_logic& logic, const verilog_request& request,
+std::string write_verilog_module(const fusekit::devices::device_logic& logic, const verilog_request& request,
                                  verilog_module* module);
 
 // The module name a file suggests: its name after the last "/", without its

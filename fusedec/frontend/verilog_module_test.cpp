@@ -10,6 +10,18 @@
 #include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"
 
+using fusekit::devices::cell_logic;
+using fusekit::devices::device;
+using fusekit::devices::device_logic;
+using fusekit::devices::logic_of;
+using fusekit::devices::mode_fuses;
+using fusekit::devices::named_device;
+using fusekit::devices::own_terms_device;
+using fusekit::devices::put_cell;
+using fusekit::devices::put_row;
+using fusekit::devices::set_cell;
+using fusekit::devices::tiny_macrocell_device;
+
 namespace {
 
 std::string module_text(const device_logic& logic, const std::vector<std::string>& names, bool inout = false)
