@@ -52,6 +52,20 @@ void add_polarity_fuses(device& part)
     part.fuse_count = first + static_cast<int>(cells.size());
 }
 
+cell_config own_terms_register()
+{
+    return {
+        .kind = CELL_REGISTERED,
+        .enable = ENABLE_TERM_AND_OE_PIN,
+        .feedback = FEEDBACK_PIN,
+        .clock = CLOCK_TERM,
+        .reset = CONTROL_TERM,
+        .preset = CONTROL_TERM,
+        .bypass = BYPASS_BY_RESET_AND_PRESET,
+        .term_order = {TERM_ENABLE, TERM_PRESET, TERM_RESET, TERM_CLOCK},
+    };
+}
+
 std::vector<output_cell> v10_cells(const std::vector<int>& pins, const std::vector<int>& sum_rows, int cells_first)
 {
     std::vector<output_cell> cells;

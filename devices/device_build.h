@@ -27,6 +27,12 @@ device_mode mode_of(const pinout& pins);
 // The configuration the documentation leaves undefined.
 cell_config reserved_config();
 
+// A register with terms of its own, as a PAL20RA10's cell: an enable term
+// that the output enable pin gates too, then its preset, reset and clock
+// terms in its first rows; where reset and preset both hold, the register is
+// left out and the pin follows the sum. Read back from its pin.
+cell_config own_terms_register();
+
 // What the array reads back of a cell's pin in a mode whose column pairs read
 // array_inputs: the pin where it is one of them, else nothing.
 feedback_kind pin_feedback(const std::vector<int>& array_inputs, int pin);

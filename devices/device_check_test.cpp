@@ -2,6 +2,7 @@
 // found, and the message names the device and the field.
 #include "devices/device_check.h"
 #include "devices/test_checks.h"
+#include "devices/test_fuses.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 namespace fusekit::devices {
 
 namespace {
-
-const device& named(const char* name)
-{
-    const device* found = find_device(name);
-    if (!found)
-        throw std::runtime_error(std::string("no device ") + name);
-    return *found;
-}
 
 TEST(DeviceCheck, FindsEachSlipAndNamesTheDeviceAndField)
 {
@@ -57,7 +50,7 @@ TEST(DeviceCheck, FindsEachSlipAndNamesTheDeviceAndField)
         {"PAL16L8", "an I/O pin not read back", [](device& d) { d.modes[0].array_inputs[3] = 1; },
          "PAL16L8: modes[0].array_inputs[3]: pin 1 is read by two column pairs"},
         {"PAL16L8", "a register clocked by a pin the mode lacks",
-         [](device& d) { d.modes[0].cells[1].configs[0] = named("PAL16R8").modes[0].cells[1].configs[0]; },
+         [](device& d) { d.modes[0].cells[1].configs[0] = named_device("PAL16R8").modes[0].cells[1].configs[0]; },
          "PAL16L8: modes[0].cells[1].configs[0]: the register's clock is a pin, and the mode has no clock pin"},
         {"PAL16L8", "an enable by a pin the mode lacks",
          [](device& d) { d.modes[0].cells[0].configs[0].enable = ENABLE_OE_PIN; },
@@ -93,7 +86,7 @@ TEST(DeviceCheck, FindsEachSlipAndNamesTheDeviceAndField)
          "PAL16L8: modes[0].cells[0].configs[0]: a register's pin is not an I/O pin, read back"},
     };
     for (const auto& c : cases) {
-        device planted = named(c.device_name);
+        device planted = named_device(c.device_name);
         EXPECT_EQ("", description_fault(planted)) << c.slip;
         c.plant(planted);
         EXPECT_EQ(c.error, description_fault(planted)) << c.slip;
@@ -104,15 +97,15 @@ TEST(DeviceCheck, FindsEachSlipAndNamesTheDeviceAndField)
 // count, and a replacement that the list has, for the same socket.
 TEST(DeviceCheck, FindsFaultsOfTheListAsAWhole)
 {
-    device twin = named("PAL16R4");
+    device twin = named_device("PAL16R4");
     twin.name = "pal16r4";
-    device second_default = named("PAL16R4");
+    device second_default = named_device("PAL16R4");
     second_default.name = "PAL16R4X";
     second_default.default_for_count = true;
-    device unknown = named("PAL16R6");
+    device unknown = named_device("PAL16R6");
     unknown.name = "PAL16R6X";
     unknown.replacement = "GAL16V9";
-    device wrong_socket = named("PAL16R6");
+    device wrong_socket = named_device("PAL16R6");
     wrong_socket.name = "PAL16R6Y";
     wrong_socket.replacement = "GAL22V10";
     const struct {

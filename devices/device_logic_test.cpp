@@ -8,6 +8,7 @@
 #include "devices/logic_states.h"
 #include "devices/test_small_devices.h"
 #include "devices/test_checks.h"
+#include "devices/test_fuses.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,14 +18,6 @@
 namespace fusekit::devices {
 
 namespace {
-
-const device& named(const char* name)
-{
-    const device* found = find_device(name);
-    if (!found)
-        throw std::runtime_error(std::string("no device ") + name);
-    return *found;
-}
 
 // A literal as a test writes it: a pin, complemented or not.
 struct pin_literal {
@@ -65,7 +58,7 @@ void set_row(const device& dev, const device_mode& mode, std::vector<uint8_t>* f
 // (pins 19 down to 12).
 std::vector<uint8_t> gal_fuses(int syn, int ac0, const std::vector<int>& ac1)
 {
-    const device& gal = named("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     std::vector<uint8_t> fuses = blank_fuses(gal, 0);
     fuses[2192] = static_cast<uint8_t>(syn);
     fuses[2193] = static_cast<uint8_t>(ac0);
@@ -105,13 +98,13 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
 {
     std::vector<int> all_ones(8, 1);
     std::vector<int> one_ac1_0 = {1, 1, 0, 1, 1, 1, 1, 1};
-    std::vector<uint8_t> palce = blank_fuses(named("PALCE16V8"), 1);
+    std::vector<uint8_t> palce = blank_fuses(named_device("PALCE16V8"), 1);
     palce[2192] = 0;
     palce[2193] = 0;
-    std::vector<uint8_t> gal20 = blank_fuses(named("GAL20V8"), 1);  // complex mode, every AC1 1
+    std::vector<uint8_t> gal20 = blank_fuses(named_device("GAL20V8"), 1);  // complex mode, every AC1 1
     gal20[2704] = 0;
     gal20[2705] = 0;
-    std::vector<uint8_t> gal20_ac1 = blank_fuses(named("GAL20V8"), 1);
+    std::vector<uint8_t> gal20_ac1 = blank_fuses(named_device("GAL20V8"), 1);
     gal20_ac1[2632] = 0;
     const struct {
         const char* device_name;
@@ -130,7 +123,7 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        EXPECT_EQ(c.error, unread_text(named(c.device_name), c.fuses, &logic));
+        EXPECT_EQ(c.error, unread_text(named_device(c.device_name), c.fuses, &logic));
     }
 }
 
@@ -139,7 +132,7 @@ TEST(DeviceLogic, ReportsFusesItCannotRead)
 // file's missing fuses read as 0; other sizes are refused, naming them all.
 TEST(DeviceLogic, ReadsFilesOfTheOtherSizesItLists)
 {
-    device part = named("PAL16P8");
+    device part = named_device("PAL16P8");
     part.other_fuse_counts = {2048, 2120};
     std::vector<uint8_t> fuses = blank_fuses(part, 1);  // every cell active high
     set_row(part, part.modes[0], &fuses, 8, {});
@@ -183,7 +176,7 @@ TEST(DeviceLogic, ModeFusesChooseTheModeAndItsCells)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        ASSERT_TRUE(logic_read(named("GAL16V8"), gal_fuses(c.syn, c.ac0, c.ac1), &logic)) << c.mode;
+        ASSERT_TRUE(logic_read(named_device("GAL16V8"), gal_fuses(c.syn, c.ac0, c.ac1), &logic)) << c.mode;
         EXPECT_EQ(c.mode, logic.mode->name);
         std::string cells;
         for (const cell_logic& cell : logic.cells) {
@@ -206,12 +199,12 @@ TEST(DeviceLogic, ColumnsReadCanonicalVariables)
         std::vector<uint8_t> fuses;
         std::vector<variable> inputs;
     } cases[] = {
-        {"PAL16L8", blank_fuses(named("PAL16L8"), 0),
+        {"PAL16L8", blank_fuses(named_device("PAL16L8"), 0),
          {{VARIABLE_PIN, 2}, {VARIABLE_PIN, 1}, {VARIABLE_PIN, 3}, {VARIABLE_PIN, 18}, {VARIABLE_PIN, 4},
           {VARIABLE_PIN, 17}, {VARIABLE_PIN, 5}, {VARIABLE_PIN, 16}, {VARIABLE_PIN, 6}, {VARIABLE_PIN, 15},
           {VARIABLE_PIN, 7}, {VARIABLE_PIN, 14}, {VARIABLE_PIN, 8}, {VARIABLE_PIN, 13}, {VARIABLE_PIN, 9},
           {VARIABLE_PIN, 11}}},
-        {"PAL16R4", blank_fuses(named("PAL16R4"), 0),
+        {"PAL16R4", blank_fuses(named_device("PAL16R4"), 0),
          {{VARIABLE_PIN, 2}, {VARIABLE_PIN, 19}, {VARIABLE_PIN, 3}, {VARIABLE_PIN, 18}, {VARIABLE_PIN, 4},
           {VARIABLE_REGISTER, 17}, {VARIABLE_PIN, 5}, {VARIABLE_REGISTER, 16}, {VARIABLE_PIN, 6},
           {VARIABLE_REGISTER, 15}, {VARIABLE_PIN, 7}, {VARIABLE_REGISTER, 14}, {VARIABLE_PIN, 8},
@@ -229,7 +222,7 @@ TEST(DeviceLogic, ColumnsReadCanonicalVariables)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        ASSERT_TRUE(logic_read(named(c.device_name), c.fuses, &logic));
+        ASSERT_TRUE(logic_read(named_device(c.device_name), c.fuses, &logic));
         std::vector<variable> read;
         for (const array_input_logic& input : logic.inputs) {
             read.push_back(input.var);
@@ -246,12 +239,12 @@ TEST(DeviceLogic, TwoDevicesDoingTheSameThingReadTheSame)
 {
     const std::vector<pin_literal> a = {{2, false}, {19, true}}, b = {{11, false}, {12, false}, {1, true}},
                                    c = {{18, false}, {4, true}};
-    const device& pal16l2 = named("PAL16L2");
+    const device& pal16l2 = named_device("PAL16L2");
     std::vector<uint8_t> l2 = blank_fuses(pal16l2, 0);
     set_row(pal16l2, pal16l2.modes[0], &l2, 0, a);
     set_row(pal16l2, pal16l2.modes[0], &l2, 5, b);
     set_row(pal16l2, pal16l2.modes[0], &l2, 9, c);
-    const device& gal = named("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     std::vector<uint8_t> simple = gal_fuses(1, 0, {1, 1, 1, 0, 0, 1, 1, 1});
     set_row(gal, gal.modes[0], &simple, 24, a);
     set_row(gal, gal.modes[0], &simple, 29, b);
@@ -259,7 +252,7 @@ TEST(DeviceLogic, TwoDevicesDoingTheSameThingReadTheSame)
     set_row(gal, gal.modes[0], &simple, 1, {{5, false}});  // pin 19's, an input here
 
     const std::vector<pin_literal> r = {{2, false}, {17, false}, {14, true}}, oe = {{3, false}, {13, true}};
-    const device& pal16r4 = named("PAL16R4");
+    const device& pal16r4 = named_device("PAL16R4");
     std::vector<uint8_t> r4 = blank_fuses(pal16r4, 0);
     set_row(pal16r4, pal16r4.modes[0], &r4, 17, r);
     set_row(pal16r4, pal16r4.modes[0], &r4, 48, oe);
@@ -282,8 +275,8 @@ TEST(DeviceLogic, TwoDevicesDoingTheSameThingReadTheSame)
     };
     for (const auto& one : cases) {
         device_logic x, y;
-        ASSERT_TRUE(logic_read(named(one.first), one.first_fuses, &x));
-        ASSERT_TRUE(logic_read(named(one.second), one.second_fuses, &y));
+        ASSERT_TRUE(logic_read(named_device(one.first), one.first_fuses, &x));
+        ASSERT_TRUE(logic_read(named_device(one.second), one.second_fuses, &y));
         for (int pin : one.pins) {
             const cell_logic &p = cell_on(x, pin), &q = cell_on(y, pin);
             EXPECT_EQ(sum_text(x, p), sum_text(y, q)) << one.first << " pin " << pin;
@@ -307,12 +300,12 @@ TEST(DeviceLogic, TwoDevicesDoingTheSameThingReadTheSame)
 
 TEST(DeviceLogic, ListsTheVariablesTheLogicReads)
 {
-    const device& gal = named("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     std::vector<uint8_t> simple = gal_fuses(1, 0, {1, 0, 1, 1, 1, 1, 1, 1});
     set_row(gal, gal.modes[0], &simple, 0, {{5, false}});    // pin 19, never driven
     set_row(gal, gal.modes[0], &simple, 8, {{3, true}, {12, false}});
     set_row(gal, gal.modes[0], &simple, 33, {{1, false}});  // pin 15, always driven
-    const device& pal16r4 = named("PAL16R4");
+    const device& pal16r4 = named_device("PAL16R4");
     std::vector<uint8_t> r4 = blank_fuses(pal16r4, 0);
     set_row(pal16r4, pal16r4.modes[0], &r4, 0, {});
     set_row(pal16r4, pal16r4.modes[0], &r4, 1, {{6, false}, {16, true}});
@@ -336,7 +329,7 @@ TEST(DeviceLogic, ListsTheVariablesTheLogicReads)
     };
     for (const auto& c : cases) {
         device_logic logic;
-        ASSERT_TRUE(logic_read(named(c.device_name), c.fuses, &logic));
+        ASSERT_TRUE(logic_read(named_device(c.device_name), c.fuses, &logic));
         EXPECT_EQ(c.read, logic_variables(logic)) << c.device_name;
     }
 }
@@ -354,7 +347,7 @@ TEST(DeviceLogic, FindsTheCellThatDrivesAPin)
         {"PAL16L8", 1, 0, false},
     };
     for (const auto& c : cases) {
-        const device& dev = named(c.device_name);
+        const device& dev = named_device(c.device_name);
         device_logic logic;
         ASSERT_TRUE(logic_read(dev, blank_fuses(dev, 0), &logic));
         bool complemented = !c.complemented;
@@ -368,7 +361,7 @@ TEST(DeviceLogic, FindsTheCellThatDrivesAPin)
 // never true; every fuse blown is always true.
 TEST(DeviceLogic, ClassifiesRows)
 {
-    const device& gal = named("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     std::vector<uint8_t> fuses = gal_fuses(1, 1, std::vector<int>(8, 1));
     set_row(gal, gal.modes[1], &fuses, 1, {});
     set_row(gal, gal.modes[1], &fuses, 2, {{2, false}, {2, true}});
@@ -453,7 +446,7 @@ bool bit(uint64_t word, int s)
 // sum r19.
 TEST(DeviceLogic, EvaluatesEnablesOutputsAndNextStates)
 {
-    const device& gal = named("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     std::vector<uint8_t> fuses = gal_fuses(0, 1, {0, 0, 1, 1, 1, 1, 1, 1});
     fuses[2048] = 1;
     set_row(gal, gal.modes[2], &fuses, 0, {{2, false}, {3, false}});
@@ -492,7 +485,7 @@ TEST(DeviceLogic, EvaluatesEnablesOutputsAndNextStates)
 // model follows them.
 TEST(DeviceLogic, FollowsInvertedFeedbackXorSumsAndSharedRows)
 {
-    device part = named("PAL16R8");
+    device part = named_device("PAL16R8");
     output_cell& cell19 = part.modes[0].cells[0];
     cell19.configs[0].feedback = FEEDBACK_REGISTER_Q;  // Q of an active-low cell: the pin's complement
     output_cell& cell18 = part.modes[0].cells[1];
@@ -635,7 +628,7 @@ TEST(DeviceLogic, ReadsTheSharedTermsOfAnOrArray)
 // the pin shows when active high) or the sum itself.
 TEST(DeviceLogic, ChoosesAmongConfigurationsOfSeveralFuses)
 {
-    device part = named("PAL16R8");
+    device part = named_device("PAL16R8");
     part.fields.push_back({.name = "C", .first = 2048, .count = 2});
     part.fuse_count = 2050;
     output_cell& cell = part.modes[0].cells[0];  // pin 19

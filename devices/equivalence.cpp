@@ -376,19 +376,19 @@ std::string difference_text(const logic_difference& d, const std::string& first_
         return "register " + pin + " takes " + first + " in " + first_name + " and " + second + " in " + second_name +
                " at the clock" + when;
     case DIFFERENT_RESET:
-        return "register " + pin + (d.first ? " is reset in " : " is not reset in ") + first_name +
-               (d.second ? " and reset in " : " and not in ") + second_name + when;
+    case DIFFERENT_PRESET: {
+        const std::string done = d.kind == DIFFERENT_RESET ? "reset" : "preset";
+        return "register " + pin + (d.first ? " is " : " is not ") + done + " in " + first_name +
+               (d.second ? " and " + done + " in " : " and not in ") + second_name + when;
+    }
     case DIFFERENT_RESET_LEVEL:
-        return "register " + pin + " is reset to " + first + " in " + first_name + " and to " + second + " in " +
+    case DIFFERENT_PRESET_LEVEL: {
+        const std::string done = d.kind == DIFFERENT_RESET_LEVEL ? "reset" : "preset";
+        return "register " + pin + " is " + done + " to " + first + " in " + first_name + " and to " + second + " in " +
                second_name + when;
+    }
     case DIFFERENT_CLOCK:
         return "the clock of register " + pin + " is " + first + " in " + first_name + " and " + second + " in " +
-               second_name + when;
-    case DIFFERENT_PRESET:
-        return "register " + pin + (d.first ? " is preset in " : " is not preset in ") + first_name +
-               (d.second ? " and preset in " : " and not in ") + second_name + when;
-    case DIFFERENT_PRESET_LEVEL:
-        return "register " + pin + " is preset to " + first + " in " + first_name + " and to " + second + " in " +
                second_name + when;
     }
     return "";

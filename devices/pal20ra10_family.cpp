@@ -27,16 +27,7 @@ std::vector<output_cell> pal20ra10_cells()
             .pin = 23 - i,
             .first_row = 8 * i,
             .rows = 8,
-            .configs = {{
-                .kind = CELL_REGISTERED,
-                .enable = ENABLE_TERM_AND_OE_PIN,
-                .feedback = FEEDBACK_PIN,
-                .clock = CLOCK_TERM,
-                .reset = CONTROL_TERM,
-                .preset = CONTROL_TERM,
-                .bypass = BYPASS_BY_RESET_AND_PRESET,
-                .term_order = {TERM_ENABLE, TERM_PRESET, TERM_RESET, TERM_CLOCK},
-            }},
+            .configs = {own_terms_register()},
             .polarity_fuse = ROWS * COLUMNS + i,
             .polarity_if_0 = ACTIVE_LOW,
         });
