@@ -11,14 +11,18 @@
 // wire, which the module reads wherever the array reads the pin: so no
 // module holds a combinational loop; so do a sum that the array reads in a
 // loop of sums and its NAME_sum_in. With `inout` set, each such pin is one
-// `inout` instead, 1'bz while not driven, and the module reads the pin.
+// `inout` instead, 1'bz while not driven, and the module reads the pin; a
+// sum of more than one term that such a pin chooses is a wire of its own.
 //
 // Registers take their sums at the rising edge of the clock pin; where that
 // pin is also an input of the array, the registers' sums and the
 // synchronous preset see it low (its level before the edge), the other sums
-// and the asynchronous reset its level. Every register starts at Q 0: the
-// power-up reset of the parts that have one, and a stated choice for the
-// parts whose data sheets give no power-up state.
+// and the asynchronous reset its level. What the registers read that reads
+// the clock pin, a sum read back (NAME_sum_edge) or in the inout form a
+// pin's level (NAME_edge), they read as it stood with the clock low. Every
+// register starts at Q 0: the power-up reset of the parts that have one,
+// and a stated choice for the parts whose data sheets give no power-up
+// state.
 #pragma once
 
 #include <string>
