@@ -416,19 +416,19 @@ struct writer {
 
     static bool has_sum_wire(const pin_plan& plan) { return plan.sum_read || plan.sum_wired; }
 
-    // In the inout form a pin driven only while its enable holds is the
-    // choice of its level or 1'bz. Verilator's pass over tristate nets takes
-    // time and memory that double with each term of a sum written inside
-    // that choice (an FPLA's sum of 17 terms took more than 6 GB): a sum of
-    // more than one term there is a wire of its own, NAME_sum, which the
-    // choice reads.
-    void wire_gated_sums()
+    // Verilator's pass over tristate nets takes time and memory that double
+    // with each term of a sum of products written as what drives an inout
+    // pin where the terms read inout pins (an FPLA's sum of 17 terms took
+    // more than 6 GB): in the inout form the sum of more than one term of a
+    // combinational inout pin is a wire of its own, NAME_sum, which the pin
+    // reads.
+    void wire_inout_sums()
     {
         if (!request.inout)
             return;
         for (size_t p = 1; p < pins.size(); ++p) {
             const pin_plan& plan = pins[p];
-            if (!is_inout(plan) || plan.always || is_register(plan.cell->kind))
+            if (!is_inout(plan) || is_register(plan.cell->kind))
                 continue;
             // A sum with a row that always holds is the constant 1.
             int terms = 0;
@@ -920,7 +920,7 @@ std::string write_verilog_module(const device_logic& logic, const verilog_reques
     writer out(logic, request);
     out.plan();
     out.find_sum_loops();
-    out.wire_gated_sums();
+    out.wire_inout_sums();
     verilog_scope scope;
     std::string module_name;
     std::string error = out.name_all(scope, &module_name);

@@ -11,8 +11,8 @@
 // wire, which the module reads wherever the array reads the pin: so no
 // module holds a combinational loop; so do a sum that the array reads in a
 // loop of sums and its NAME_sum_in. With `inout` set, each such pin is one
-// `inout` instead, 1'bz while not driven, and the module reads the pin; a
-// sum of more than one term that such a pin chooses is a wire of its own.
+// `inout` instead, 1'bz while not driven, and the module reads the pin; the
+// combinational sum of more than one term of such a pin is a wire of its own.
 //
 // Registers take their sums at the rising edge of the clock pin; where that
 // pin is also an input of the array, the registers' sums and the

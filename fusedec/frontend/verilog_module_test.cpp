@@ -188,8 +188,8 @@ TEST(verilog_module, RegistersWithResetPresetAndTheClockSeenLow)
 }
 
 // The inout form of the complex design: a pin not always driven, or read
-// back, is one inout port, and the array reads the pin; a sum of more than
-// one term that such a pin chooses is a wire of its own.
+// back, is one inout port, and the array reads the pin; the sum of more
+// than one term of such a pin is a wire of its own.
 TEST(verilog_module, InoutPortsInPlaceOfEnablesAndReadBacks)
 {
     EXPECT_EQ("// The GAL16V8 in complex mode of chip.jed, written by fusedec (fusekit 9.9.9).\n"
@@ -210,13 +210,15 @@ TEST(verilog_module, InoutPortsInPlaceOfEnablesAndReadBacks)
               "    inout  wire pin19   // pin 19\n"
               ");\n"
               "    wire pin16_sum;  // pin 16's sum, before its polarity\n"
+              "    wire pin18_sum;  // pin 18's sum, before its polarity\n"
               "\n"
               "    // pin 19: combinational, active low, driven while its enable term holds\n"
               "    assign pin19 = pin2 ? ~(pin3 & ~pin18) : 1'bz;\n"
               "\n"
               "    // pin 18: combinational, active high, always driven\n"
-              "    assign pin18 = ~pin4\n"
+              "    assign pin18_sum = ~pin4\n"
               "        | pin5 & pin6;\n"
+              "    assign pin18 = pin18_sum;\n"
               "\n"
               "    // pin 16: combinational, active low, driven while its enable term holds\n"
               "    assign pin16_sum = pin6 & pin17\n"
