@@ -8,7 +8,6 @@
 #include <sstream>
 #include <utility>
 
-using fusekit::devices::polarity;
 using fusekit::devices::PRODUCT_FALSE;
 using fusekit::devices::PRODUCT_TERM;
 using fusekit::devices::PRODUCT_TRUE;

@@ -39,7 +39,6 @@ using fusekit::devices::FEEDBACK_PIN;
 using fusekit::devices::FEEDBACK_SUM;
 using fusekit::devices::fuse_setting;
 using fusekit::devices::has_register;
-using fusekit::devices::is_register;
 using fusekit::devices::modes_simplest_first;
 using fusekit::devices::or_array_layout;
 using fusekit::devices::output_cell;

@@ -26,7 +26,6 @@ using fusekit::devices::find_device;
 using fusekit::devices::literal;
 using fusekit::devices::logic_difference;
 using fusekit::devices::logic_read;
-using fusekit::devices::mode_of;
 using fusekit::devices::NO_DIFFERENCE;
 using fusekit::devices::own_terms_pair;
 using fusekit::devices::product;

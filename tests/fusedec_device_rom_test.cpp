@@ -31,7 +31,6 @@ using fusekit::devices::device_logic;
 using fusekit::devices::device_mode;
 using fusekit::devices::ENABLE_NEVER;
 using fusekit::devices::find_device;
-using fusekit::devices::literal;
 using fusekit::devices::logic_of;
 using fusekit::devices::mode_fuses;
 using fusekit::devices::output_cell;

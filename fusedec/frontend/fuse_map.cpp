@@ -17,7 +17,6 @@ using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::find_device;
 using fusekit::devices::literal;
-using fusekit::devices::polarity;
 using fusekit::devices::PRODUCT_FALSE;
 using fusekit::devices::read_device_logic;
 using fusekit::devices::variable;

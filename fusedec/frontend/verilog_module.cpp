@@ -22,7 +22,6 @@ using fusekit::devices::ENABLE_NEVER;
 using fusekit::devices::ENABLE_OE_PIN;
 using fusekit::devices::ENABLE_TERM;
 using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
-using fusekit::devices::has_register;
 using fusekit::devices::is_register;
 using fusekit::devices::level_after_preset;
 using fusekit::devices::level_after_reset;
