@@ -9,9 +9,9 @@
 
 namespace fusekit::devices {
 
-const std::vector<device>& ampal18p8_family()
+const device_family& ampal18p8_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const device_family family = pal_parts(
         {
             .rows = 72,
             .columns = 36,
@@ -20,7 +20,7 @@ const std::vector<device>& ampal18p8_family()
             .combinatorial = {"IIIIIIIIIPIBBBBBBBBP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11, 19, 12}},
         },
         {{.name = "AMPAL18P8", .polarity_fuses = true, .default_for_count = true}});
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

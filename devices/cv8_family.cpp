@@ -81,10 +81,10 @@ device cv8()
 
 }  // namespace
 
-const std::vector<device>& cv8_family()
+const device_family& cv8_family()
 {
-    static const std::vector<device> parts = {cv8()};
-    return parts;
+    static const device_family family = listed_family({cv8()});
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -4,17 +4,18 @@
 // equivalence all walk these descriptions, so no code asks a device's name.
 //
 // How to add a device. A part of a kind the kit has (another size of small
-// PAL, another GAL under another name) is a line in its family's table, in
-// the family's file (pal16_family.cpp and the like). A part of a new kind is
-// a new family file that returns its descriptions, written with the named
-// fields below (designated initializers: `{.pin = 19, .first_row = 0, ...}`;
-// what a field leaves out takes the default written here), and a line in
-// device_families.def. The list checks every description when it is first
-// built (device_check.h): a fuse out of range or described twice, a column
-// that reads nothing, a row no cell owns, a cell whose configuration lacks
-// what it needs all stop every program with a message that names the device
-// and the field. Then run the peer tests, which compare the kit's equations
-// of random designs with jedutil's view of them.
+// PAL, another GAL under another name) is a line in its family's table, in the
+// family's file (pal16_family.cpp and the like). A part of a new kind is a new
+// family file that returns its descriptions (listed_family in device_build.h),
+// written with the named fields below (designated initializers: `{.pin = 19,
+// .first_row = 0, ...}`; what a field leaves out takes the default written
+// here), and a line in device_families.def. The list checks every description
+// when it is first built (device_check.h), and the kit's build checks them
+// all: a fuse out of range or described twice, a column that reads nothing, a
+// row no cell owns, a cell whose configuration lacks what it needs all stop
+// every program with a message that names the device and the field. Then run
+// the peer tests, which compare the kit's equations of random designs with
+// jedutil's view of them.
 //
 // Fuses are numbered as JEDEC files and device programmers number them. The
 // AND array comes first in every device: row r, column c is fuse

@@ -6,6 +6,15 @@
 
 namespace fusekit::devices {
 
+device_family listed_family(const std::vector<device>& parts)
+{
+    device_family family;
+    for (const device& one : parts)
+        family.names.push_back(one.name);
+    family.part = [parts](size_t i) { return parts[i]; };
+    return family;
+}
+
 std::vector<pin_role> pin_roles(const std::string& letters)
 {
     std::vector<pin_role> roles;

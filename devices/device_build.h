@@ -2,12 +2,28 @@
 // parts that differ only in data is written as one shape and a table.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "devices/device.h"
 
 namespace fusekit::devices {
+
+// A family of devices as the list reads it (device_families.def): the names
+// of its parts, in the list's order, known before any part is built, and the
+// description of part i. The list builds a part the first time a lookup or
+// the whole list needs it, so that a program that names one device builds
+// that description alone.
+struct device_family {
+    std::vector<std::string> names;
+    std::function<device(size_t)> part;
+};
+
+// A family whose descriptions are written out whole: they are built with the
+// family, and the list takes a copy of each.
+device_family listed_family(const std::vector<device>& parts);
 
 // The roles of a device's pins from one letter per pin, pin 1 first:
 // I input, O output, B I/O (driven and read back), C clock, E output enable,

@@ -1,23 +1,28 @@
 // The list of every device the kit knows, gathered from the families of
-// device_families.def and checked once, and the lookups by name and by fuse
-// count.
+// device_families.def, each description built and checked when first
+// needed, and the lookups by name and by fuse count.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "devices/device.h"
+#include "devices/device_build.h"
 #include "devices/device_check.h"
 
 namespace fusekit::devices {
 
-#define FAMILY(f) const std::vector<device>& f();
+#define FAMILY(f) const device_family& f();
 #include "devices/device_families.def"
 #undef FAMILY
 
 namespace {
 
-using family_fn = const std::vector<device>& (*)();
+using family_fn = const device_family& (*)();
 const family_fn FAMILIES[] = {
 #define FAMILY(f) f,
 #include "devices/device_families.def"
@@ -37,23 +42,44 @@ void stop_unless(bool sound, const problem& error)
 }
 #endif
 
-// Family i, built on first use. The build checks every description
-// (check_devices); where assertions are on, each family is checked again
-// when it is first built. A lookup by name builds the families only up to
-// the one it finds, so that a program that names its device builds no more.
-const std::vector<device>& checked_family(size_t i)
+// A family and those of its parts built so far.
+struct built_family {
+    const device_family* family = nullptr;
+    std::vector<std::unique_ptr<const device>> parts;
+};
+
+// Family i, its table made on first use. The families and their parts live
+// to the end of the process, which takes them whole: no destructor hands
+// their blocks back one at a time at exit.
+built_family& family_at(size_t i)
 {
-    const std::vector<device>& family = FAMILIES[i]();
-#ifndef NDEBUG
-    static bool checked[FAMILY_COUNT] = {};
-    if (!checked[i]) {
-        problem error;
-        for (const device& one : family)
-            stop_unless(check_description(one, &error), error);
-        checked[i] = true;
+    static built_family* const families = new built_family[FAMILY_COUNT];
+    built_family& one = families[i];
+    if (!one.family) {
+        one.family = &FAMILIES[i]();
+        one.parts.resize(one.family->names.size());
     }
+    return one;
+}
+
+// Part j of family i, built the first time it is asked for. The build checks
+// every description (check_devices); where assertions are on, each part is
+// checked again when it is built, and its name against the family's.
+const device& part_at(size_t i, size_t j)
+{
+    built_family& one = family_at(i);
+    if (!one.parts[j]) {
+        auto part = std::make_unique<const device>(one.family->part(j));
+#ifndef NDEBUG
+        problem error;
+        stop_unless(check_description(*part, &error), error);
+        problem misnamed;
+        misnamed.what = part->name + " is listed as " + one.family->names[j];
+        stop_unless(part->name == one.family->names[j], misnamed);
 #endif
-    return family;
+        one.parts[j] = std::move(part);
+    }
+    return *one.parts[j];
 }
 
 }  // namespace
@@ -63,8 +89,8 @@ const std::vector<const device*>& all_devices()
     static const std::vector<const device*> list = [] {
         std::vector<const device*> devices;
         for (size_t i = 0; i < FAMILY_COUNT; ++i)
-            for (const device& one : checked_family(i))
-                devices.push_back(&one);
+            for (size_t j = 0; j < family_at(i).parts.size(); ++j)
+                devices.push_back(&part_at(i, j));
 #ifndef NDEBUG
         // What holds of the list as a whole: names, defaults, replacements.
         problem error;
@@ -84,10 +110,14 @@ static bool same_name(const std::string& a, const std::string& b)
 
 const device* find_device(const std::string& name)
 {
-    for (size_t i = 0; i < FAMILY_COUNT; ++i)
-        for (const device& one : checked_family(i))
-            if (same_name(one.name, name))
-                return &one;
+    // Only the part of that name is built, and the families before its own
+    // only as far as their tables of names.
+    for (size_t i = 0; i < FAMILY_COUNT; ++i) {
+        const std::vector<std::string>& names = family_at(i).family->names;
+        for (size_t j = 0; j < names.size(); ++j)
+            if (same_name(names[j], name))
+                return &part_at(i, j);
+    }
     all_devices();  // a name no device has: the whole list is checked all the same
     return nullptr;
 }

@@ -110,14 +110,14 @@ device fpla28(const char* name, bool default_for_count)
 }  // namespace
 
 // The 82S153 stands for a file of 1842 fuses, the 82S100 for one of 1928.
-const std::vector<device>& fpla_family()
+const device_family& fpla_family()
 {
-    static const std::vector<device> parts = {
+    static const device_family family = listed_family({
         fpla20("82S153", 32, true), fpla20("PLS153", 32, false), fpla20("CK2605", 16, true),
         fpla28("82S100", true),     fpla28("PLS100", false),     fpla28("82S101", false),
         fpla28("PLS101", false),
-    };
-    return parts;
+    });
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -13,9 +13,9 @@
 namespace fusekit::devices {
 
 // The GAL16V8 stands for a file of 2194 fuses; the PALCE16V8 reads the same.
-const std::vector<device>& gal16v8_family()
+const device_family& gal16v8_family()
 {
-    static const std::vector<device> parts = gal_v8_parts(
+    static const device_family family = gal_v8_parts(
         {
             .columns = 32,
             .top_pin = 19,
@@ -32,7 +32,7 @@ const std::vector<device>& gal16v8_family()
             .replacement = "GAL16V8",
         },
         {"GAL16V8", "PALCE16V8", "ATF16V8"});
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -28,9 +28,9 @@ std::vector<output_cell> gal18v10_cells()
 
 }  // namespace
 
-const std::vector<device>& gal18v10_family()
+const device_family& gal18v10_family()
 {
-    static const std::vector<device> parts = {{
+    static const device_family family = listed_family({{
         .name = "GAL18V10",
         .pin_count = 20,
         .fuse_count = SIGNATURE_FIRST + 64,
@@ -47,8 +47,8 @@ const std::vector<device>& gal18v10_family()
         }},
         .default_for_count = true,
         .power_up_reset = true,
-    }};
-    return parts;
+    }});
+    return family;
 }
 
 }  // namespace fusekit::devices

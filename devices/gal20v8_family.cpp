@@ -14,9 +14,9 @@
 namespace fusekit::devices {
 
 // The GAL20V8 stands for a file of 2706 fuses; the PALCE20V8 reads the same.
-const std::vector<device>& gal20v8_family()
+const device_family& gal20v8_family()
 {
-    static const std::vector<device> parts = gal_v8_parts(
+    static const device_family family = gal_v8_parts(
         {
             .columns = 40,
             .top_pin = 22,
@@ -36,7 +36,7 @@ const std::vector<device>& gal20v8_family()
             .replacement = "GAL20V8",
         },
         {"GAL20V8", "PALCE20V8", "ATF20V10"});
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

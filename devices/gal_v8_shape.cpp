@@ -85,13 +85,18 @@ device gal_v8_part(const gal_v8_layout& layout, const char* name)
 
 }  // namespace
 
-std::vector<device> gal_v8_parts(const gal_v8_layout& layout, const std::vector<const char*>& names)
+device_family gal_v8_parts(const gal_v8_layout& layout, const std::vector<const char*>& names)
 {
-    std::vector<device> parts;
+    device_family family;
     for (const char* name : names)
-        parts.push_back(gal_v8_part(layout, name));
-    parts[0].default_for_count = true;
-    return parts;
+        family.names.push_back(name);
+    family.part = [layout, names](size_t i) {
+        device part = gal_v8_part(layout, names[i]);
+        if (i == 0)
+            part.default_for_count = true;
+        return part;
+    };
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -39,8 +39,8 @@ struct gal_v8_layout {
     std::string replacement = "";  // the GAL that -g writes for its parts
 };
 
-// The descriptions of parts that share a layout, the first of them the
-// default for its fuse count.
-std::vector<device> gal_v8_parts(const gal_v8_layout& layout, const std::vector<const char*>& names);
+// The family of parts that share a layout, the first of them the default
+// for its fuse count, each built when the list asks for it.
+device_family gal_v8_parts(const gal_v8_layout& layout, const std::vector<const char*>& names);
 
 }  // namespace fusekit::devices

@@ -20,9 +20,9 @@
 
 namespace fusekit::devices {
 
-const std::vector<device>& pal16_family()
+const device_family& pal16_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const device_family family = pal_parts(
         {
             .rows = 64,
             .columns = 32,
@@ -42,7 +42,7 @@ const std::vector<device>& pal16_family()
             {.name = "PAL16RP6", .registers = 6, .polarity_fuses = true, .replacement = "GAL16V8"},
             {.name = "PAL16RP8", .registers = 8, .polarity_fuses = true, .replacement = "GAL16V8"},
         });
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

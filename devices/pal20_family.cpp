@@ -14,9 +14,9 @@
 
 namespace fusekit::devices {
 
-const std::vector<device>& pal20_family()
+const device_family& pal20_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const device_family family = pal_parts(
         {
             .rows = 64,
             .columns = 40,
@@ -34,7 +34,7 @@ const std::vector<device>& pal20_family()
             {.name = "PAL20R6", .registers = 6, .replacement = "GAL20V8"},
             {.name = "PAL20R8", .registers = 8, .replacement = "GAL20V8"},
         });
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -36,9 +36,9 @@ std::vector<output_cell> pal20ra10_cells()
 
 }  // namespace
 
-const std::vector<device>& pal20ra10_family()
+const device_family& pal20ra10_family()
 {
-    static const std::vector<device> parts = {{
+    static const device_family family = listed_family({{
         .name = "PAL20RA10",
         .pin_count = 24,
         .fuse_count = ROWS * COLUMNS + 10,
@@ -51,8 +51,8 @@ const std::vector<device>& pal20ra10_family()
             .cells = pal20ra10_cells(),
         }},
         .default_for_count = true,
-    }};
-    return parts;
+    }});
+    return family;
 }
 
 }  // namespace fusekit::devices

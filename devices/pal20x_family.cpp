@@ -14,9 +14,9 @@
 
 namespace fusekit::devices {
 
-const std::vector<device>& pal20x_family()
+const device_family& pal20x_family()
 {
-    static const std::vector<device> parts = pal_parts(
+    static const device_family family = pal_parts(
         {
             .rows = 40,
             .columns = 40,
@@ -39,7 +39,7 @@ const std::vector<device>& pal20x_family()
             {.name = "PAL20X8", .registers = 8},
             {.name = "PAL20X10", .registers = 10},
         });
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -85,9 +85,9 @@ device pal22v10(const pal22v10_part& which)
 
 // Each fuse count has its own default: 5828 the PAL22V10, 5892 the GAL22V10,
 // 5893 the ATF22V10.
-const std::vector<device>& pal22v10_family()
+const device_family& pal22v10_family()
 {
-    static const std::vector<device> parts = [] {
+    static const device_family family = listed_family([] {
         std::vector<device> list;
         for (const pal22v10_part& which : std::vector<pal22v10_part>{
                  {.name = "PAL22V10", .default_for_count = true},
@@ -97,8 +97,8 @@ const std::vector<device>& pal22v10_family()
              })
             list.push_back(pal22v10(which));
         return list;
-    }();
-    return parts;
+    }());
+    return family;
 }
 
 }  // namespace fusekit::devices

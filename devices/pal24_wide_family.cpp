@@ -20,9 +20,9 @@ namespace fusekit::devices {
 
 // Each fuse count is its own: 192, 224 and 640 (the PAL20C1 sharing 640 with
 // the PAL16L6 and PAL20L2, which stands for such a file).
-const std::vector<device>& pal24_wide_family()
+const device_family& pal24_wide_family()
 {
-    static const std::vector<device> parts = [] {
+    static const device_family family = [] {
         const small_pal_size size_6 = {
             .rows = 16,
             .pins = "OOOIIIIIIOOPOOOOOOOOOOOP",
@@ -53,7 +53,7 @@ const std::vector<device>& pal24_wide_family()
             },
             "");
     }();
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -18,8 +18,7 @@ static device pal_part_of(const pal_layout& layout, const pal_part& which)
         .default_for_count = which.default_for_count,
         .replacement = which.replacement,
     };
-    // Each piece is built where it stays, not copied: a program's first
-    // lookup builds the whole family, of which it reads one part.
+    // Each piece is built where it stays, not copied.
     device_mode mode = mode_of(pins);
     int cells = layout.rows / layout.rows_per_cell;
     int first_registered = (cells - which.registers) / 2;
@@ -44,13 +43,13 @@ static device pal_part_of(const pal_layout& layout, const pal_part& which)
     return part;
 }
 
-std::vector<device> pal_parts(const pal_layout& layout, const std::vector<pal_part>& parts)
+device_family pal_parts(const pal_layout& layout, const std::vector<pal_part>& parts)
 {
-    std::vector<device> list;
-    list.reserve(parts.size());
+    device_family family;
     for (const pal_part& which : parts)
-        list.push_back(pal_part_of(layout, which));
-    return list;
+        family.names.push_back(which.name);
+    family.part = [layout, parts](size_t i) { return pal_part_of(layout, parts[i]); };
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -36,7 +36,8 @@ struct pal_part {
     std::string replacement = "";  // the GAL that -g writes for it, if any
 };
 
-// The descriptions of parts, in their order.
-std::vector<device> pal_parts(const pal_layout& layout, const std::vector<pal_part>& parts);
+// The family of those parts, in their order, each built when the list asks
+// for it.
+device_family pal_parts(const pal_layout& layout, const std::vector<pal_part>& parts);
 
 }  // namespace fusekit::devices

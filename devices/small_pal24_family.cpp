@@ -15,9 +15,9 @@ namespace fusekit::devices {
 // such a file. The sizes are built with the parts, when the list is first
 // asked for: as tables at file scope they could still be unbuilt when another
 // file's static initialisation asks for the devices.
-const std::vector<device>& small_pal24_family()
+const device_family& small_pal24_family()
 {
-    static const std::vector<device> parts = [] {
+    static const device_family family = [] {
         const small_pal_size size_12 = {
             .rows = 20,
             .pins = "IIIIIIIIIIIPIOOOOOOOOOOP",
@@ -72,7 +72,7 @@ const std::vector<device>& small_pal24_family()
             },
             "GAL20V8");
     }();
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

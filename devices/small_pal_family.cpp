@@ -20,9 +20,9 @@ namespace fusekit::devices {
 // The sizes are built with the parts, when the list is first asked for: as
 // tables at file scope they could still be unbuilt when another file's
 // static initialisation asks for the devices.
-const std::vector<device>& small_pal_family()
+const device_family& small_pal_family()
 {
-    static const std::vector<device> parts = [] {
+    static const device_family family = [] {
         const small_pal_size size_10 = {
             .rows = 16,
             .pins = "IIIIIIIIIPIOOOOOOOOP",
@@ -75,7 +75,7 @@ const std::vector<device>& small_pal_family()
             },
             "GAL16V8");
     }();
-    return parts;
+    return family;
 }
 
 }  // namespace fusekit::devices

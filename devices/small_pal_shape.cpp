@@ -2,6 +2,7 @@
 #include "devices/small_pal_shape.h"
 
 #include <cstring>
+#include <utility>
 
 namespace fusekit::devices {
 
@@ -28,18 +29,32 @@ static device small_pal(const small_pal_part& which, const std::string& replacem
             .complement_pin = size.complement_pins.empty() ? 0 : size.complement_pins[static_cast<size_t>(i)],
         };
     });
-    part.modes.push_back(mode);
+    part.modes.push_back(std::move(mode));
     if (which.polarity == BY_FUSE)
         add_polarity_fuses(part);
     return part;
 }
 
-std::vector<device> small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement)
+device_family small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement)
 {
-    std::vector<device> list;
-    for (const small_pal_part& which : parts)
-        list.push_back(small_pal(which, replacement));
-    return list;
+    // The family keeps a copy of each part's size: the parts are built after
+    // the tables they were given are gone.
+    struct sized_part {
+        small_pal_part which;
+        small_pal_size size;
+    };
+    std::vector<sized_part> table;
+    device_family family;
+    for (const small_pal_part& which : parts) {
+        table.push_back({which, *which.size});
+        family.names.push_back(which.name);
+    }
+    family.part = [table, replacement](size_t i) {
+        small_pal_part which = table[i].which;
+        which.size = &table[i].size;
+        return small_pal(which, replacement);
+    };
+    return family;
 }
 
 }  // namespace fusekit::devices

@@ -39,8 +39,8 @@ struct small_pal_part {
     std::string replacement = "";  // the GAL that -g writes for it, where the family's does not fit
 };
 
-// The descriptions of parts, in their order, each replaced by its own
-// replacement or else the GAL named.
-std::vector<device> small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement);
+// The family of those parts, in their order, each replaced by its own
+// replacement or else the GAL named, each built when the list asks for it.
+device_family small_pals(const std::vector<small_pal_part>& parts, const std::string& replacement);
 
 }  // namespace fusekit::devices
