@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -27,11 +28,11 @@
 
 using fusekit::devices::device;
 using fusekit::devices::device_logic;
+using fusekit::devices::find_device;
 using fusekit::devices::first_difference;
 using fusekit::devices::logic_difference;
 using fusekit::devices::logic_of;
 using fusekit::devices::mode_fuses;
-using fusekit::devices::named_device;
 using fusekit::devices::NO_DIFFERENCE;
 using fusekit::devices::put_row;
 using fusekit::devices::set_cell;
@@ -100,6 +101,17 @@ std::string converted(const std::string& input, const device* dev, bool to_gal)
     return output;
 }
 
+// The device of a benchmark's name; a name no device has ends the run.
+const device& bench_device(const std::string& name)
+{
+    const device* found = find_device(name);
+    if (!found) {
+        std::fprintf(stderr, "jedconv_bench: no device is named '%s'\n", name.c_str());
+        std::exit(2);
+    }
+    return *found;
+}
+
 // The files of a design, written once per process in a scratch directory.
 const bench_files& files_of(const std::string& device_name, const std::string& mode)
 {
@@ -110,7 +122,7 @@ const bench_files& files_of(const std::string& device_name, const std::string& m
     bench_files* f = new bench_files;
     char pattern[] = "/tmp/jedconv_bench.XXXXXX";
     f->dir = mkdtemp(pattern);
-    f->dev = &named_device(device_name);
+    f->dev = &bench_device(device_name);
     std::vector<uint8_t> fuses = largest_design(*f->dev, mode);
     std::string map = map_of_fuses(fuses);
     f->source_text = converted(map, f->dev, false);
@@ -150,7 +162,7 @@ void in_memory_compare(benchmark::State& state, const char* device, const char* 
         problems warnings;
         problem error;
         read_device_file(f.source_text, f.dev, &a, &warnings, &error);
-        read_device_file(gal_text, &named_device(f.dev->replacement), &b, &warnings, &error);
+        read_device_file(gal_text, &bench_device(f.dev->replacement), &b, &warnings, &error);
         logic_difference d = first_difference(a.logic, b.logic);
         if (d.kind != NO_DIFFERENCE)
             state.SkipWithError("the replacement differs");

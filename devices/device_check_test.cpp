@@ -1,6 +1,7 @@
 // The checks of a description: a slip planted in a sound description is
 // found, and the message names the device and the field.
 #include "devices/device_check.h"
+#include "devices/device_test_names.h"
 #include "devices/test_checks.h"
 #include "devices/test_fuses.h"
 

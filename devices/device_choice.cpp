@@ -3,16 +3,39 @@
 // device_fields.h lists them.
 #include "devices/device_choice.h"
 #include "devices/device_fields.h"
+#include "devices/device_words.h"
 
 #include <algorithm>
 
 namespace fusekit::devices {
 
+std::vector<int> fuse_counts_read(const device& dev)
+{
+    std::vector<int> counts = {dev.fuse_count};
+    counts.insert(counts.end(), dev.other_fuse_counts.begin(), dev.other_fuse_counts.end());
+    return counts;
+}
+
 bool device_reads_count(const device& dev, size_t count)
 {
-    return static_cast<size_t>(dev.fuse_count) == count ||
-           std::find(dev.other_fuse_counts.begin(), dev.other_fuse_counts.end(), static_cast<int>(count)) !=
-               dev.other_fuse_counts.end();
+    // Compared as sizes: a count past an int's range is no device's, not
+    // the count it would wrap to.
+    for (int one : fuse_counts_read(dev))
+        if (static_cast<size_t>(one) == count)
+            return true;
+    return false;
+}
+
+bool fuse_count_readable(const device* named, size_t count, const std::string& digits, problem* refusal)
+{
+    if (!named)
+        return device_for_count(count) || failed(refusal, "fuse count " + digits + " fits no device");
+    if (device_reads_count(*named, count))
+        return true;
+    std::vector<std::string> counts;
+    for (int one : fuse_counts_read(*named))
+        counts.push_back(std::to_string(one));
+    return failed(refusal, "fuse count " + digits + " is not the " + named->name + "'s " + word_list(counts, "or"));
 }
 
 static bool same_mode_logic(const device_mode& a, const device_mode& b)

@@ -19,6 +19,16 @@ namespace fusekit::devices {
 // fuse counts.
 bool device_reads_count(const device& dev, size_t count);
 
+// The fuse counts dev reads, its own first, then its other fuse counts.
+std::vector<int> fuse_counts_read(const device& dev);
+
+// Whether a file that gives count fuses is read: by named when a device is
+// named, else by some device. digits is the count as the file writes it. On
+// refusal fills *refusal with "fuse count 2194 is not the PAL16R4's 2048"
+// (every count the device reads: "... the GAL22V10's 5892, 5828 or 5893"),
+// or without a device "fuse count 2047 fits no device".
+bool fuse_count_readable(const device* named, size_t count, const std::string& digits, problem* refusal);
+
 // Whether two devices put the same logic in effect for the same fuses: the
 // same array, the same modes with the same selects, pins, columns and cells.
 // Their names, fields outside the logic and fuse counts may differ.

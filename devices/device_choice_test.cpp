@@ -52,20 +52,56 @@ TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
 
 TEST(DeviceChoice, ADeviceReadsItsOwnCountAndItsOtherCounts)
 {
-    device part = *find_device("PAL16L8");
+    device part = named_device("PAL16L8");
     part.other_fuse_counts = {2100, 2200};
     EXPECT_TRUE(device_reads_count(part, 2048));
     EXPECT_TRUE(device_reads_count(part, 2100));
     EXPECT_TRUE(device_reads_count(part, 2200));
     EXPECT_FALSE(device_reads_count(part, 2056));
     EXPECT_FALSE(device_reads_count(part, 0));
+    // A count past an int's range is not the count it would wrap to.
+    if (sizeof(size_t) > 4) {
+        EXPECT_FALSE(device_reads_count(part, (size_t{1} << 32) + 2048));
+        EXPECT_FALSE(device_reads_count(part, (size_t{1} << 32) + 2100));
+    }
+}
+
+// The one refusal of a file's fuse count names every count the device reads,
+// its own first; without a device, any device's count is taken.
+TEST(DeviceChoice, AFileCountIsTakenWhereTheDeviceReadsIt)
+{
+    const struct {
+        const char* named;  // null: no device named
+        size_t count;
+        const char* digits;
+        const char* refusal;  // empty: taken
+    } cases[] = {
+        {"PAL16R4", 2048, "2048", ""},
+        {"PAL16R4", 2194, "2194", "fuse count 2194 is not the PAL16R4's 2048"},
+        {"PAL16R4", 2048, "002048", ""},
+        {"GAL22V10", 5828, "5828", ""},
+        {"GAL22V10", 5893, "5893", ""},
+        {"GAL22V10", 5000, "05000", "fuse count 05000 is not the GAL22V10's 5892, 5828 or 5893"},
+        {nullptr, 2194, "2194", ""},
+        {nullptr, 5893, "5893", ""},
+        {nullptr, 2047, "2047", "fuse count 2047 fits no device"},
+        {nullptr, 100000000, "99999999999", "fuse count 99999999999 fits no device"},
+    };
+    for (const auto& c : cases) {
+        const device* named = c.named ? &named_device(c.named) : nullptr;
+        problem refusal;
+        bool taken = fuse_count_readable(named, c.count, c.digits, &refusal);
+        EXPECT_EQ(!*c.refusal, taken) << c.digits;
+        EXPECT_EQ(c.refusal, refusal.what) << c.digits;
+    }
+    EXPECT_FALSE(fuse_count_readable(&named_device("PAL16L8"), 1, "1", nullptr));
 }
 
 // A device is its own logic under another name and other fields; any change
 // to what its fuses do makes it another.
 TEST(DeviceChoice, SameLogicSeesEveryFieldThatChangesWhatFusesDo)
 {
-    const device& gal = *find_device("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     const struct {
         const char* what;
         std::function<void(device&)> change;
@@ -107,8 +143,8 @@ TEST(DeviceChoice, SameLogicSeesEveryFieldThatChangesWhatFusesDo)
         EXPECT_EQ(c.same, same_logic(gal, changed)) << c.what;
         EXPECT_EQ(c.same, same_logic(changed, gal)) << c.what;
     }
-    EXPECT_TRUE(same_logic(gal, *find_device("PALCE16V8")));
-    EXPECT_FALSE(same_logic(*find_device("PAL16L8"), *find_device("PAL16R4")));
+    EXPECT_TRUE(same_logic(gal, named_device("PALCE16V8")));
+    EXPECT_FALSE(same_logic(named_device("PAL16L8"), named_device("PAL16R4")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // configuration and polarity, what each column reads, and every row as a
 // product of canonical variables.
 #include "devices/device_logic.h"
+#include "devices/device_choice.h"
+#include "devices/device_words.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -244,18 +246,16 @@ static std::string fuse_count_error(const device& dev, size_t count)
 {
     if (dev.other_fuse_counts.empty())
         return dev.name + " has " + std::to_string(dev.fuse_count) + " fuses, not " + std::to_string(count);
-    std::string counts = std::to_string(dev.fuse_count);
-    for (size_t i = 0; i < dev.other_fuse_counts.size(); ++i)
-        counts += (i + 1 == dev.other_fuse_counts.size() ? " or " : ", ") + std::to_string(dev.other_fuse_counts[i]);
-    return dev.name + " reads " + counts + " fuses, not " + std::to_string(count);
+    std::vector<std::string> counts;
+    for (int one : fuse_counts_read(dev))
+        counts.push_back(std::to_string(one));
+    return dev.name + " reads " + word_list(counts, "or") + " fuses, not " + std::to_string(count);
 }
 
 bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses, device_logic* logic,
                        problem* error)
 {
-    int count = static_cast<int>(std::min<size_t>(file_fuses.size(), INT32_MAX));
-    if (count != dev.fuse_count &&
-        std::find(dev.other_fuse_counts.begin(), dev.other_fuse_counts.end(), count) == dev.other_fuse_counts.end())
+    if (!device_reads_count(dev, file_fuses.size()))
         return failed(error, fuse_count_error(dev, file_fuses.size()));
     // A file of another size the device reads: fields it lacks are passed
     // over, fields it leaves out read as 0. A file of the device's own size

@@ -5,6 +5,7 @@
 #include "devices/device_logic.h"
 #include "devices/device_build.h"
 #include "devices/device_check.h"
+#include "devices/device_test_names.h"
 #include "devices/logic_states.h"
 #include "devices/test_small_devices.h"
 #include "devices/test_checks.h"

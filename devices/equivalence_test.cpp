@@ -9,6 +9,7 @@
 
 #include <random>
 
+#include "devices/device_test_names.h"
 #include "devices/logic_states.h"
 #include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"

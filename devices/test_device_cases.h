@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "devices/device_test_names.h"
 
 namespace fusekit::devices {
 
@@ -46,7 +47,7 @@ inline std::vector<device_case> replacement_cases(const std::string& replacement
     for (const device* one : all_devices()) {
         if (one->replacement.empty() || (!replacement.empty() && one->replacement != replacement))
             continue;
-        const device& gal = *find_device(one->replacement);
+        const device& gal = named_device(one->replacement);
         for (const device_mode& mode : one->modes)
             cases.push_back({one->name, mode.name, expected_gal_mode(*one, mode, gal)});
     }

@@ -23,14 +23,6 @@
 
 namespace fusekit::devices {
 
-inline const device& named_device(const std::string& name)
-{
-    const device* found = find_device(name);
-    if (!found)
-        throw std::runtime_error("no device " + name);
-    return *found;
-}
-
 // Every fuse 0 (every row never true), but the selects of the named mode
 // ("" for a device of one mode), each cell's config fuses at its first
 // setting that is not reserved, and the row-disable fuses, 1 (rows in use).

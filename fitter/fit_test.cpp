@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/device_test_names.h"
 #include "devices/test_small_devices.h"
 #include "fitter/test_fitting.h"
 #include "devices/test_checks.h"
@@ -22,10 +23,10 @@ using fusekit::devices::feedback_kind;
 using fusekit::devices::FEEDBACK_PIN;
 using fusekit::devices::FEEDBACK_REGISTER_Q;
 using fusekit::devices::FEEDBACK_SUM;
-using fusekit::devices::find_device;
 using fusekit::devices::literal;
 using fusekit::devices::logic_difference;
 using fusekit::devices::logic_read;
+using fusekit::devices::named_device;
 using fusekit::devices::NO_DIFFERENCE;
 using fusekit::devices::own_terms_pair;
 using fusekit::devices::product;
@@ -57,14 +58,14 @@ TEST(Fitter, TakesTheSimplestModeThatHoldsTheDesignAsWritten)
         {{"17 cs = ~11", "17 := 2 17"}, "registered"},
         {{"18 cs = false", "19 = 18"}, "simple"},
     };
-    const device& gal = *find_device("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     for (const auto& one : cases)
         EXPECT_EQ(one.mode, mode_of(gal, fitted(gal, read_text(one.lines)))) << one.lines[0];
 }
 
 TEST(Fitter, FitsInTheModeAskedForOrSaysWhyNot)
 {
-    const device& gal = *find_device("GAL16V8");
+    const device& gal = named_device("GAL16V8");
     EXPECT_EQ("complex", mode_of(gal, fitted(gal, read_text({"19 = 2"}), "complex")));
     const problem fault = misfit(gal, read_text({"19 cs = 2", "19 = 2"}), "simple");
     EXPECT_EQ("19: the GAL16V8's cell on pin 19 has no enable term in simple mode", fault.what);
@@ -143,7 +144,7 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
          2},
     };
     for (const auto& one : cases) {
-        const device& dev = one.device ? *find_device(one.device) : own_terms_pair();
+        const device& dev = one.device ? named_device(one.device) : own_terms_pair();
         const problem fault = misfit(dev, read_text(one.lines));
         EXPECT_EQ(one.error, fault.what);
         EXPECT_EQ(one.line, fault.line) << one.error;
@@ -154,7 +155,7 @@ TEST(Fitter, SaysWhyACellCannotHoldARegistersLines)
 // literals read of its pin: its sum, its pin, or the register beside it.
 TEST(Fitter, ReadsBackWhatTheLiteralsRead)
 {
-    const device& dev = *find_device("18CV8");
+    const device& dev = named_device("18CV8");
     const struct {
         std::vector<std::string> lines;
         feedback_kind feedback;  // of the cell on pin 18

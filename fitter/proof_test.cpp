@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/device_test_names.h"
 #include "devices/logic_states.h"
 #include "devices/test_small_devices.h"
 #include "fitter/test_fitting.h"
@@ -15,10 +16,10 @@ using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::difference_text;
 using fusekit::devices::enable_value;
-using fusekit::devices::find_device;
 using fusekit::devices::first_difference;
 using fusekit::devices::logic_difference;
 using fusekit::devices::logic_read;
+using fusekit::devices::named_device;
 using fusekit::devices::NO_DIFFERENCE;
 using fusekit::devices::output_value;
 using fusekit::devices::own_terms_pair;
@@ -46,7 +47,7 @@ TEST(Proof, FindsTheFittedFusesEqualToTheDesign)
 {
     for (const proof_case& one : CASES) {
         SCOPED_TRACE(one.device);
-        const device& dev = *find_device(one.device);
+        const device& dev = named_device(one.device);
         design plan = read_text(one.lines);
         logic_difference d = proven(dev, plan, fitted(dev, plan));
         EXPECT_EQ(NO_DIFFERENCE, d.kind) << difference_text(d, "design", "fuses");
@@ -85,7 +86,7 @@ bool pins_differ(const device_logic& a, const device_logic& b)
 // one.
 TEST(Proof, SeesAChangedFuseExactlyWhereThePinsShowIt)
 {
-    const device& dev = *find_device("PAL16L8");
+    const device& dev = named_device("PAL16L8");
     design plan = read_text({"19 cs = ~9", "~19 = ~1 2", "~18 = 3"});
     const std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic logic;
@@ -111,7 +112,7 @@ TEST(Proof, SeesAChangedFuseExactlyWhereThePinsShowIt)
 // registers are driven by pin 11 whatever the design says of them.
 TEST(Proof, TakesAPinWithoutLinesAsTheFusesHaveIt)
 {
-    const device& dev = *find_device("PAL16R4");
+    const device& dev = named_device("PAL16R4");
     design plan = read_text({"~19 = 2"});
     std::vector<uint8_t> fuses = fitted(dev, plan);
     device_logic read;

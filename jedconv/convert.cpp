@@ -19,7 +19,7 @@ using fusekit::devices::device;
 using fusekit::devices::device_for_count;
 using fusekit::devices::device_lines;
 using fusekit::devices::device_logic;
-using fusekit::devices::device_reads_count;
+using fusekit::devices::fuse_count_readable;
 using fusekit::devices::difference_text;
 using fusekit::devices::find_device;
 using fusekit::devices::first_difference;
@@ -65,12 +65,8 @@ bool read_fuse_file(const std::string& input, bool packed, const device* named, 
                     problems* warnings, problem* error)
 {
     // A device reads files of its own size and of the other sizes it lists.
-    jedec_count_check own_count =
-        named ? jedec::jedec_expect_count(static_cast<size_t>(named->fuse_count), named->name) : jedec_count_check();
-    jedec_count_check check = [&](size_t count, const std::string& digits, problem* refusal) {
-        if (named)
-            return device_reads_count(*named, count) || own_count(count, digits, refusal);
-        return device_for_count(count) || failed(refusal, "fuse count " + digits + " fits no device");
+    jedec_count_check check = [named](size_t count, const std::string& digits, problem* refusal) {
+        return fuse_count_readable(named, count, digits, refusal);
     };
     jedec_fuses read;
     bool taken = packed ? jedec::read_packed_fuses(input, &read, error, check)

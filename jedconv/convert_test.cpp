@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/device_test_names.h"
 #include "devices/test_fuses.h"
 #include "devices/device_lines.h"
 #include "jedec/jedec_write.h"

@@ -10,6 +10,7 @@
 
 #include <random>
 
+#include "devices/device_test_names.h"
 #include "devices/equivalence.h"
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
@@ -94,11 +95,7 @@ TEST_P(ReplacementOfEveryDevice, IsInTheModeItsCellsNeedAndDoesTheSame)
     const device_case& c = GetParam();
     const device& source = named_device(c.device);
     const device& target = named_device(source.replacement);
-    const device_mode* mode = nullptr;
-    for (const device_mode& one : source.modes)
-        if (one.name == c.mode)
-            mode = &one;
-    ASSERT_NE(nullptr, mode);
+    const device_mode* mode = &named_mode(source, c.mode);
     std::mt19937 random(static_cast<unsigned>(c.device.size() * 977 + c.mode.size()));
     for (int round = 0; round < 20; ++round) {
         std::vector<uint8_t> fuses = random_fuses(source, *mode, random);

@@ -408,14 +408,6 @@ bool read_8bit_text(const std::string& text, jedec_fuses* out, problem* error, c
 
 }  // namespace
 
-jedec_count_check jedec_expect_count(size_t count, const std::string& device)
-{
-    return [count, device](size_t given, const std::string& digits, problem* refusal) {
-        return given == count ||
-               failed(refusal, "fuse count " + digits + " is not the " + device + "'s " + std::to_string(count));
-    };
-}
-
 bool read_jedec(const std::string& text, jedec_fuses* out, problem* error, const jedec_count_check& check)
 {
     utf16_order order = utf16_order_of(text);

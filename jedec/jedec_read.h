@@ -45,10 +45,6 @@ struct jedec_fuses {
 // value (a count of more than eight digits is held at 100000000).
 using jedec_count_check = std::function<bool(size_t count, const std::string& digits, problem* refusal)>;
 
-// The check of a device's count: it takes count only, and refuses any other
-// with "fuse count <digits> is not the <device>'s <count>".
-jedec_count_check jedec_expect_count(size_t count, const std::string& device);
-
 // Reads the whole text of a JEDEC file (8-bit or UTF-16) into *out. The fuse count must pass
 // check, when one is given, and lie between 1 and JEDEC_MAX_FUSES. True on
 // success; false when the file cannot be taken as it stands (a field that

@@ -2,6 +2,7 @@
 // it refuses, each message compared whole with its line; and the caller's
 // say over the fuse count.
 #include "jedec/jedec_read.h"
+#include "jedec/test_count_check.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST_P(JedecReadCountCheck, TakesOnlyTheExpectedCount)
     const check_case& c = GetParam();
     jedec_fuses read;
     problem error;
-    bool taken = read_jedec(c.text, &read, &error, jedec_expect_count(2048, "PAL16R4"));
+    bool taken = read_jedec(c.text, &read, &error, expect_count(2048, "PAL16R4"));
     if (c.message.empty()) {
         EXPECT_TRUE(taken) << c.what << ": " << problem_text(error);
         EXPECT_EQ(2048u, read.fuses.size()) << c.what;

@@ -4,6 +4,7 @@
 // lines; designs a device cannot hold, and text that is no design, are
 // refused with a message that says why; and a header names pins as fusedec
 // takes the names.
+#include "devices/device_test_names.h"
 #include "devices/logic_states.h"
 #include "tests/design_builder.h"
 #include "tests/design_fixtures.h"
@@ -26,10 +27,10 @@ using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::device_mode;
 using fusekit::devices::enable_value;
-using fusekit::devices::find_device;
 using fusekit::devices::level_after_reset;
 using fusekit::devices::logic_read;
 using fusekit::devices::MAX_DEVICE_PINS;
+using fusekit::devices::named_device;
 using fusekit::devices::next_state;
 using fusekit::devices::output_value;
 using fusekit::devices::reset_value;
@@ -190,7 +191,7 @@ TEST(DesignBuilder, BuildsWhatTheLinesSay)
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.what);
-        const device& dev = *find_device(one.device);
+        const device& dev = named_device(one.device);
         std::vector<uint8_t> fuses;
         fusekit::problem why;
         if (!build_design(dev, one.design, read_pin_names(one.header), "", &fuses, &why)) {
@@ -231,7 +232,7 @@ std::string refusal(const char* device, const pin_names& names, const std::strin
 {
     std::vector<uint8_t> fuses;
     fusekit::problem why;
-    return build_design(*find_device(device), text, names, mode, &fuses, &why) ? "built" : problem_text(why);
+    return build_design(named_device(device), text, names, mode, &fuses, &why) ? "built" : problem_text(why);
 }
 
 struct refused_case {

@@ -8,6 +8,7 @@
 // jedutil, so the check sees the layout and not only the shape. Skipped where
 // jedutil is not installed.
 #include "devices/device_logic.h"
+#include "devices/device_test_names.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
 
@@ -31,8 +32,8 @@ using fusekit::devices::device_mode;
 using fusekit::devices::ENABLE_NEVER;
 using fusekit::devices::ENABLE_OE_PIN;
 using fusekit::devices::ENABLE_TERM;
-using fusekit::devices::find_device;
 using fusekit::devices::literal;
+using fusekit::devices::named_device;
 using fusekit::devices::output_cell;
 using fusekit::devices::product;
 using fusekit::devices::PRODUCT_FALSE;
@@ -171,8 +172,7 @@ protected:
             GTEST_SKIP() << JEDUTIL_MISSING;
         if (!jedutil_knows(jedutil, GetParam(), dir.path()))
             GTEST_SKIP() << "jedutil does not know the " << GetParam();
-        dev = find_device(GetParam());
-        ASSERT_NE(nullptr, dev);
+        dev = &named_device(GetParam());
         std::mt19937 rng(20260 + static_cast<unsigned>(GetParam().size() * 131 + GetParam().back()));
         for (size_t mode = 0; mode < dev->modes.size(); ++mode) {
             for (int design = 0; design < DESIGNS_PER_MODE; ++design) {

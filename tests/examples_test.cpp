@@ -6,6 +6,7 @@
 // (skipped where jedutil is absent). Then each design, run on the model as a
 // board would run it, must do what its comments say.
 #include "devices/device_logic.h"
+#include "devices/device_test_names.h"
 #include "devices/logic_states.h"
 #include "jedec/jedec_read.h"
 #include "tests/design_builder.h"
@@ -25,9 +26,9 @@ using fusekit::devices::cell_logic;
 using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::enable_value;
-using fusekit::devices::find_device;
 using fusekit::devices::level_after_reset;
 using fusekit::devices::MAX_DEVICE_PINS;
+using fusekit::devices::named_device;
 using fusekit::devices::next_state;
 using fusekit::devices::output_value;
 using fusekit::devices::read_device_logic;
@@ -89,7 +90,7 @@ std::string load_example(const std::string& name, loaded_example* out)
             found = &one;
     if (!found)
         return name + " is no example";
-    out->dev = find_device(found->device);
+    out->dev = &named_device(found->device);
     out->text = read_file(example_path(name, ".eqn"));
     std::string header;
     fusekit::problem why;

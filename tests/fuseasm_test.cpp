@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "devices/device_test_names.h"
 #include "jedec/jedec_read.h"
 #include "tests/design_builder.h"
 #include "tests/jedutil_view.h"
@@ -19,7 +20,7 @@
 using fusekit::devices::all_devices;
 using fusekit::devices::device;
 using fusekit::devices::device_mode;
-using fusekit::devices::find_device;
+using fusekit::devices::named_device;
 
 using fusekit::problem;
 using fusekit::problem_text;
@@ -110,7 +111,7 @@ TEST_P(FuseasmExample, AssemblesForAnotherDeviceWithTheCells)
 TEST_P(FuseasmExample, GivesTheFusesOfJedconvsReplacement)
 {
     const example_case& c = GetParam();
-    const device& gal = *find_device(find_device(c.device)->replacement);
+    const device& gal = named_device(named_device(c.device).replacement);
     scratch_dir dir;
     const std::string name = c.name;
     ASSERT_EQ(0, run_program(FUSEASM, {"--device=" + gal.name, name + ".eqn", dir.file("asm.jed")}, EXAMPLES).status);

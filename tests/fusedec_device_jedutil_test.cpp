@@ -16,13 +16,14 @@
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
+#include "devices/device_test_names.h"
 #include "devices/test_checks.h"
 
 using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::device_mode;
-using fusekit::devices::find_device;
 using fusekit::devices::logic_read;
+using fusekit::devices::named_device;
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_P(FusedecWithJedutil, EquationsShowWhatJedutilShows)
     scratch_dir dir;
     if (!jedutil_knows(jedutil, GetParam(), dir.path()))
         GTEST_SKIP() << "jedutil does not know the " << GetParam();
-    const device& dev = *find_device(GetParam());
+    const device& dev = named_device(GetParam());
     std::mt19937 rng(4711 + static_cast<unsigned>(GetParam().size() * 977 + GetParam().back()));
     for (const device_mode& mode : dev.modes) {
         for (int design = 0; design < DESIGNS_PER_MODE; ++design) {

@@ -14,6 +14,7 @@
 
 #include "devices/device.h"
 #include "devices/device_logic.h"
+#include "devices/device_test_names.h"
 #include "devices/test_fuses.h"
 #include "jedec/fuse_map.h"
 #include "jedec/jedec_read.h"
@@ -30,9 +31,9 @@ using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::device_mode;
 using fusekit::devices::ENABLE_NEVER;
-using fusekit::devices::find_device;
 using fusekit::devices::logic_of;
 using fusekit::devices::mode_fuses;
+using fusekit::devices::named_device;
 using fusekit::devices::output_cell;
 using fusekit::devices::PRODUCT_TERM;
 using fusekit::devices::PRODUCT_TRUE;
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, RomReadingOfEveryDevice, ::testing::ValuesIn(a
 // data line, 2^21 words, proven at every one of them.
 TEST(RomReading, TheLargestWiringOfA24PinPart)
 {
-    const device& dev = *find_device("PAL22V10");
+    const device& dev = named_device("PAL22V10");
     const device_mode& mode = dev.modes.front();
     std::vector<int> address_pins = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
     std::vector<uint8_t> fuses = mode_fuses(dev, mode.name);
@@ -258,7 +259,7 @@ TEST(RomReading, TheExampleReadingsAreTheDecodersChip)
     jedec_fuses file;
     problem error;
     ASSERT_TRUE(read_jedec(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8.jed"), &file, &error)) << fusekit::problem_text(error);
-    const rom_images images = read_chip(logic_of(*find_device("PAL16L8"), file.fuses),
+    const rom_images images = read_chip(logic_of(named_device("PAL16L8"), file.fuses),
                                         {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13}, {19, 18, 17, 16, 15, 14, 12});
     EXPECT_EQ(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8_high.bin"), images.high);
     EXPECT_EQ(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8_low.bin"), images.low);

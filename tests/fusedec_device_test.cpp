@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/device.h"
+#include "devices/device_test_names.h"
 #include "tests/design_builder.h"
 #include "tests/design_fixtures.h"
 #include "tests/message_lines.h"
@@ -19,8 +20,8 @@
 
 using fusekit::devices::all_devices;
 using fusekit::devices::device;
-using fusekit::devices::find_device;
 using fusekit::devices::fuse_field;
+using fusekit::devices::named_device;
 
 namespace {
 
@@ -66,7 +67,7 @@ class fusedec_device_design : public ::testing::TestWithParam<design_case> {};
 TEST_P(fusedec_device_design, PrintsTheDesignAsWritten)
 {
     const design_case& c = GetParam();
-    const device& dev = *find_device(c.device);
+    const device& dev = named_device(c.device);
     const std::vector<uint8_t> fuses = fuses_of(dev, c.equations, c.mode);
     scratch_dir dir;
     dir.write("design.jed", device_jedec(dev, fuses));
@@ -183,9 +184,9 @@ std::string l_line(const std::string& text, const std::string& first)
 
 // The designs the runs read. The device list is built on first use, so
 // these are made when the cases are, not while the program starts.
-const device& PAL16L8() { return *find_device("PAL16L8"); }
-const device& GAL16V8() { return *find_device("GAL16V8"); }
-const device& PAL10L8() { return *find_device("PAL10L8"); }
+const device& PAL16L8() { return named_device("PAL16L8"); }
+const device& GAL16V8() { return named_device("GAL16V8"); }
+const device& PAL10L8() { return named_device("PAL10L8"); }
 
 // Pin 19 of a PAL16L8 enabled by pin 2, low while pin 3 is high.
 const std::string L8_DESIGN = "19 cs = 2\n~19 = 3\n";
@@ -336,6 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unknown device ''; the known devices are " + device_list()),
         refused("count_of_another_device", {"--device=PAL16R4", "gal.jed", "eq.txt"}, {{"gal.jed", gal_jedec()}},
                 "gal.jed: line 3: fuse count 2194 is not the PAL16R4's 2048"),
+        refused("count_none_of_those_the_device_reads", {"--device=GAL22V10", "gal.jed", "eq.txt"},
+                {{"gal.jed", gal_jedec()}}, "gal.jed: line 3: fuse count 2194 is not the GAL22V10's 5892, 5828 or 5893"),
         refused("count_of_no_device", {"odd.jed", "eq.txt"}, {{"odd.jed", replaced(l8_jedec(), "QF2048", "QF2047")}},
                 "odd.jed: line 3: fuse count 2047 fits no device"),
         refused("jedec_cut_short", {"cut.jed", "eq.txt"}, {{"cut.jed", l8_jedec().substr(0, 400)}},

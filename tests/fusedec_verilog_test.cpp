@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "devices/device_logic.h"
+#include "devices/device_test_names.h"
 #include "devices/logic_states.h"
 #include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"
@@ -683,7 +684,7 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
              {"82S153", fpla_reading_its_pins()}}) {
         sim_design d;
         d.label = name + ", a design of its own";
-        d.dev = find_device(name);
+        d.dev = &named_device(name);
         d.fuses = fuses;
         d.module = "d" + std::to_string(designs.size());
         designs.push_back(d);
@@ -695,7 +696,7 @@ TEST_F(VerilogModules, LintCleanAndSimulateAsTheModel)
     for (const auto& [name, device_name] : examples) {
         sim_design d;
         d.label = "examples/" + name;
-        d.dev = find_device(device_name);
+        d.dev = &named_device(device_name);
         d.module = name;
         d.header = name + ".h";
         dir_.write(d.header, read_file(SOURCE_DIR "/examples/" + name + ".h"));

@@ -4,6 +4,7 @@
 // first difference of two files and ends with the status that tells equal
 // from different from unreadable; and every refusal says why, ends with its
 // status and leaves an existing output as it was.
+#include "devices/device_test_names.h"
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 #include "jedec/fuse_map.h"
@@ -84,13 +85,10 @@ protected:
     {
         const device& dev = named_device(GetParam().device);
         std::mt19937 random(static_cast<unsigned>(GetParam().device.size() * 31 + GetParam().mode.size()));
+        const device_mode& mode = named_mode(dev, GetParam().mode);
         std::vector<std::string> maps;
-        for (const device_mode& mode : dev.modes)
-            if (mode.name == GetParam().mode)
-                for (int i = 0; i < 3; ++i)
-                    maps.push_back(map_of_fuses(random_fuses(dev, mode, random)));
-        if (maps.empty())
-            ADD_FAILURE() << "the " << dev.name << " has no mode '" << GetParam().mode << "'";
+        for (int i = 0; i < 3; ++i)
+            maps.push_back(map_of_fuses(random_fuses(dev, mode, random)));
         return maps;
     }
 };
@@ -436,7 +434,7 @@ TEST(JedconvWarnings, FileOfAnotherSizeTheDeviceReads)
     EXPECT_EQ(std::string(5828, '\0') + std::string(64, '\1'), dir.read("pal.bin"));
     dir.write("odd.jed", "design*QF5000*F0*");
     run_result odd = run_program(JEDCONV, {"--device=GAL22V10", "odd.jed", "odd.bin"}, dir.path());
-    EXPECT_EQ("jedconv: odd.jed: line 1: fuse count 5000 is not the GAL22V10's 5892\n", odd.errors);
+    EXPECT_EQ("jedconv: odd.jed: line 1: fuse count 5000 is not the GAL22V10's 5892, 5828 or 5893\n", odd.errors);
     EXPECT_EQ(1, odd.status);
 }
 

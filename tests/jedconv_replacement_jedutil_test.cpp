@@ -8,6 +8,7 @@
 // same levels. Truth tables are compared, not text: the GAL's columns, rows
 // and polarity fuses differ from the source's. Skipped where jedutil is not
 // installed.
+#include "devices/device_test_names.h"
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
 #include "tests/jedutil_peer.h"
@@ -194,31 +195,28 @@ TEST_P(ReplacementWithJedutil, ShowsTheLogicOfTheSource)
     const device& dev = named_device(GetParam().device);
     scratch_dir dir;
     std::mt19937 random(static_cast<unsigned>(dev.name.size() * 7919 + GetParam().mode.size()));
-    for (const device_mode& mode : dev.modes) {
-        if (mode.name != GetParam().mode)
-            continue;
-        for (int design = 0; design < 6; ++design) {
-            std::vector<uint8_t> fuses = viewable_design(dev, mode, random);
-            std::string map(fuses.size(), '\0');
-            for (size_t i = 0; i < fuses.size(); ++i)
-                map[i] = static_cast<char>(fuses[i] ? 0 : 1);
-            dir.write("source.bin", map);
-            ASSERT_EQ(0, run_program(JEDCONV, {"--device=" + dev.name, "source.bin", "source.jed"}, dir.path()).status);
-            run_result to_gal = run_program(JEDCONV, {"--device=" + dev.name, "-g", "source.jed", "gal.jed"}, dir.path());
-            ASSERT_EQ(0, to_gal.status) << to_gal.errors;
+    const device_mode& mode = named_mode(dev, GetParam().mode);
+    for (int design = 0; design < 6; ++design) {
+        std::vector<uint8_t> fuses = viewable_design(dev, mode, random);
+        std::string map(fuses.size(), '\0');
+        for (size_t i = 0; i < fuses.size(); ++i)
+            map[i] = static_cast<char>(fuses[i] ? 0 : 1);
+        dir.write("source.bin", map);
+        ASSERT_EQ(0, run_program(JEDCONV, {"--device=" + dev.name, "source.bin", "source.jed"}, dir.path()).status);
+        run_result to_gal = run_program(JEDCONV, {"--device=" + dev.name, "-g", "source.jed", "gal.jed"}, dir.path());
+        ASSERT_EQ(0, to_gal.status) << to_gal.errors;
 
-            run_result source_view = run_program(jedutil, {"-view", "source.jed", dev.name}, dir.path());
-            run_result gal_view = run_program(jedutil, {"-view", "gal.jed", dev.replacement}, dir.path());
-            ASSERT_EQ(0, source_view.status) << source_view.output << source_view.errors;
-            ASSERT_EQ(0, gal_view.status) << gal_view.output << gal_view.errors;
-            std::string unread;
-            shown_equations source = jedutil_equations(source_view.output, {}, &unread);
-            shown_equations gal = jedutil_equations(gal_view.output, {}, &unread);
-            EXPECT_EQ("", unread) << "lines of jedutil's views not read";
-            EXPECT_EQ("", logic_difference(source, gal, dev.pin_count))
-                << dev.name << " design " << design << "\n" << shown_text(source) << dev.replacement << ":\n"
-                << shown_text(gal);
-        }
+        run_result source_view = run_program(jedutil, {"-view", "source.jed", dev.name}, dir.path());
+        run_result gal_view = run_program(jedutil, {"-view", "gal.jed", dev.replacement}, dir.path());
+        ASSERT_EQ(0, source_view.status) << source_view.output << source_view.errors;
+        ASSERT_EQ(0, gal_view.status) << gal_view.output << gal_view.errors;
+        std::string unread;
+        shown_equations source = jedutil_equations(source_view.output, {}, &unread);
+        shown_equations gal = jedutil_equations(gal_view.output, {}, &unread);
+        EXPECT_EQ("", unread) << "lines of jedutil's views not read";
+        EXPECT_EQ("", logic_difference(source, gal, dev.pin_count))
+            << dev.name << " design " << design << "\n" << shown_text(source) << dev.replacement << ":\n"
+            << shown_text(gal);
     }
 }
 

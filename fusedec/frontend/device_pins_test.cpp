@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "devices/device_test_names.h"
 #include "fusedec/frontend/fuse_device.h"
 #include "tests/captured_stdout.h"
 
-using fusekit::devices::find_device;
+using fusekit::devices::named_device;
 
 namespace {
 
@@ -20,7 +21,7 @@ struct body_case {
 
 class device_pin_body : public ::testing::TestWithParam<body_case> {
 protected:
-    void SetUp() override { fuse_device = find_device("PAL16R4"); }
+    void SetUp() override { fuse_device = &named_device("PAL16R4"); }
     void TearDown() override
     {
         free_pin_names();
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The first macro to name a pin gives its name; an empty name names none.
 TEST(DevicePins, TheFirstNameStays)
 {
-    fuse_device = find_device("GAL16V8");
+    fuse_device = &named_device("GAL16V8");
     device_pin_callback("", "2", 0);
     EXPECT_EQ("2", pin_name(2));
     device_pin_callback("A", "2", 0);

@@ -17,14 +17,14 @@
 
 using fusekit::devices::device;
 using fusekit::devices::device_for_count;
-using fusekit::devices::device_reads_count;
+using fusekit::devices::fuse_count_readable;
+using fusekit::devices::fuse_counts_read;
 using fusekit::devices::fuse_hint;
 using fusekit::devices::names_of;
 using fusekit::devices::other_readings;
 using fusekit::devices::warn_of_foreign_fuses;
 using fusekit::devices::word_list;
 
-using fusekit::failed;
 using fusekit::problem;
 using fusekit::problem_text;
 using fusekit::jedec::fuses_of_map;
@@ -72,26 +72,11 @@ input_bytes read_input_bytes(FILE* input, int32_t length)
     return got;
 }
 
-// The fuse counts a device reads, its own first.
-static std::vector<int> counts_read(const device& dev)
-{
-    std::vector<int> counts = {dev.fuse_count};
-    counts.insert(counts.end(), dev.other_fuse_counts.begin(), dev.other_fuse_counts.end());
-    return counts;
-}
-
 // Takes a file's fuse count when the named device reads it, or without a
 // device when some device does.
 static bool count_fits(size_t count, const std::string& digits, problem* refusal)
 {
-    if (!fuse_device)
-        return device_for_count(count) || failed(refusal, "fuse count " + digits + " fits no device");
-    if (device_reads_count(*fuse_device, count))
-        return true;
-    std::vector<std::string> counts;
-    for (int one : counts_read(*fuse_device))
-        counts.push_back(std::to_string(one));
-    return failed(refusal, "fuse count " + digits + " is not the " + fuse_device->name + "'s " + word_list(counts, "or"));
+    return fuse_count_readable(fuse_device, count, digits, refusal);
 }
 
 // A file of a longer part (an ATF22V10's power-down fuse read as a
@@ -129,7 +114,7 @@ void read_device_map(const char* name, int32_t length, const std::string& bytes)
 {
     // The longest count the device reads that the file holds.
     int count = -1;
-    for (int one : counts_read(*fuse_device))
+    for (int one : fuse_counts_read(*fuse_device))
         if (one <= length && one > count)
             count = one;
     if (count < 0)

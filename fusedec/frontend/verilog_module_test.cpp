@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_test_names.h"
 #include "devices/test_fuses.h"
 #include "devices/test_small_devices.h"
 
