@@ -25,15 +25,6 @@ namespace {
 
 const char EQUATIONS_NAME[] = "e\"";
 
-bool may_nest_too_deeply(const uint8_t* data, size_t size)
-{
-    int opening_words = 0;
-    for (size_t i = 0; i + 1 < size; ++i)
-        if (data[i] == 'i' && data[i + 1] == 'f')
-            ++opening_words;
-    return opening_words > COND_LIMIT;
-}
-
 }  // namespace
 
 // The hook of this target: the equations' pragmas carry nothing.

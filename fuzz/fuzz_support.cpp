@@ -1,5 +1,6 @@
 // Scratch directory and file helpers of the fuzz targets.
 #include "fuzz/fuzz_support.h"
+#include "fusedec/preproc/pp_limits.h"
 
 #include <cerrno>
 #include <csignal>
@@ -174,6 +175,15 @@ std::string read_file(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool may_nest_too_deeply(const uint8_t* data, size_t size)
+{
+    int opening_words = 0;
+    for (size_t i = 0; i + 1 < size; ++i)
+        if (data[i] == 'i' && data[i + 1] == 'f')
+            ++opening_words;
+    return opening_words > COND_LIMIT;
 }
 
 void property_failed(const char* what)

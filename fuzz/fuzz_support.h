@@ -38,6 +38,12 @@ void write_scratch_file(const std::string& name, const std::string& bytes);
 // The whole content of a file, or an empty text when it cannot be read.
 std::string read_file(const std::string& name);
 
+// Whether an input may open more conditionals than the preprocessor nests,
+// which ends the process with a fatal message by design: each directive that
+// opens one holds the letters "if", so an input that holds them at most
+// COND_LIMIT times cannot reach the limit.
+bool may_nest_too_deeply(const uint8_t* data, size_t size);
+
 // Ends the process with a message on the error stream, which libFuzzer sees
 // as a crash: for a property of the code under test that does not hold.
 [[noreturn]] void property_failed(const char* what);

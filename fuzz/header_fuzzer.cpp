@@ -22,15 +22,6 @@ namespace {
 
 const char HEADER_NAME[] = "h\"";
 
-bool may_nest_too_deeply(const uint8_t* data, size_t size)
-{
-    int opening_words = 0;
-    for (size_t i = 0; i + 1 < size; ++i)
-        if (data[i] == 'i' && data[i + 1] == 'f')
-            ++opening_words;
-    return opening_words > COND_LIMIT;
-}
-
 // Every piece of program-wide state back to its program-start value.
 void reset_all()
 {
