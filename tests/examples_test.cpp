@@ -63,14 +63,6 @@ std::string example_path(const std::string& name, const std::string& extension)
     return SOURCE_DIR "/examples/" + name + extension;
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // An example's design, read with the names of its header, and the logic its
 // committed JEDEC file puts in effect.
 struct loaded_example {

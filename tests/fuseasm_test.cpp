@@ -34,14 +34,6 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 const std::string JEDCONV = JEDCONV_PATH;
 const std::string EXAMPLES = SOURCE_DIR "/examples";
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 // What jedconv --compare says of two files of the devices named.
 std::string comparison(const std::string& a, const std::string& a_device, const std::string& b,
                        const std::string& b_device, const std::string& dir)

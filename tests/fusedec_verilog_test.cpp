@@ -125,14 +125,6 @@ std::vector<module_port> ports_of(const std::string& text)
     return ports;
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One design: its fuses, the logic the kit reads of them, and its module.
 struct sim_design {
     std::string label;   // "GAL16V8 registered, design 2", for messages

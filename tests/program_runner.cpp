@@ -230,12 +230,17 @@ void scratch_dir::write(const std::string& name, const std::string& bytes) const
         throw std::runtime_error("cannot write " + file(name));
 }
 
-std::string scratch_dir::read(const std::string& name) const
+std::string read_file(const std::string& path)
 {
-    std::ifstream stream(file(name), std::ios::binary);
+    std::ifstream stream(path, std::ios::binary);
     std::ostringstream text;
     text << stream.rdbuf();
     return text.str();
+}
+
+std::string scratch_dir::read(const std::string& name) const
+{
+    return read_file(file(name));
 }
 
 bool scratch_dir::exists(const std::string& name) const

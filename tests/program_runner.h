@@ -40,6 +40,9 @@ struct run_user {
 run_result run_program_as(const run_user& user, const std::string& program, const std::vector<std::string>& args,
                           const std::string& dir);
 
+// The whole content of the file at path, or "" when it cannot be read.
+std::string read_file(const std::string& path);
+
 // size bytes of data that hold every byte value, line ends and Ctrl-Z
 // included, for files whose bytes must come through unchanged.
 std::string data_of(size_t size);

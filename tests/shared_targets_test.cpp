@@ -50,19 +50,6 @@ void write_file(const std::string& path, const std::string& bytes)
     ASSERT_EQ(0, std::fclose(file));
 }
 
-std::string read_file(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, got);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 // An image of 300 bytes of data, as addhead makes it.
 std::string image_of_300_bytes()
 {
