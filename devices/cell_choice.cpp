@@ -45,7 +45,7 @@ std::vector<const device_mode*> modes_simplest_first(const device& dev)
 
 bool enable_fits(enable_kind target, int target_oe, enable_kind wanted, int wanted_oe)
 {
-    if (target == ENABLE_OE_PIN || target == ENABLE_TERM_AND_OE_PIN)
+    if (enable_reads_oe_pin(target))
         return wanted == target && target_oe == wanted_oe;
     return target == wanted ||
            (target == ENABLE_TERM && (wanted == ENABLE_ALWAYS || wanted == ENABLE_TERM_AND_OE_PIN));

@@ -76,6 +76,18 @@ enum enable_kind {
     ENABLE_TERM_AND_OE_PIN,  // while the enable term holds and the PIN_OE pin is low
 };
 
+// Whether a cell enabled so has an enable term of its own.
+inline bool enable_has_term(enable_kind enable)
+{
+    return enable == ENABLE_TERM || enable == ENABLE_TERM_AND_OE_PIN;
+}
+
+// Whether the PIN_OE pin takes part in a cell's enable.
+inline bool enable_reads_oe_pin(enable_kind enable)
+{
+    return enable == ENABLE_OE_PIN || enable == ENABLE_TERM_AND_OE_PIN;
+}
+
 // What a cell's pin shows of its sum (or its register) when driven.
 enum polarity {
     ACTIVE_LOW,   // low while the sum holds

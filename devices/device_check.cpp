@@ -168,7 +168,7 @@ std::string config_error(const device& dev, const device_mode& mode, const outpu
     }
     if (has_register(how) && how.clock == CLOCK_PIN && !has_pin_role(mode, PIN_CLOCK))
         return "the register's clock is a pin, and the mode has no clock pin";
-    if ((how.enable == ENABLE_OE_PIN || how.enable == ENABLE_TERM_AND_OE_PIN) && !has_pin_role(mode, PIN_OE))
+    if (enable_reads_oe_pin(how.enable) && !has_pin_role(mode, PIN_OE))
         return "the enable is the output-enable pin, and the mode has none";
     if (how.bypass == BYPASS_BY_RESET_AND_PRESET && !(has_term(how, TERM_RESET) && has_term(how, TERM_PRESET)))
         return "the bypass needs reset and preset terms of the cell's own";

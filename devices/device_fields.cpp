@@ -112,7 +112,7 @@ bool has_term(const cell_config& how, cell_term term)
 {
     bool registered = has_register(how);
     switch (term) {
-    case TERM_ENABLE: return how.enable == ENABLE_TERM || how.enable == ENABLE_TERM_AND_OE_PIN;
+    case TERM_ENABLE: return enable_has_term(how.enable);
     case TERM_CLOCK: return registered && how.clock == CLOCK_TERM;
     case TERM_RESET: return registered && how.reset == CONTROL_TERM;
     case TERM_PRESET: return registered && how.preset == CONTROL_TERM;

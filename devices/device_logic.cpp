@@ -342,7 +342,7 @@ std::vector<variable> logic_variables(const device_logic& logic)
                    (cell.enable_row >= 0 && logic.rows[cell.enable_row].kind == PRODUCT_FALSE)) {
             continue;  // the pin is never driven: nothing of the cell shows
         }
-        if (cell.enable == ENABLE_OE_PIN || cell.enable == ENABLE_TERM_AND_OE_PIN)
+        if (enable_reads_oe_pin(cell.enable))
             found.push_back({VARIABLE_PIN, logic.oe_pin});
         add_row(cell.enable_row);
         for (int row : cell.sum_rows)

@@ -29,6 +29,7 @@ using fusekit::devices::device_logic;
 using fusekit::devices::device_mode;
 using fusekit::devices::ENABLE_ALWAYS;
 using fusekit::devices::enable_fits;
+using fusekit::devices::enable_has_term;
 using fusekit::devices::enable_kind;
 using fusekit::devices::ENABLE_NEVER;
 using fusekit::devices::ENABLE_OE_PIN;
@@ -402,10 +403,7 @@ bool configure_cell(mode_fit& fit, const output_cell& cell)
         bool extra_register = out && out->kind == OUTPUT_COMBINATIONAL && !out->has_q && !how.reserved &&
                               how.kind == CELL_COMBINATIONAL && has_register(how);
         int rank = out ? (reads_as_written(fit, cell, how, out) ? 0 : 4) + (exact ? 0 : 2) + (extra_register ? 1 : 0)
-                       : (how.enable == ENABLE_NEVER || how.enable == ENABLE_TERM ||
-                                  how.enable == ENABLE_TERM_AND_OE_PIN
-                              ? 0
-                              : 2) +
+                       : (how.enable == ENABLE_NEVER || enable_has_term(how.enable) ? 0 : 2) +
                              (how.kind == CELL_COMBINATIONAL ? 0 : 1);
         if (chosen < 0 || rank < chosen_rank) {
             chosen = value;

@@ -13,10 +13,10 @@ using fusekit::devices::cell_config;
 using fusekit::devices::device;
 using fusekit::devices::device_mode;
 using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::enable_has_term;
 using fusekit::devices::ENABLE_NEVER;
 using fusekit::devices::ENABLE_OE_PIN;
 using fusekit::devices::ENABLE_TERM;
-using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
 using fusekit::devices::FEEDBACK_PIN;
 using fusekit::devices::output_cell;
 using fusekit::devices::PIN_POWER;
@@ -109,8 +109,7 @@ bool reads_address_pin(const device_mode& mode, int pin)
     if (!cell)
         return true;
     for (const cell_config* how : configs_of(*cell))
-        if ((how->enable == ENABLE_NEVER || how->enable == ENABLE_TERM || how->enable == ENABLE_TERM_AND_OE_PIN) &&
-            how->feedback == FEEDBACK_PIN)
+        if ((how->enable == ENABLE_NEVER || enable_has_term(how->enable)) && how->feedback == FEEDBACK_PIN)
             return true;
     return false;
 }

@@ -18,8 +18,10 @@ using fusekit::devices::CLOCK_TERM;
 using fusekit::devices::device;
 using fusekit::devices::device_logic;
 using fusekit::devices::ENABLE_ALWAYS;
+using fusekit::devices::enable_has_term;
 using fusekit::devices::ENABLE_NEVER;
 using fusekit::devices::ENABLE_OE_PIN;
+using fusekit::devices::enable_reads_oe_pin;
 using fusekit::devices::ENABLE_TERM;
 using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
 using fusekit::devices::is_register;
@@ -36,16 +38,6 @@ using fusekit::devices::VARIABLE_REGISTER;
 using fusekit::devices::VARIABLE_SUM;
 
 namespace {
-
-bool has_enable_term(const cell_logic& cell)
-{
-    return cell.enable == ENABLE_TERM || cell.enable == ENABLE_TERM_AND_OE_PIN;
-}
-
-bool reads_oe_pin(const cell_logic& cell)
-{
-    return cell.enable == ENABLE_OE_PIN || cell.enable == ENABLE_TERM_AND_OE_PIN;
-}
 
 // What the module does with one pin.
 struct pin_plan {
@@ -192,7 +184,7 @@ struct writer {
     {
         if (cell.enable == ENABLE_NEVER)
             return false;
-        return !has_enable_term(cell) || can_hold(cell.enable_row);
+        return !enable_has_term(cell.enable) || can_hold(cell.enable_row);
     }
 
     bool always_driven(const cell_logic& cell) const
@@ -251,9 +243,9 @@ struct writer {
         for (const cell_logic& cell : logic.cells) {
             if (!can_drive(cell))
                 continue;
-            if (has_enable_term(cell))
+            if (enable_has_term(cell.enable))
                 use(row(cell.enable_row, false), false);
-            if (reads_oe_pin(cell))
+            if (enable_reads_oe_pin(cell.enable))
                 pins[static_cast<size_t>(logic.oe_pin)].read = true;
             if (is_register(cell.kind))
                 use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}}, false);
@@ -270,7 +262,7 @@ struct writer {
             }
             if (v.kind == VARIABLE_PIN) {
                 // A pin's level at the edge: its enable and its value then.
-                if (has_enable_term(cell))
+                if (enable_has_term(cell.enable))
                     use(row(cell.enable_row, true), true);
                 if (is_register(cell.kind))
                     use({PRODUCT_TERM, {{{VARIABLE_REGISTER, cell.pin}, false}}}, false);
@@ -303,7 +295,7 @@ struct writer {
 
     bool never_driven_at_edge(const cell_logic& cell) const
     {
-        return has_enable_term(cell) && row(cell.enable_row, true).kind == PRODUCT_FALSE;
+        return enable_has_term(cell.enable) && row(cell.enable_row, true).kind == PRODUCT_FALSE;
     }
 
     // Whether a variable, read at the edge, stands otherwise than at its
@@ -348,7 +340,7 @@ struct writer {
                 // A pin whose enable never holds with the clock low shows the
                 // board's level before the edge: the module reads the pin.
                 bool level = request.inout && plan.driven && !never_driven_at_edge(cell) &&
-                             ((has_enable_term(cell) && reads(cell.enable_row)) ||
+                             ((enable_has_term(cell.enable) && reads(cell.enable_row)) ||
                               (!is_register(cell.kind) && pins[static_cast<size_t>(cell.pin)].sum_reads_clock));
                 if (sum != plan.sum_reads_clock || level != plan.level_reads_clock)
                     changed = true;
