@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "fusedec/preproc/text_helpers.h"
@@ -184,4 +185,20 @@ int32_t str_to_long(const char* text, const char** end, int base)
     if (negative)
         return magnitude > INT64_C(2147483648) ? INT32_MIN : static_cast<int32_t>(-magnitude);
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
+}
+
+void* take_huge_block(size_t size)
+{
+    if (size < HUGE_PAGE)
+        return check_mem(std::malloc(size));
+    // aligned_alloc takes a size that is a multiple of the alignment. The
+    // room past size is never written; it takes memory only in a huge page
+    // the block's own bytes share.
+    const size_t rounded = (size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    void* const block = check_mem(std::aligned_alloc(HUGE_PAGE, rounded));
+#ifdef MADV_HUGEPAGE
+    // Only a hint: where it is refused the block has ordinary pages.
+    madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+    return block;
 }

@@ -1,6 +1,7 @@
 // The few services of the host that fusedec relies on, with the behaviour its
 // file formats and messages were made for: text files read with CRLF as LF,
-// directories that never open as files, and 32-bit number conversion.
+// directories that never open as files, 32-bit number conversion, and memory
+// for the large blocks a big header makes.
 #pragma once
 
 #include <cstddef>
@@ -57,3 +58,14 @@ int32_t file_length(FILE* stream);
 // -2147483648. Base 0 knows only the classic forms (0x or 0X hexadecimal,
 // leading 0 octal, else decimal); base 10 reads decimal only.
 int32_t str_to_long(const char* text, const char** end, int base);
+
+// The size of the huge pages a block from take_huge_block is aligned to.
+constexpr size_t HUGE_PAGE = size_t{1} << 21;
+
+// A block of size bytes, given back with std::free; a failed allocation is
+// the fatal "Out of memory" of check_mem. A block of HUGE_PAGE bytes or more
+// starts on a huge page and, where the host backs memory with huge pages on
+// request, is asked to be: reads all over a large block (a lookup waiting for
+// one record after another) then miss the cache of address translations far
+// less, and the kernel faults one page in where it would fault 512.
+void* take_huge_block(size_t size);

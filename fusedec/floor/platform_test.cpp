@@ -1,6 +1,7 @@
 // Tests of the platform layer: CRLF read as LF with the end-of-file indicator
 // left to the reads that meet the end, directories that never open, the file
-// length clamped to 32 bits, and str_to_long on a 32-bit long.
+// length clamped to 32 bits, str_to_long on a 32-bit long, and the blocks
+// that start on huge pages.
 #include "fusedec/floor/platform.h"
 
 #include <gtest/gtest.h>
@@ -399,3 +400,18 @@ TEST(StrToLong, ClampsToSigned32BitsAndKnowsOnlyTheClassicBases)
 }
 
 }  // namespace
+
+TEST(TakeHugeBlock, ABlockOfAHugePageOrMoreStartsOnOneAndHoldsItsSize)
+{
+    for (const size_t size : {size_t{1}, size_t{4096}, HUGE_PAGE - 1, HUGE_PAGE, HUGE_PAGE + 1, 3 * HUGE_PAGE}) {
+        char* const block = static_cast<char*>(take_huge_block(size));
+        ASSERT_NE(block, nullptr) << size;
+        if (size >= HUGE_PAGE) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % HUGE_PAGE, 0u) << size;
+        }
+        // Every byte asked for is there (the address sanitizer checks).
+        std::memset(block, 0xA5, size);
+        EXPECT_EQ(block[size - 1], static_cast<char>(0xA5)) << size;
+        std::free(block);
+    }
+}

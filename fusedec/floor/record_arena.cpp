@@ -41,7 +41,7 @@ bool holds(const chunk& c, const void* block)
 
 char* new_chunk(size_t size)
 {
-    char* const start = check_mem(static_cast<char*>(std::malloc(size)));
+    char* const start = static_cast<char*>(take_huge_block(size));
     // What is not handed out stays out of bounds to the address sanitizer.
     poison_memory(start, size);
     return start;
