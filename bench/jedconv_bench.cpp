@@ -52,7 +52,7 @@ namespace {
 
 // Every row of the design live: eight distinct array inputs a row, each in a
 // random form. A device of one mode (a PAL16R4, a PAL22V10) has its cells'
-// config fuses in turns (a 22V10's cells registered and combinatorial) and
+// config fuses in turns (a 22V10's cells registered and combinational) and
 // its polarity fuses random; a GAL16V8's cells stay at its mode's first
 // setting (registered).
 std::vector<uint8_t> largest_design(const device& dev, const std::string& mode_name)

@@ -17,7 +17,7 @@ const device_family& ampal18p8_family()
             .columns = 36,
             .top_pin = 19,
             .rows_per_cell = 9,
-            .combinatorial = {"IIIIIIIIIPIBBBBBBBBP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11, 19, 12}},
+            .combinational = {"IIIIIIIIIPIBBBBBBBBP", {2, 1, 3, 18, 4, 17, 5, 16, 6, 15, 7, 14, 8, 13, 9, 11, 19, 12}},
         },
         {{.name = "AMPAL18P8", .polarity_fuses = true, .default_for_count = true}});
     return family;

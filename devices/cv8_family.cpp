@@ -1,5 +1,5 @@
 // The 18CV8: eight macrocells, each of which its four fuses make a register
-// or a combinatorial output, active high or low, read back from the
+// or a combinational output, active high or low, read back from the
 // register, from the sum or from the pin.
 //
 // The file has 74 rows of 36 columns: rows 0 to 63 the cells' sums, eight
@@ -9,8 +9,8 @@
 //
 // After the array four fuses per cell from pin 19, A to D. A 0 makes the
 // output active high, 1 active low, applied after the register. B 0 makes it
-// combinatorial, 1 a register clocked by pin 1. C and D choose what the array
-// reads back: 0 0 the register's Q (a combinatorial cell keeps a register
+// combinational, 1 a register clocked by pin 1. C and D choose what the array
+// reads back: 0 0 the register's Q (a combinational cell keeps a register
 // for it, clocked by pin 1), 1 0 the sum itself, 1 1 the pin; 0 1 is
 // reserved. Pin 1 is the clock and also an input of the array, and so is
 // pin 11.

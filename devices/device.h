@@ -109,7 +109,7 @@ enum feedback_kind {
     // register beside its output, clocked as a registered cell's would be.
     FEEDBACK_REGISTER_Q,
     // The cell's sum itself, before the polarity, whatever the pin does (an
-    // 18CV8's combinatorial feedback).
+    // 18CV8's combinational feedback).
     FEEDBACK_SUM,
 };
 

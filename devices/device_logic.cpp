@@ -60,14 +60,10 @@ static std::string field_name(const device& dev, int fuse)
 // by its field's name and its value.
 static std::string config_setting_text(const device& dev, const output_cell& cell, const std::vector<uint8_t>& fuses)
 {
-    std::string text;
-    for (size_t i = 0; i < cell.config_fuses.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == cell.config_fuses.size() ? " and " : ", ";
-        int fuse = cell.config_fuses[i];
-        text += field_name(dev, fuse) + (blown(fuses, fuse) ? " 1" : " 0");
-    }
-    return text;
+    std::vector<std::string> settings;
+    for (int fuse : cell.config_fuses)
+        settings.push_back(field_name(dev, fuse) + (blown(fuses, fuse) ? " 1" : " 0"));
+    return word_list(settings, "and");
 }
 
 static bool mode_selected(const device_mode& mode, const std::vector<uint8_t>& fuses)
@@ -88,13 +84,10 @@ static std::string reserved_mode_error(const device& dev, const std::vector<uint
             if (std::find(mode_fuses.begin(), mode_fuses.end(), setting.fuse) == mode_fuses.end())
                 mode_fuses.push_back(setting.fuse);
     std::sort(mode_fuses.begin(), mode_fuses.end());
-    std::string text = dev.name + " has ";
-    for (size_t i = 0; i < mode_fuses.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == mode_fuses.size() ? " and " : ", ";
-        text += field_name(dev, mode_fuses[i]) + (blown(fuses, mode_fuses[i]) ? " 1" : " 0");
-    }
-    return text + ", a reserved mode";
+    std::vector<std::string> settings;
+    for (int fuse : mode_fuses)
+        settings.push_back(field_name(dev, fuse) + (blown(fuses, fuse) ? " 1" : " 0"));
+    return dev.name + " has " + word_list(settings, "and") + ", a reserved mode";
 }
 
 static const device_mode* selected_mode(const device& dev, const std::vector<uint8_t>& fuses)

@@ -167,7 +167,7 @@ TEST(DeviceLogic, ModeFusesChooseTheModeAndItsCells)
         int syn, ac0;
         std::vector<int> ac1;
         const char* mode;
-        // Per cell, pins 19 down to 12: C combinatorial, R registered; then
+        // Per cell, pins 19 down to 12: C combinational, R registered; then
         // the enable: A always, N never, T term, O the OE pin.
         const char* cells;
     } cases[] = {
@@ -443,7 +443,7 @@ bool bit(uint64_t word, int s)
 
 // A GAL16V8 in registered mode: pin 19 registered, active high, sum p2 p3 +
 // /r18; pin 18 registered, active low, sum p2 (its other rows disabled, one
-// of them always true); pin 17 combinatorial, active low, enabled by /p3,
+// of them always true); pin 17 combinational, active low, enabled by /p3,
 // sum r19.
 TEST(DeviceLogic, EvaluatesEnablesOutputsAndNextStates)
 {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "devices/cube_logic.h"
+#include "devices/device_words.h"
 
 namespace fusekit::devices {
 
@@ -344,10 +345,7 @@ std::string state_text(const std::vector<variable_level>& state)
             kinds.push_back(levels);
     if (kinds.empty())
         return "in every state";
-    std::string text = "when " + kinds[0];
-    for (size_t i = 1; i < kinds.size(); ++i)
-        text += (i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
-    return text;
+    return "when " + word_list(kinds, "and");
 }
 
 }  // namespace

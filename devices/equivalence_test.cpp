@@ -92,7 +92,7 @@ std::vector<cell_design> counter(const std::string& pin_15_row = "2 ~r14")
 
 // A 22V10 design whose pin 17 holds while all 22 array inputs are 1 (pin
 // 13 at the given literal) and pin 23 on other rows; every cell
-// combinatorial (S1 1), so each I/O pin is read back from its pin.
+// combinational (S1 1), so each I/O pin is read back from its pin.
 std::vector<cell_design> wide_22v10(const std::string& pin_13 = "13")
 {
     std::string all;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"GAL16V8", "registered", counter("2 r14")},
                      "register 15 takes 0 in the PAL16R4 and 1 in the GAL16V8 at the clock when pin 2=1 and register "
                      "14=0"},
-        compare_case{"a register where a combinatorial output was",
+        compare_case{"a register where a combinational output was",
                      {"PAL16R4", "", {{14, 0, 0, "", {"2"}}}},
                      {"PAL16L8", "", {{14, 0, 0, "~11", {"2"}}, {15, 0, 0, "~11", {"false"}}, {16, 0, 0, "~11", {"false"}},
                                       {17, 0, 0, "~11", {"false"}}}},

@@ -3,22 +3,11 @@
 #include "devices/fuse_hint.h"
 
 #include "devices/device_logic.h"
+#include "devices/device_words.h"
 
 namespace fusekit::devices {
 
 namespace {
-
-// "A, B or C"
-std::string either(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == words.size() ? " or " : ", ";
-        text += words[i];
-    }
-    return text;
-}
 
 bool has_row_of(const device_logic& logic, const std::vector<int>& rows, product_kind kind)
 {
@@ -75,9 +64,9 @@ std::string fuse_hint(const std::vector<const device*>& devices, const std::vect
     }
     if (fits.empty() || reasons.empty())
         return "";
-    std::string hint = "the fuses look like " + either(fits) + ":";
+    std::string hint = "the fuses look like " + word_list(fits, "or") + ":";
     for (size_t group = 0; group < reasons.size(); ++group)
-        hint += std::string(group ? ";" : "") + " as a " + either(misfits[group]) + ", " + reasons[group];
+        hint += std::string(group ? ";" : "") + " as a " + word_list(misfits[group], "or") + ", " + reasons[group];
     return hint;
 }
 

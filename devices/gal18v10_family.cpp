@@ -4,7 +4,7 @@
 // an enable term and 8 rows for their sum, 10 for pins 15 and 14. After the
 // array each cell has S0 then S1, cell by cell from pin 19: S1 0 makes the
 // cell a register clocked by pin 1, read back from its /Q, S1 1 a
-// combinatorial output read back from its pin; S0 0 active low, S0 1 active
+// combinational output read back from its pin; S0 0 active low, S0 1 active
 // high. A 64-fuse signature (UES) ends the map. Pin 1 is the clock and also
 // an input of the array. Every register is reset (Q 0) at power-up.
 //

@@ -6,14 +6,14 @@
 //
 // SYN and AC0 choose the mode, and with it what the pins are and which pin
 // each column pair reads:
-//   simple (SYN 1, AC0 0): every cell is a combinatorial output that is
+//   simple (SYN 1, AC0 0): every cell is a combinational output that is
 //     always driven (AC1 0) or never (AC1 1: the pin is an input); the cells
 //     whose pins the array does not read have their own setting for AC1 1.
 //   complex (SYN 1, AC0 1): as a PAL16L8 or PAL20L8, each cell with an
 //     enable term; AC1 must be 1 (AC1 0 is undefined in this mode).
 //   registered (SYN 0, AC0 1): as a PAL16R8 or PAL20R8 where AC1 is 0, a
 //     registered cell clocked by pin 1 and enabled by the output-enable pin
-//     low; where AC1 is 1, a combinatorial cell with an enable term, read
+//     low; where AC1 is 1, a combinational cell with an enable term, read
 //     back from its pin. Every register is reset (Q 0) at power-up.
 // SYN 0 with AC0 0 is reserved. XOR 0 makes a cell active low, 1 active high;
 // the cells' fuses go from the top pin's cell down. A PTD fuse 0 removes its

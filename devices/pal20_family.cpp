@@ -1,7 +1,7 @@
 // The 24-pin PALs with 64 rows of 40 columns: the PAL20L8, PAL20R4, PAL20R6
 // and PAL20R8, the PAL16L8 family's shape with four more inputs.
 //
-// Eight cells of eight rows each drive pins 22 down to 15. A combinatorial
+// Eight cells of eight rows each drive pins 22 down to 15. A combinational
 // cell's first row is its enable term; a registered cell uses all eight rows
 // for its sum, takes the sum at the rising edge of pin 1 and drives its pin
 // while pin 13 is low. The registered cells sit in the middle (pins 17-20,
@@ -22,7 +22,7 @@ const device_family& pal20_family()
             .columns = 40,
             .top_pin = 22,
             .rows_per_cell = 8,
-            .combinatorial = {"IIIIIIIIIIIPIIOBBBBBBOIP",
+            .combinational = {"IIIIIIIIIIIPIIOBBBBBBOIP",
                               {2, 1, 3, 23, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 14, 11, 13}},
             .registered = {"CIIIIIIIIIIPEIBBBBBBBBIP",
                            {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},

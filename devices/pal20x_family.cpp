@@ -1,7 +1,7 @@
 // The 24-pin PALs with 40 rows of 40 columns and ten outputs: the PAL20L10,
 // and the PAL20X4, PAL20X8 and PAL20X10 with XOR registers.
 //
-// Ten cells of four rows each drive pins 23 down to 14. A combinatorial
+// Ten cells of four rows each drive pins 23 down to 14. A combinational
 // cell's first row is its enable term and its other three rows its sum. An
 // XOR register takes, at the rising edge of pin 1, the XOR of two sums of two
 // rows each (the cell's first two rows and its last two) and drives its pin
@@ -22,7 +22,7 @@ const device_family& pal20x_family()
             .columns = 40,
             .top_pin = 23,
             .rows_per_cell = 4,
-            .combinatorial = {"IIIIIIIIIIIPIOBBBBBBBBOP",
+            .combinational = {"IIIIIIIIIIIPIOBBBBBBBBOP",
                               {2, 1, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 13}},
             .registered = {"CIIIIIIIIIIPEBBBBBBBBBBP",
                            {2, 23, 3, 22, 4, 21, 5, 20, 6, 19, 7, 18, 8, 17, 9, 16, 10, 15, 11, 14}},

@@ -6,7 +6,7 @@
 // enable term and then 8, 10, 12, 14, 16, 16, 14, 12, 10 and 8 rows for its
 // sum. After the array each cell has two fuses, S0 then S1, cell by cell from
 // pin 23: S1 0 makes the cell a register clocked by pin 1, read back from its
-// /Q, S1 1 a combinatorial output read back from its pin; S0 0 makes the
+// /Q, S1 1 a combinational output read back from its pin; S0 0 makes the
 // output active low, S0 1 active high. Pin 1 is the clock and also an input
 // of the array, which reads the eleven input pins and the ten I/O pins,
 // interleaved. Every register is reset (Q 0) at power-up.

@@ -8,7 +8,7 @@ namespace fusekit::devices {
 
 static device pal_part_of(const pal_layout& layout, const pal_part& which)
 {
-    const pinout& pins = which.registers == 0 ? layout.combinatorial : layout.registered;
+    const pinout& pins = which.registers == 0 ? layout.combinational : layout.registered;
     device part = {
         .name = which.name,
         .pin_count = static_cast<int>(std::strlen(pins.pins)),

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "devices/cell_choice.h"
+#include "devices/device_words.h"
 #include "minimize/minimize.h"
 
 using fusekit::devices::ACTIVE_HIGH;
@@ -58,6 +59,7 @@ using fusekit::devices::variable_kind;
 using fusekit::devices::VARIABLE_PIN;
 using fusekit::devices::VARIABLE_REGISTER;
 using fusekit::devices::VARIABLE_SUM;
+using fusekit::devices::word_list;
 
 using fusekit::minimize::minimize_cover;
 using fusekit::minimize::minimize_options;
@@ -701,15 +703,17 @@ bool fit_design(const device& dev, const design& plan, const std::string& mode, 
             return false;
     }
     std::vector<const device_mode*> modes;
-    std::string names;
     for (const device_mode* one : modes_simplest_first(dev)) {
         if (mode.empty() || one->name == mode)
             modes.push_back(one);
     }
-    for (const device_mode& one : dev.modes)
-        names += (names.empty() ? "" : &one == &dev.modes.back() ? " and " : ", ") + one.name;
-    if (modes.empty())
-        return failed(error, "the " + dev.name + " has no mode '" + mode + "': its modes are " + names);
+    if (modes.empty()) {
+        std::vector<std::string> names;
+        for (const device_mode& one : dev.modes)
+            names.push_back(one.name);
+        return failed(error,
+                      "the " + dev.name + " has no mode '" + mode + "': its modes are " + word_list(names, "and"));
+    }
 
     bool fitted = false;
     std::vector<uint8_t> best;
