@@ -8,6 +8,7 @@
 #include "devices/device_test_names.h"
 #include "devices/test_fuses.h"
 #include "devices/device_lines.h"
+#include "jedec/fuse_map.h"
 #include "jedec/jedec_write.h"
 #include "devices/test_checks.h"
 
@@ -41,10 +42,7 @@ std::string replacement_file(const device_file& source, void (*change)(std::vect
     std::string text;
     problems warnings;
     problem error;
-    std::string map(source.fuses.size(), '\0');
-    for (size_t i = 0; i < map.size(); ++i)
-        map[i] = static_cast<char>(source.fuses[i] ? 0 : 1);
-    EXPECT_TRUE(convert(map, source.dev, true, &text, &warnings, &error)) << error.what;
+    EXPECT_TRUE(convert(jedec::map_of_fuses(source.fuses), source.dev, true, &text, &warnings, &error)) << error.what;
     device_file written;
     EXPECT_TRUE(read_device_file(text, &named_device("GAL16V8"), &written, &warnings, &error)) << error.what;
     change(&written.fuses);

@@ -11,6 +11,7 @@
 #include "devices/device_test_names.h"
 #include "devices/test_device_cases.h"
 #include "devices/test_fuses.h"
+#include "jedec/fuse_map.h"
 #include "tests/jedutil_peer.h"
 #include "tests/jedutil_view.h"
 #include "tests/program_runner.h"
@@ -36,6 +37,7 @@ using fusekit::devices::put_row;
 using fusekit::devices::randomly_configured;
 using fusekit::devices::variable;
 using fusekit::devices::VARIABLE_PIN;
+using fusekit::jedec::map_of_fuses;
 
 namespace {
 
@@ -198,10 +200,7 @@ TEST_P(ReplacementWithJedutil, ShowsTheLogicOfTheSource)
     const device_mode& mode = named_mode(dev, GetParam().mode);
     for (int design = 0; design < 6; ++design) {
         std::vector<uint8_t> fuses = viewable_design(dev, mode, random);
-        std::string map(fuses.size(), '\0');
-        for (size_t i = 0; i < fuses.size(); ++i)
-            map[i] = static_cast<char>(fuses[i] ? 0 : 1);
-        dir.write("source.bin", map);
+        dir.write("source.bin", map_of_fuses(fuses));
         ASSERT_EQ(0, run_program(JEDCONV, {"--device=" + dev.name, "source.bin", "source.jed"}, dir.path()).status);
         run_result to_gal = run_program(JEDCONV, {"--device=" + dev.name, "-g", "source.jed", "gal.jed"}, dir.path());
         ASSERT_EQ(0, to_gal.status) << to_gal.errors;
