@@ -2,12 +2,12 @@
 // the manual stays exact as devices are added: the table between the marks
 // in man/fusedec.1.in must be the one made here from every description. On
 // a difference the test prints the table to put there.
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
 #include "devices/device.h"
+#include "tests/program_runner.h"
 
 using fusekit::devices::all_devices;
 using fusekit::devices::CELL_COMBINATIONAL;
@@ -82,18 +82,9 @@ std::string devices_table()
 
 std::string manual_table()
 {
-    std::ifstream page(SOURCE_DIR "/man/fusedec.1.in");
-    std::string line, table;
-    bool inside = false;
-    while (std::getline(page, line)) {
-        if (line == ".\\\" The table of devices ends here.")
-            inside = false;
-        if (inside)
-            table += line + "\n";
-        if (line == ".\\\" The table of devices begins here, made by tests/fusedec_device_manual_test.cpp.")
-            inside = true;
-    }
-    return table;
+    return lines_between(SOURCE_DIR "/man/fusedec.1.in",
+                         ".\\\" The table of devices begins here, made by tests/fusedec_device_manual_test.cpp.",
+                         ".\\\" The table of devices ends here.");
 }
 
 TEST(FusedecManual, TheDeviceTableIsTheDescriptions)

@@ -2,12 +2,12 @@
 // names every device under the GAL that -g writes for it as devices are
 // added: the table between the marks in man/jedconv.1.in must be the one
 // made here. On a difference the test prints the table to put there.
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "devices/device.h"
+#include "tests/program_runner.h"
 
 using fusekit::devices::all_devices;
 using fusekit::devices::device;
@@ -48,18 +48,9 @@ std::string replacements_table()
 
 std::string manual_table()
 {
-    std::ifstream page(SOURCE_DIR "/man/jedconv.1.in");
-    std::string line, table;
-    bool inside = false;
-    while (std::getline(page, line)) {
-        if (line == ".\\\" The table of replacements ends here.")
-            inside = false;
-        if (inside)
-            table += line + "\n";
-        if (line == ".\\\" The table of replacements begins here, made by tests/jedconv_manual_test.cpp.")
-            inside = true;
-    }
-    return table;
+    return lines_between(SOURCE_DIR "/man/jedconv.1.in",
+                         ".\\\" The table of replacements begins here, made by tests/jedconv_manual_test.cpp.",
+                         ".\\\" The table of replacements ends here.");
 }
 
 TEST(JedconvManual, TheReplacementTableIsTheDescriptions)

@@ -238,6 +238,22 @@ std::string read_file(const std::string& path)
     return text.str();
 }
 
+std::string lines_between(const std::string& path, const std::string& begin, const std::string& end)
+{
+    std::istringstream text(read_file(path));
+    std::string line, lines;
+    bool inside = false;
+    while (std::getline(text, line)) {
+        if (line == end)
+            inside = false;
+        if (inside)
+            lines += line + "\n";
+        if (line == begin)
+            inside = true;
+    }
+    return lines;
+}
+
 std::string scratch_dir::read(const std::string& name) const
 {
     return read_file(file(name));

@@ -43,6 +43,11 @@ run_result run_program_as(const run_user& user, const std::string& program, cons
 // The whole content of the file at path, or "" when it cannot be read.
 std::string read_file(const std::string& path);
 
+// The lines of the file at path between the line begin and the line end,
+// each with its "\n": a part of a file that a test makes, as a manual page's
+// table between its marks.
+std::string lines_between(const std::string& path, const std::string& begin, const std::string& end);
+
 // size bytes of data that hold every byte value, line ends and Ctrl-Z
 // included, for files whose bytes must come through unchanged.
 std::string data_of(size_t size);
