@@ -4,8 +4,6 @@
 #include "fusedec/frontend/rom_equations.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 
 #include "fusedec/frontend/device_pins.h"
 #include "fusedec/frontend/diagnostics.h"
@@ -45,25 +43,6 @@ int lowest_bit(uint64_t word)
     while (!(word >> bit & 1))
         ++bit;
     return bit;
-}
-
-std::string hex_address(uint64_t address)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%" PRIX64, address);
-    return text;
-}
-
-uint64_t address_count(const rom_tables& tables)
-{
-    return uint64_t{1} << tables.address_lines;
-}
-
-// The bits of a plane's word that are addresses of the reading.
-uint64_t used_bits(const rom_tables& tables)
-{
-    const uint64_t addresses = address_count(tables);
-    return addresses >= 64 ? ~uint64_t{0} : (uint64_t{1} << addresses) - 1;
 }
 
 // Bit j of the mask is set where address line i (below 6) is 1 in the j-th
@@ -110,7 +89,7 @@ sop_cube driven_cube(const rom_tables& tables, const rom_line& line, uint64_t* d
     uint64_t count = 0;
     const int lines = tables.address_lines;
     for (size_t w = 0; w < line.driven.size(); ++w) {
-        const uint64_t driven = line.driven[w] & used_bits(tables);
+        const uint64_t driven = line.driven[w] & rom_used_bits(tables);
         if (!driven)
             continue;
         count += static_cast<uint64_t>(bits_set(driven));
@@ -143,7 +122,7 @@ sop_cube driven_cube(const rom_tables& tables, const rom_line& line, uint64_t* d
 uint64_t first_undriven_in(const rom_tables& tables, const rom_line& line, const sop_cube& cube)
 {
     for (size_t w = 0; w < line.driven.size(); ++w) {
-        const uint64_t missing = cube_word(cube, w) & ~line.driven[w] & used_bits(tables);
+        const uint64_t missing = cube_word(cube, w) & ~line.driven[w] & rom_used_bits(tables);
         if (missing)
             return w * 64 + static_cast<uint64_t>(lowest_bit(missing));
     }
@@ -153,7 +132,7 @@ uint64_t first_undriven_in(const rom_tables& tables, const rom_line& line, const
 function_table table_of_line(const rom_tables& tables, const rom_line& line)
 {
     function_table f = table_of_zeros(tables.address_lines);
-    const uint64_t used = used_bits(tables);
+    const uint64_t used = rom_used_bits(tables);
     for (size_t w = 0; w < f.on.size(); ++w) {
         f.on[w] = line.high[w] & line.driven[w] & used;
         f.dc[w] = ~line.driven[w] & used;
@@ -195,7 +174,7 @@ std::string find_rom_equations(const rom_wiring& wiring, const rom_plan& plan, c
         }
         if (!exact)
             return "pin " + std::to_string(cell.pin) + " is driven at addresses that no one enable term gives: " +
-                   "not at " + hex_address(first_undriven_in(tables, line, logic.enable)) +
+                   "not at " + rom_hex_address(first_undriven_in(tables, line, logic.enable)) +
                    ", which lies between addresses where it is";
 
         const function_table f = table_of_line(tables, line);
@@ -239,7 +218,7 @@ std::string find_rom_equations(const rom_wiring& wiring, const rom_plan& plan, c
 std::string prove_rom_equations(const rom_wiring& wiring, const rom_tables& tables,
                                 const std::vector<rom_pin_logic>& pins)
 {
-    const uint64_t used = used_bits(tables);
+    const uint64_t used = rom_used_bits(tables);
     for (size_t d = 0; d < pins.size(); ++d) {
         const rom_pin_logic& logic = pins[d];
         const rom_line& line = tables.lines[d];
@@ -254,7 +233,7 @@ std::string prove_rom_equations(const rom_wiring& wiring, const rom_tables& tabl
             }
             if (wrong)
                 return "the equations of pin " + std::to_string(wiring.data_pins[d]) + " differ from the reading at " +
-                       hex_address(w * 64 + static_cast<uint64_t>(lowest_bit(wrong)));
+                       rom_hex_address(w * 64 + static_cast<uint64_t>(lowest_bit(wrong)));
         }
     }
     return "";

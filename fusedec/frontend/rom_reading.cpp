@@ -15,19 +15,25 @@ int rom_word_bytes(int data_lines)
     return (data_lines + 7) / 8;
 }
 
+uint64_t rom_used_bits(const rom_tables& tables)
+{
+    const uint64_t addresses = uint64_t{1} << tables.address_lines;
+    return addresses >= 64 ? ~uint64_t{0} : (uint64_t{1} << addresses) - 1;
+}
+
+std::string rom_hex_address(uint64_t address)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%" PRIX64, address);
+    return text;
+}
+
 namespace {
 
 struct file_closer {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 using open_file = std::unique_ptr<FILE, file_closer>;
-
-std::string hex_address(uint64_t address)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%" PRIX64, address);
-    return text;
-}
 
 // Opens an image and checks its length against the wiring's.
 std::string open_image(const char* name, uint64_t expected, open_file* file)
@@ -99,7 +105,7 @@ std::string read_rom_tables(const char* high_name, const char* low_name, int add
                 const bool pulled_high = (high_word[d / 8] >> (d % 8)) & 1;
                 const bool pulled_low = (low_word[d / 8] >> (d % 8)) & 1;
                 if (!pulled_high && pulled_low)
-                    return "At address " + hex_address(address) + ", data line D" + std::to_string(d) +
+                    return "At address " + rom_hex_address(address) + ", data line D" + std::to_string(d) +
                            " reads 0 pulled high and 1 pulled low, which no output gives";
                 rom_line& line = tables->lines[static_cast<size_t>(d)];
                 if (pulled_high)
@@ -121,8 +127,7 @@ std::string read_rom_tables(const char* high_name, const char* low_name, int add
 
 bool rom_has_undriven(const rom_tables& tables)
 {
-    const uint64_t addresses = uint64_t{1} << tables.address_lines;
-    const uint64_t used = addresses >= 64 ? ~uint64_t{0} : (uint64_t{1} << addresses) - 1;
+    const uint64_t used = rom_used_bits(tables);
     for (const rom_line& line : tables.lines)
         for (uint64_t word : line.driven)
             if ((word & used) != used)

@@ -41,3 +41,10 @@ std::string read_rom_tables(const char* high_name, const char* low_name, int add
 
 // Whether any line of the tables is left undriven at some address.
 bool rom_has_undriven(const rom_tables& tables);
+
+// The bits of a plane's word that are addresses of the reading: all 64, or
+// the low ones of a reading of fewer addresses.
+uint64_t rom_used_bits(const rom_tables& tables);
+
+// An address as the messages give it: "0x1F".
+std::string rom_hex_address(uint64_t address);
