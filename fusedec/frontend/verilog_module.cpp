@@ -386,23 +386,8 @@ struct writer {
     // the array reads those from outside the module.
     void find_sum_loops()
     {
-        for (size_t p = 1; p < pins.size(); ++p) {
-            if (!pins[p].sum_read)
-                continue;
-            std::vector<bool> seen(pins.size());
-            std::vector<int> to_visit = sums_read_by(static_cast<int>(p));
-            while (!to_visit.empty() && !pins[p].sum_looped) {
-                int next = to_visit.back();
-                to_visit.pop_back();
-                if (next == static_cast<int>(p))
-                    pins[p].sum_looped = true;
-                if (seen[static_cast<size_t>(next)])
-                    continue;
-                seen[static_cast<size_t>(next)] = true;
-                for (int more : sums_read_by(next))
-                    to_visit.push_back(more);
-            }
-        }
+        for (size_t p = 1; p < pins.size(); ++p)
+            pins[p].sum_looped = pins[p].sum_read && in_sum_loop(static_cast<int>(p));
     }
 
     static bool has_sum_wire(const pin_plan& plan) { return plan.sum_read || plan.sum_wired; }
