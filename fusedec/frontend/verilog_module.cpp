@@ -794,22 +794,33 @@ struct writer {
                 ";\n";
     }
 
+    // The level the cell drives onto the pin: its register, or its sum (the
+    // sum's wire where it has one) through the polarity, complemented for a
+    // pin that shows the complement. At the edge a sum that reads the clock
+    // pin is taken as it stood before the edge.
+    sum_text driven_level(const pin_plan& plan, bool edge) const
+    {
+        const cell_logic& cell = *plan.cell;
+        const pin_plan& own = pins[static_cast<size_t>(cell.pin)];
+        const bool registered = is_register(cell.kind);
+        sum_text value = registered                    ? expression_sum(own.register_name)
+                         : edge && own.sum_reads_clock ? expression_sum(own.sum_edge_name)
+                         : has_sum_wire(own)           ? expression_sum(own.sum_name)
+                                                       : raw_sum(cell, false, "        ");
+        if (!registered && cell.shown == ACTIVE_LOW)
+            value = complement(value);
+        if (plan.complemented)
+            value = complement(value);
+        return value;
+    }
+
     // The level of an inout pin as the registers see it at the edge: where
     // its enable held with the clock low, the level the module drove, else
     // the level on the pin.
     void write_level_at_edge(const pin_plan& plan)
     {
-        const cell_logic& cell = *plan.cell;
-        const pin_plan& own = pins[static_cast<size_t>(cell.pin)];
-        sum_text value = is_register(cell.kind)   ? expression_sum(own.register_name)
-                         : own.sum_reads_clock    ? expression_sum(own.sum_edge_name)
-                         : has_sum_wire(own)      ? expression_sum(own.sum_name)
-                                                  : raw_sum(cell, false, "        ");
-        if (!is_register(cell.kind) && cell.shown == ACTIVE_LOW)
-            value = complement(value);
-        if (plan.complemented)
-            value = complement(value);
-        sum_text enable = enable_expression(cell, true);
+        const sum_text value = driven_level(plan, true);
+        sum_text enable = enable_expression(*plan.cell, true);
         text += "    assign " + plan.edge_name + " = ";
         if (enable.constant)
             text += (enable.value ? render(value) : plan.name) + ";\n";
@@ -840,14 +851,7 @@ struct writer {
                 text += "    assign " + plan.enable_name + " = " + render(enable_expression(cell)) + ";\n";
             return;
         }
-        const pin_plan& own = pins[static_cast<size_t>(cell.pin)];
-        sum_text value = registered        ? expression_sum(own.register_name)
-                         : has_sum_wire(own) ? expression_sum(own.sum_name)
-                                           : raw_sum(cell, false, "        ");
-        if (!registered && cell.shown == ACTIVE_LOW)
-            value = complement(value);
-        if (plan.complemented)
-            value = complement(value);
+        const sum_text value = driven_level(plan, false);
         if (is_inout(plan)) {
             text += "    assign " + plan.name + " = " +
                     (plan.always ? render(value)
