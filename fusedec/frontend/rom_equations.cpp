@@ -17,6 +17,7 @@ using fusekit::devices::ENABLE_OE_PIN;
 using fusekit::devices::ENABLE_TERM;
 using fusekit::devices::output_cell;
 using fusekit::devices::PIN_OE;
+using fusekit::devices::pin_with_role;
 using fusekit::devices::polarity;
 
 using fusekit::problem;
@@ -160,9 +161,7 @@ std::string find_rom_equations(const rom_wiring& wiring, const rom_plan& plan, c
         logic.pin = cell.pin;
         logic.enable_term = cell.config->enable == ENABLE_TERM;
         if (cell.config->enable == ENABLE_OE_PIN)
-            for (size_t p = 0; p < plan.mode->pins.size(); ++p)
-                if (plan.mode->pins[p] == PIN_OE)
-                    logic.oe_pin = static_cast<int>(p + 1);
+            logic.oe_pin = pin_with_role(*plan.mode, PIN_OE);
         logic.sum_rows = cell.sum_rows;
         uint64_t driven = 0;
         bool exact = false;
