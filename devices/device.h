@@ -302,6 +302,9 @@ int config_index(const output_cell& cell, const std::vector<uint8_t>& fuses);
 // Sets the cell's config fuses to choose cell.configs[index].
 void set_config_index(const output_cell& cell, int index, std::vector<uint8_t>* fuses);
 
+// The field of dev.fields that holds a fuse, or null where none does.
+const fuse_field* field_of(const device& dev, int fuse);
+
 // The fuse of the AND array's row, column 0, and the fuses from it to the
 // next row's of its run (its columns, and what is laid out with them).
 int row_fuse(const device& dev, int row);

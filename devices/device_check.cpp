@@ -47,15 +47,6 @@ struct fuse_owners {
     }
 };
 
-// The field that holds a fuse, or null.
-const fuse_field* field_of(const device& dev, int fuse)
-{
-    for (const fuse_field& field : dev.fields)
-        if (fuse >= field.first && fuse < field.first + field.count)
-            return &field;
-    return nullptr;
-}
-
 // The fuses a device lays out: the AND array, then fields that cover the
 // rest, and the OR array's fuses within fields.
 std::string layout_error(const device& dev)

@@ -69,6 +69,14 @@ void set_config_index(const output_cell& cell, int index, std::vector<uint8_t>* 
         (*fuses)[static_cast<size_t>(cell.config_fuses[i])] = static_cast<uint8_t>((index >> i) & 1);
 }
 
+const fuse_field* field_of(const device& dev, int fuse)
+{
+    for (const fuse_field& field : dev.fields)
+        if (fuse >= field.first && fuse < field.first + field.count)
+            return &field;
+    return nullptr;
+}
+
 int row_fuse(const device& dev, int row)
 {
     assert(row >= 0 && row < dev.rows);

@@ -50,10 +50,8 @@ static bool blown(const std::vector<uint8_t>& fuses, int fuse)
 // The name of the field that holds a fuse, for messages ("SYN", "AC1").
 static std::string field_name(const device& dev, int fuse)
 {
-    for (const fuse_field& field : dev.fields)
-        if (fuse >= field.first && fuse < field.first + field.count)
-            return field.name;
-    return "fuse " + std::to_string(fuse);
+    const fuse_field* field = field_of(dev, fuse);
+    return field ? field->name : "fuse " + std::to_string(fuse);
 }
 
 // "AC1 0", or for a cell with more config fuses "S1 1 and S2 0": each fuse
