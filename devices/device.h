@@ -305,6 +305,9 @@ void set_config_index(const output_cell& cell, int index, std::vector<uint8_t>* 
 // The field of dev.fields that holds a fuse, or null where none does.
 const fuse_field* field_of(const device& dev, int fuse);
 
+// The OR array's fuse that joins its term t to its output o.
+int or_array_fuse(const or_array_layout& array, int t, int o);
+
 // The fuse of the AND array's row, column 0, and the fuses from it to the
 // next row's of its run (its columns, and what is laid out with them).
 int row_fuse(const device& dev, int row);

@@ -78,8 +78,7 @@ std::string layout_error(const device& dev)
                    std::to_string(array.first_row + array.terms - 1) + " are not all rows of the array";
         for (int t = 0; t < array.terms; ++t)
             for (int o = 0; o < array.outputs; ++o) {
-                std::string error = owners.claim(array.first_fuse + t * array.term_step + o * array.output_step, 1,
-                                                 "the OR array's", dev.fuse_count);
+                std::string error = owners.claim(or_array_fuse(array, t, o), 1, "the OR array's", dev.fuse_count);
                 if (!error.empty())
                     return "or_array: " + error;
             }
@@ -341,7 +340,7 @@ std::string field_kinds_error(const device& dev)
     const or_array_layout& array = dev.or_array;
     for (int t = 0; t < array.terms; ++t)
         for (int o = 0; o < array.outputs; ++o)
-            read.insert(array.first_fuse + t * array.term_step + o * array.output_step);
+            read.insert(or_array_fuse(array, t, o));
     if (dev.row_disable_first >= 0)
         for (int row = 0; row < dev.rows; ++row)
             read.insert(dev.row_disable_first + row);

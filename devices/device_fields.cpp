@@ -77,6 +77,11 @@ const fuse_field* field_of(const device& dev, int fuse)
     return nullptr;
 }
 
+int or_array_fuse(const or_array_layout& array, int t, int o)
+{
+    return array.first_fuse + t * array.term_step + o * array.output_step;
+}
+
 int row_fuse(const device& dev, int row)
 {
     assert(row >= 0 && row < dev.rows);

@@ -102,7 +102,7 @@ static std::vector<int> joined_terms(const device& dev, int o, const std::vector
     const or_array_layout& array = dev.or_array;
     std::vector<int> rows;
     for (int t = 0; t < array.terms; ++t)
-        if (!blown(fuses, array.first_fuse + t * array.term_step + o * array.output_step))
+        if (!blown(fuses, or_array_fuse(array, t, o)))
             rows.push_back(array.first_row + t);
     return rows;
 }

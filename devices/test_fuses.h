@@ -206,7 +206,7 @@ inline std::vector<uint8_t> random_fuses(const device& dev, const device_mode& m
         for (int t = 0; t < array.terms; ++t) {
             bool join = joined < 7 && random() % 4 == 0;
             joined += join ? 1 : 0;
-            fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] = join ? 0 : 1;
+            fuses[static_cast<size_t>(or_array_fuse(array, t, o))] = join ? 0 : 1;
         }
     }
     return fuses;
