@@ -120,13 +120,8 @@ std::string layout_error(const device& dev)
     return "";
 }
 
-bool has_pin_role(const device_mode& mode, pin_role role)
-{
-    return std::find(mode.pins.begin(), mode.pins.end(), role) != mode.pins.end();
-}
-
 // One configuration of a cell: what it needs is there.
-std::string config_error(const device& dev, const device_mode& mode, const output_cell& cell, const cell_config& how)
+std::string config_error(const device_mode& mode, const output_cell& cell, const cell_config& how)
 {
     if (how.reserved)
         return "";
@@ -156,15 +151,14 @@ std::string config_error(const device& dev, const device_mode& mode, const outpu
     } else if (how.feedback == FEEDBACK_REGISTER || how.feedback == FEEDBACK_REGISTER_QBAR) {
         return "a combinational cell is read back from a register";
     }
-    if (has_register(how) && how.clock == CLOCK_PIN && !has_pin_role(mode, PIN_CLOCK))
+    if (has_register(how) && how.clock == CLOCK_PIN && pin_with_role(mode, PIN_CLOCK) == 0)
         return "the register's clock is a pin, and the mode has no clock pin";
-    if (enable_reads_oe_pin(how.enable) && !has_pin_role(mode, PIN_OE))
+    if (enable_reads_oe_pin(how.enable) && pin_with_role(mode, PIN_OE) == 0)
         return "the enable is the output-enable pin, and the mode has none";
     if (how.bypass == BYPASS_BY_RESET_AND_PRESET && !(has_term(how, TERM_RESET) && has_term(how, TERM_PRESET)))
         return "the bypass needs reset and preset terms of the cell's own";
     if (how.bypass != BYPASS_NEVER && how.feedback != FEEDBACK_PIN && how.feedback != FEEDBACK_NONE)
         return "a register that can be bypassed is read back from the register";
-    (void)dev;
     return "";
 }
 
@@ -263,7 +257,7 @@ std::string mode_error(const device& dev, const device_mode& mode, const std::st
         }
         bool any = false;
         for (size_t i = 0; i < cell.configs.size(); ++i) {
-            std::string error = config_error(dev, mode, cell, cell.configs[i]);
+            std::string error = config_error(mode, cell, cell.configs[i]);
             if (!error.empty())
                 return cell_at + "." + index_text("configs", i) + ": " + error;
             any = any || !cell.configs[i].reserved;
