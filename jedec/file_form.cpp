@@ -9,6 +9,7 @@
 #include "jedec/jedec_read.h"
 #include "jedec/packed_fuses.h"
 #include "jedec/text_encoding.h"
+#include "jedec/text_walk.h"
 
 namespace fusekit::jedec {
 
@@ -17,18 +18,11 @@ const char* const FUSE_FILE_TOO_LARGE =
 
 namespace {
 
-bool is_text_padding(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\x1A';
-}
-
 // Whether text, the padding at its end left out, holds a '*' and no byte 0
 // or 1.
 bool is_jedec_text(const std::string& text)
 {
-    size_t end = text.size();
-    while (end > 0 && is_text_padding(text[end - 1]))
-        --end;
+    size_t end = end_before_padding(text, 0, text.size());
     bool star = false;
     for (size_t i = 0; i < end; ++i) {
         if (text[i] == '\0' || text[i] == '\1')
@@ -44,7 +38,7 @@ bool is_plain_text(const std::string& text)
 {
     for (char c : text) {
         unsigned code = static_cast<unsigned char>(c);
-        if (code < 0x20 && !is_text_padding(c) && c != '\f')
+        if (code < 0x20 && !is_jedec_padding(c) && c != '\f')
             return false;
     }
     return true;

@@ -42,14 +42,6 @@ int hex_value(char c)
     return -1;
 }
 
-// What a writer leaves after its last field or its transmission checksum:
-// line ends and blanks, NUL bytes of a capture's padding, the Ctrl-Z of an
-// old system's end of text.
-bool is_padding(char c)
-{
-    return is_jedec_space(c) || c == '\0' || c == '\x1A';
-}
-
 // Four hex digits at text[at] onward as a number, or -1 when they are not there.
 long hex4_at(const std::string& text, size_t at)
 {
@@ -243,14 +235,6 @@ struct fields_text {
     line_number line = 1;
 };
 
-// The end of text once the padding after its last byte is left out.
-size_t end_before_padding(const std::string& text, size_t begin, size_t end)
-{
-    while (end > begin && is_padding(text[end - 1]))
-        --end;
-    return end;
-}
-
 // Finds the text the fields lie in. A file with an STX has them between it
 // and the ETX after it, whose transmission checksum must match; whatever
 // comes before the STX is passed over, and after the checksum only padding
@@ -284,7 +268,7 @@ bool find_frame(fields_text* frame, problem* error)
                       walk.line);
     if (text.find_first_of(std::string{JEDEC_STX, FIELD_END}, etx + 5) != std::string::npos) {
         size_t after = etx + 5;
-        while (after < text.size() && is_padding(text[after]))
+        while (after < text.size() && is_jedec_padding(text[after]))
             ++after;
         walk.advance_to(after);
         return failed(error, "a second design after the ETX: a file holds one design", walk.line);
