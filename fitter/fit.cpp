@@ -563,10 +563,9 @@ bool fill_shared_row(mode_fit& fit, const device_logic& logic, int row, int cell
 {
     // A register with a term of its own has its line in its own row.
     auto own_row = [&](int pin) {
-        for (const cell_logic& cell : logic.cells)
-            if (cell.pin == pin || cell.complement_pin == pin)
-                return cell.*cell_row >= 0 && cell.*cell_row != row;
-        return false;
+        bool complemented = false;
+        const cell_logic* cell = cell_driving(logic, pin, &complemented);
+        return cell && cell->*cell_row >= 0 && cell->*cell_row != row;
     };
     const design_output* first = nullptr;
     for (const design_output& out : fit.plan.outputs)

@@ -8,6 +8,7 @@
 using fusekit::devices::ACTIVE_HIGH;
 using fusekit::devices::ACTIVE_LOW;
 using fusekit::devices::CELL_COMBINATIONAL;
+using fusekit::devices::cell_driving;
 using fusekit::devices::cell_logic;
 using fusekit::devices::CELL_REGISTERED;
 using fusekit::devices::CELL_XOR_REGISTERED;
@@ -168,10 +169,9 @@ device_logic design_logic(const design& plan, const device_logic& fitted)
     // Whether the fuses give a pin's register a reset or preset term of its
     // own, apart from the rows the registers share.
     auto own_term = [&](int pin, int cell_logic::*row, int shared) {
-        for (const cell_logic& cell : fitted.cells)
-            if (cell.pin == pin || cell.complement_pin == pin)
-                return cell.*row >= 0 && cell.*row != shared;
-        return false;
+        bool complemented = false;
+        const cell_logic* cell = cell_driving(fitted, pin, &complemented);
+        return cell && cell->*row >= 0 && cell->*row != shared;
     };
     // The reset and preset the registers share: the first register's lines
     // that give one (the fitter has made sure that all agree).
