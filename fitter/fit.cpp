@@ -45,6 +45,7 @@ using fusekit::devices::modes_simplest_first;
 using fusekit::devices::or_array_layout;
 using fusekit::devices::output_cell;
 using fusekit::devices::PIN_OE;
+using fusekit::devices::pin_with_role;
 using fusekit::devices::PIN_POWER;
 using fusekit::devices::polarity;
 using fusekit::devices::PRODUCT_FALSE;
@@ -719,11 +720,8 @@ bool fit_design(const device& dev, const design& plan, const std::string& mode, 
     int best_inexact = 0;
     std::string errors;
     for (const device_mode* one : modes) {
-        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "", 0, {}, {}, 0, {},
-                        {},  {},   {}};
-        for (size_t p = 0; p < one->pins.size(); ++p)
-            if (one->pins[p] == PIN_OE)
-                fit.oe_pin = static_cast<int>(p) + 1;
+        mode_fit fit = {dev, plan, *one, dev.modes.size() > 1 ? " in " + one->name + " mode" : "",
+                        pin_with_role(*one, PIN_OE), {}, {}, 0, {}, {}, {}, {}};
         if (!fit_in_mode(fit)) {
             if (modes.size() == 1) {
                 if (error != nullptr)
