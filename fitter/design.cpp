@@ -22,6 +22,17 @@ bool failed_at(problem* error, const source_place& at, std::string what)
     return false;
 }
 
+devices::variable_kind literal_reads(literal_form form, bool registered)
+{
+    switch (form) {
+    case LITERAL_PIN: return devices::VARIABLE_PIN;
+    case LITERAL_Q: return devices::VARIABLE_REGISTER;
+    case LITERAL_SUM: return devices::VARIABLE_SUM;
+    case LITERAL_PLAIN: break;
+    }
+    return registered ? devices::VARIABLE_REGISTER : devices::VARIABLE_PIN;
+}
+
 namespace {
 
 std::vector<std::string> words_of(const std::string& text)

@@ -59,6 +59,10 @@ struct design_literal {
     literal_form form = LITERAL_PLAIN;
 };
 
+// What a literal of the form reads of its pin, where a plain literal reads
+// the register when registered is true and the level on the pin otherwise.
+devices::variable_kind literal_reads(literal_form form, bool registered);
+
 // The right side of one line, and where it was written.
 struct design_term {
     source_place at;

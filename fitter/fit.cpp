@@ -361,15 +361,9 @@ bool reads_as_written(const mode_fit& fit, const output_cell& cell, const cell_c
                                                        : VARIABLE_REGISTER;
     if (how.feedback == FEEDBACK_NONE)
         return false;
-    for (literal_form form : found->second) {
-        variable_kind wanted = form == LITERAL_PIN   ? VARIABLE_PIN
-                               : form == LITERAL_Q   ? VARIABLE_REGISTER
-                               : form == LITERAL_SUM ? VARIABLE_SUM
-                               : registered          ? VARIABLE_REGISTER
-                                                     : VARIABLE_PIN;
-        if (wanted != fed)
+    for (literal_form form : found->second)
+        if (literal_reads(form, registered) != fed)
             return false;
-    }
     return true;
 }
 
@@ -465,13 +459,7 @@ bool fill_row(mode_fit& fit, const device_logic& logic, int row, const design_te
         auto found = fit.lines_of_cell.find(one.pin);
         if (found != fit.lines_of_cell.end() && found->second.kind == OUTPUT_COMBINATIONAL)
             is_register = false;
-        variable var = {is_register ? VARIABLE_REGISTER : VARIABLE_PIN, one.pin};
-        if (one.form == LITERAL_PIN)
-            var.kind = VARIABLE_PIN;
-        else if (one.form == LITERAL_Q)
-            var.kind = VARIABLE_REGISTER;
-        else if (one.form == LITERAL_SUM)
-            var.kind = VARIABLE_SUM;
+        variable var = {literal_reads(one.form, is_register), one.pin};
         size_t input = 0;
         while (input < logic.inputs.size() && logic.inputs[input].var != var)
             ++input;

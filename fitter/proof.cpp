@@ -27,9 +27,6 @@ using fusekit::devices::PRODUCT_FALSE;
 using fusekit::devices::PRODUCT_TRUE;
 using fusekit::devices::read_device_logic;
 using fusekit::devices::variable;
-using fusekit::devices::VARIABLE_PIN;
-using fusekit::devices::VARIABLE_REGISTER;
-using fusekit::devices::VARIABLE_SUM;
 
 namespace fusekit::fitter {
 
@@ -47,14 +44,8 @@ struct literal_reader {
 
     variable of(const design_literal& one) const
     {
-        switch (one.form) {
-        case LITERAL_PIN: return {VARIABLE_PIN, one.pin};
-        case LITERAL_Q: return {VARIABLE_REGISTER, one.pin};
-        case LITERAL_SUM: return {VARIABLE_SUM, one.pin};
-        case LITERAL_PLAIN: break;
-        }
         auto found = registered.find(one.pin);
-        return {found != registered.end() && found->second ? VARIABLE_REGISTER : VARIABLE_PIN, one.pin};
+        return {literal_reads(one.form, found != registered.end() && found->second), one.pin};
     }
 };
 
