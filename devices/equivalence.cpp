@@ -35,13 +35,10 @@ numbering numbering_of(const device_logic& first, const device_logic& second)
     numbering n;
     for (int pin = 1; pin <= first.dev->pin_count; ++pin)
         n.vars.push_back({VARIABLE_PIN, pin});
-    for (const device_logic* logic : {&first, &second}) {
+    // The variables of each device include the register of every cell that has one.
+    for (const device_logic* logic : {&first, &second})
         for (const variable& v : logic_variables(*logic))
             n.vars.push_back(v);
-        for (const cell_logic& cell : logic->cells)
-            if (has_register(cell))
-                n.vars.push_back({VARIABLE_REGISTER, cell.pin});
-    }
     std::sort(n.vars.begin(), n.vars.end());
     n.vars.erase(std::unique(n.vars.begin(), n.vars.end()), n.vars.end());
     if (n.vars.size() > 64)
