@@ -195,6 +195,21 @@ bool differs(const numbering& n, const question& q, difference_kind kind, int pi
     return true;
 }
 
+// Whether f and g, one function of each device, differ in some state; on a
+// difference fills *d with the first such state and each one's value there.
+// Functions of the same normal form are equal: most questions about a
+// replacement are answered so, without a question asked.
+bool functions_differ(const numbering& n, const parity_function& f, const parity_function& g,
+                      difference_kind kind, int pin, logic_difference* d)
+{
+    uint64_t s = 0;
+    if (f == g || !differs(n, {{{difference_of(f, g)}}}, kind, pin, d, &s))
+        return false;
+    d->first = value_in(f, s);
+    d->second = value_in(g, s);
+    return true;
+}
+
 // The register's full level at the clock: the preset's level where it holds.
 bool next_in(const pin_behaviour& out, uint64_t values)
 {
@@ -214,12 +229,8 @@ bool registers_differ(const numbering& n, const device_behaviour& a, const devic
     // Registers clocked by the same pin were compared as the devices' clock
     // pins; a clock term is compared as the level of the clock.
     bool pin_clocks = x.register_cell->clock == CLOCK_PIN && y.register_cell->clock == CLOCK_PIN;
-    if (!pin_clocks && !(x.clock == y.clock) &&
-        differs(n, {{{difference_of(x.clock, y.clock)}}}, DIFFERENT_CLOCK, pin, d, &s)) {
-        d->first = value_in(x.clock, s);
-        d->second = value_in(y.clock, s);
+    if (!pin_clocks && functions_differ(n, x.clock, y.clock, DIFFERENT_CLOCK, pin, d))
         return true;
-    }
     // The next state is the preset's level where a preset holds, else the sum's.
     bool x_preset = level_after_preset(*x.register_cell);
     bool y_preset = level_after_preset(*y.register_cell);
@@ -249,12 +260,8 @@ bool registers_differ(const numbering& n, const device_behaviour& a, const devic
                   DIFFERENT_RESET, DIFFERENT_RESET_LEVEL},
           at_once{x.async_preset, y.async_preset, level_after_preset(*x.register_cell),
                   level_after_preset(*y.register_cell), DIFFERENT_PRESET, DIFFERENT_PRESET_LEVEL}}) {
-        if (!(one.first == one.second) &&
-            differs(n, {{{difference_of(one.first, one.second)}}}, one.kind, pin, d, &s)) {
-            d->first = value_in(one.first, s);
-            d->second = value_in(one.second, s);
+        if (functions_differ(n, one.first, one.second, one.kind, pin, d))
             return true;
-        }
         if (one.first_level != one.second_level && differs(n, {{{one.first, one.second}}}, one.level_kind, pin, d, &s)) {
             d->first = one.first_level;
             d->second = one.second_level;
@@ -269,15 +276,9 @@ bool pins_differ(const numbering& n, const device_behaviour& a, const device_beh
 {
     const pin_behaviour& x = a.pins[static_cast<size_t>(pin)];
     const pin_behaviour& y = b.pins[static_cast<size_t>(pin)];
-    // Functions of the same normal form are equal: most questions about a
-    // replacement are answered so, without a question asked.
-    uint64_t s = 0;
-    if (!(x.enable == y.enable) &&
-        differs(n, {{{difference_of(x.enable, y.enable)}}}, DIFFERENT_ENABLE, pin, d, &s)) {
-        d->first = value_in(x.enable, s);
-        d->second = value_in(y.enable, s);
+    if (functions_differ(n, x.enable, y.enable, DIFFERENT_ENABLE, pin, d))
         return true;
-    }
+    uint64_t s = 0;
     if (!(x.value == y.value) &&
         differs(n, {{{x.enable, difference_of(x.value, y.value)}}}, DIFFERENT_VALUE, pin, d, &s)) {
         d->first = value_in(x.value, s);
