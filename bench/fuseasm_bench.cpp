@@ -8,17 +8,14 @@
 // within twice the conversion's time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
-extern char** environ;
+#include "bench/quiet_run.h"
 
 namespace {
 
@@ -28,27 +25,6 @@ std::string read_file(const std::string& path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
-}
-
-// Runs program once with args in the working directory, its standard output
-// to /dev/null; false when it fails.
-bool run(const std::string& program, std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    std::string name = program;
-    argv.push_back(&name[0]);
-    for (std::string& word : args)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = 0;
-    bool done = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-                waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return done;
 }
 
 // The odd parity of pins 2-5 with pin 6 high: eight products of five
@@ -96,8 +72,8 @@ const bench_dir& files()
     std::ofstream(made->path + "/dram_pal22v10.h") << read_file(examples + "dram_pal22v10.h");
     std::ofstream(made->path + "/minimize.eqn") << minimization_design();
     if (chdir(made->path.c_str()) != 0 ||
-        !run(FUSEASM_PATH, {"--device=PAL22V10", "dram_pal22v10.eqn", "dram.jed"}) ||
-        !run(FUSEASM_PATH, {"--device=PAL22V10", "minimize.eqn", "minimize.jed"})) {
+        !run_quietly(FUSEASM_PATH, {"--device=PAL22V10", "dram_pal22v10.eqn", "dram.jed"}) ||
+        !run_quietly(FUSEASM_PATH, {"--device=PAL22V10", "minimize.eqn", "minimize.jed"})) {
         std::fprintf(stderr, "fuseasm_bench: the designs do not assemble in %s\n", made->path.c_str());
         std::exit(1);
     }
@@ -109,7 +85,7 @@ void assemble_example(benchmark::State& state)
 {
     files();
     for (auto _ : state)
-        if (!run(FUSEASM_PATH, {"--device=PAL22V10", "dram_pal22v10.eqn", "out.jed"}))
+        if (!run_quietly(FUSEASM_PATH, {"--device=PAL22V10", "dram_pal22v10.eqn", "out.jed"}))
             state.SkipWithError("fuseasm failed");
 }
 
@@ -117,7 +93,7 @@ void convert_example(benchmark::State& state)
 {
     files();
     for (auto _ : state)
-        if (!run(JEDCONV_PATH, {"--device=PAL22V10", "dram.jed", "out.bin"}))
+        if (!run_quietly(JEDCONV_PATH, {"--device=PAL22V10", "dram.jed", "out.bin"}))
             state.SkipWithError("jedconv failed");
 }
 
@@ -125,7 +101,7 @@ void assemble_minimized(benchmark::State& state)
 {
     files();
     for (auto _ : state)
-        if (!run(FUSEASM_PATH, {"--device=PAL22V10", "minimize.eqn", "out.jed"}))
+        if (!run_quietly(FUSEASM_PATH, {"--device=PAL22V10", "minimize.eqn", "out.jed"}))
             state.SkipWithError("fuseasm failed");
 }
 
@@ -133,7 +109,7 @@ void convert_minimized(benchmark::State& state)
 {
     files();
     for (auto _ : state)
-        if (!run(JEDCONV_PATH, {"--device=PAL22V10", "minimize.jed", "out.bin"}))
+        if (!run_quietly(JEDCONV_PATH, {"--device=PAL22V10", "minimize.jed", "out.bin"}))
             state.SkipWithError("jedconv failed");
 }
 

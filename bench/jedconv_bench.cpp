@@ -12,15 +12,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/quiet_run.h"
 #include "devices/equivalence.h"
 #include "devices/test_fuses.h"
 #include "jedec/fuse_map.h"
@@ -45,8 +43,6 @@ using fusekit::jedconv::convert;
 using fusekit::jedconv::device_file;
 using fusekit::jedconv::read_device_file;
 using fusekit::jedec::map_of_fuses;
-
-extern char** environ;
 
 namespace {
 
@@ -173,22 +169,8 @@ void in_memory_compare(benchmark::State& state, const char* device, const char* 
 // Runs jedconv once with args, its output to /dev/null where it prints.
 void run_jedconv(benchmark::State& state, const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    std::string program = JEDCONV_PATH;
-    argv.push_back(&program[0]);
-    std::vector<std::string> words = args;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!run_quietly(JEDCONV_PATH, args))
         state.SkipWithError("jedconv failed");
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 void run_convert(benchmark::State& state, const char* device, const char* mode)
