@@ -6,9 +6,7 @@
 // one that is refused says why, ends with status 1, and leaves no output
 // and an existing output as it was.
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,14 +20,6 @@ const std::string FUSEDEC = FUSEDEC_PATH;
 const std::string JEDCONV = JEDCONV_PATH;
 const std::string FRAMINGS = SOURCE_DIR "/tests/framings/";
 const std::string EXAMPLES = SOURCE_DIR "/examples/";
-
-std::string read_whole(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // What fusedec prints of input, its name put as "<input>" in its messages,
 // and how it ends.
@@ -60,14 +50,14 @@ TEST_P(FramingsRead, AsThePlainFileOfItsFuses)
 {
     const read_case& c = GetParam();
     scratch_dir dir;
-    dir.write("framed.jed", read_whole(FRAMINGS + c.file));
+    dir.write("framed.jed", read_file(FRAMINGS + c.file));
     std::string plain = EXAMPLES + c.same_as;
     if (c.as_gal) {
         // The plain file of a GAL is the one jedconv writes to replace the example.
         ASSERT_EQ(0, run_program(JEDCONV, {std::string("--device=") + c.as_gal, "-g", plain, "plain.jed"}, dir.path())
                          .status);
     } else {
-        dir.write("plain.jed", read_whole(plain));
+        dir.write("plain.jed", read_file(plain));
     }
     EXPECT_EQ(decoded(c.device, "plain.jed", dir.path()), decoded(c.device, "framed.jed", dir.path()));
     for (const char* name : {"plain", "framed"}) {
@@ -109,7 +99,7 @@ TEST_P(FramingsRefused, SaysWhyAndWritesNothing)
     const refused_case& c = GetParam();
     for (bool output_exists : {false, true}) {
         scratch_dir dir;
-        dir.write("in.jed", read_whole(FRAMINGS + c.file));
+        dir.write("in.jed", read_file(FRAMINGS + c.file));
         if (output_exists)
             dir.write("out", "the old output\n");
         run_result fusedec = run_program(FUSEDEC, {"in.jed", "out"}, dir.path());
@@ -181,7 +171,7 @@ TEST(FramingsOfTheExamples, GiveTheExamplesEquationsAndMaps)
     for (const example_case& example : EXAMPLE_FILES) {
         // The plain file and each copy are in.jed, each in a directory of its own.
         scratch_dir plain;
-        const std::string text = read_whole(EXAMPLES + example.name);
+        const std::string text = read_file(EXAMPLES + example.name);
         ASSERT_LT(text.size(), 8192u) << example.name;
         plain.write("in.jed", text);
         const std::string equations = decoded(example.device, "in.jed", plain.path());
@@ -216,7 +206,7 @@ const off_t PAST_THE_BOUND = (off_t{64} << 20) + 1;
 TEST(FramingsPastTheSizeBound, AreRefusedBeforeTheyAreRead)
 {
     scratch_dir dir;
-    write_padded(dir, "big.jed", read_whole(EXAMPLES + "counter.jed"), PAST_THE_BOUND);
+    write_padded(dir, "big.jed", read_file(EXAMPLES + "counter.jed"), PAST_THE_BOUND);
     dir.write("out", "the old output\n");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"big.jed", "out"}, std::vector<std::string>{"--device=PAL16R4", "big.jed", "out"}}) {
@@ -236,7 +226,7 @@ TEST(FramingsPastTheSizeBound, AreRefusedBeforeTheyAreRead)
 TEST(FramingsPastTheSizeBound, AMapWithoutADeviceIsReadAsFarAsItsArray)
 {
     scratch_dir dir;
-    const std::string map = read_whole(EXAMPLES + "decoder.bin");
+    const std::string map = read_file(EXAMPLES + "decoder.bin");
     dir.write("map.bin", map);
     write_padded(dir, "long.bin", map, PAST_THE_BOUND);
     run_result plain = run_program(FUSEDEC, {"map.bin"}, dir.path());

@@ -5,8 +5,6 @@
 // drive each pin exactly where the chip drove it, at every address; and the
 // readings and wirings that must be refused are, with no output.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -245,24 +243,16 @@ TEST(RomReading, TheLargestWiringOfA24PinPart)
     EXPECT_EQ(same.status, 0) << same.output << same.errors;
 }
 
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The shipped readings are the example decoder's chip, read as they say.
 TEST(RomReading, TheExampleReadingsAreTheDecodersChip)
 {
     jedec_fuses file;
     problem error;
-    ASSERT_TRUE(read_jedec(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8.jed"), &file, &error)) << fusekit::problem_text(error);
+    ASSERT_TRUE(read_jedec(read_file(SOURCE_DIR "/examples/decoder_pal16l8.jed"), &file, &error)) << fusekit::problem_text(error);
     const rom_images images = read_chip(logic_of(named_device("PAL16L8"), file.fuses),
                                         {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13}, {19, 18, 17, 16, 15, 14, 12});
-    EXPECT_EQ(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8_high.bin"), images.high);
-    EXPECT_EQ(file_bytes(SOURCE_DIR "/examples/decoder_pal16l8_low.bin"), images.low);
+    EXPECT_EQ(read_file(SOURCE_DIR "/examples/decoder_pal16l8_high.bin"), images.high);
+    EXPECT_EQ(read_file(SOURCE_DIR "/examples/decoder_pal16l8_low.bin"), images.low);
 }
 
 // A PAL16L8 read on four address lines (pins 1 to 4) and two data lines:

@@ -4,9 +4,7 @@
 // byte for byte what jedutil writes of the same JEDEC file, and the packed
 // file jedutil writes reads back in both programs to the same fuses and the
 // same equations. Skipped where jedutil is not installed.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,10 +97,7 @@ TEST_F(PackedWithJedutil, EveryExampleAndTestDesign)
         {"stepper_pal16r8", "PAL16R8"},  {"glue_pal20l8", "PAL20L8"},    {"dram_pal22v10", "PAL22V10"},
     };
     for (const auto& example : examples) {
-        std::ifstream file(SOURCE_DIR "/examples/" + std::string(example[0]) + ".jed", std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        dir.write("design.jed", text.str());
+        dir.write("design.jed", read_file(SOURCE_DIR "/examples/" + std::string(example[0]) + ".jed"));
         check_both_ways(example[1], example[0]);
     }
     for (const test_design& design : test_designs()) {
