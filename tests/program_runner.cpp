@@ -230,6 +230,17 @@ void scratch_dir::write(const std::string& name, const std::string& bytes) const
         throw std::runtime_error("cannot write " + file(name));
 }
 
+std::string find_on_path(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    return "";
+}
+
 std::string read_file(const std::string& path)
 {
     std::ifstream stream(path, std::ios::binary);

@@ -40,6 +40,11 @@ struct run_user {
 run_result run_program_as(const run_user& user, const std::string& program, const std::vector<std::string>& args,
                           const std::string& dir);
 
+// The path of the program name in the first directory of the search path
+// (PATH, or /usr/bin:/bin without one) that holds it as an executable, or ""
+// where none does: how a test finds a peer it runs.
+std::string find_on_path(const std::string& name);
+
 // The whole content of the file at path, or "" when it cannot be read.
 std::string read_file(const std::string& path);
 
