@@ -108,7 +108,8 @@ const device& bench_device(const std::string& name)
     return *found;
 }
 
-// The files of a design, written once per process in a scratch directory.
+// The files of a design, written once per process in a scratch directory;
+// one handler at exit removes every such directory.
 const bench_files& files_of(const std::string& device_name, const std::string& mode)
 {
     static std::vector<bench_files*> made;
@@ -126,11 +127,12 @@ const bench_files& files_of(const std::string& device_name, const std::string& m
     f->gal = f->dir + "/gal.jed";
     std::ofstream(f->source, std::ios::binary) << f->source_text;
     std::ofstream(f->gal, std::ios::binary) << converted(f->source_text, f->dev, true);
+    if (made.empty())
+        std::atexit([] {
+            for (bench_files* one : made)
+                std::system(("rm -rf '" + one->dir + "'").c_str());
+        });
     made.push_back(f);
-    std::atexit([] {
-        for (bench_files* one : made)
-            std::system(("rm -rf '" + one->dir + "'").c_str());
-    });
     return *f;
 }
 
