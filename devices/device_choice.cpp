@@ -16,6 +16,14 @@ std::vector<int> fuse_counts_read(const device& dev)
     return counts;
 }
 
+std::string fuse_counts_text(const device& dev)
+{
+    std::vector<std::string> counts;
+    for (int one : fuse_counts_read(dev))
+        counts.push_back(std::to_string(one));
+    return word_list(counts, "or");
+}
+
 bool device_reads_count(const device& dev, size_t count)
 {
     // Compared as sizes: a count past an int's range is no device's, not
@@ -32,10 +40,7 @@ bool fuse_count_readable(const device* named, size_t count, const std::string& d
         return device_for_count(count) || failed(refusal, "fuse count " + digits + " fits no device");
     if (device_reads_count(*named, count))
         return true;
-    std::vector<std::string> counts;
-    for (int one : fuse_counts_read(*named))
-        counts.push_back(std::to_string(one));
-    return failed(refusal, "fuse count " + digits + " is not the " + named->name + "'s " + word_list(counts, "or"));
+    return failed(refusal, "fuse count " + digits + " is not the " + named->name + "'s " + fuse_counts_text(*named));
 }
 
 static bool same_mode_logic(const device_mode& a, const device_mode& b)

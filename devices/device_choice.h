@@ -22,6 +22,9 @@ bool device_reads_count(const device& dev, size_t count);
 // The fuse counts dev reads, its own first, then its other fuse counts.
 std::vector<int> fuse_counts_read(const device& dev);
 
+// Those counts as a message gives them: "5892, 5828 or 5893".
+std::string fuse_counts_text(const device& dev);
+
 // Whether a file that gives count fuses is read: by named when a device is
 // named, else by some device. digits is the count as the file writes it. On
 // refusal fills *refusal with "fuse count 2194 is not the PAL16R4's 2048"

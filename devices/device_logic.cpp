@@ -237,10 +237,7 @@ static std::string fuse_count_error(const device& dev, size_t count)
 {
     if (dev.other_fuse_counts.empty())
         return dev.name + " has " + std::to_string(dev.fuse_count) + " fuses, not " + std::to_string(count);
-    std::vector<std::string> counts;
-    for (int one : fuse_counts_read(dev))
-        counts.push_back(std::to_string(one));
-    return dev.name + " reads " + word_list(counts, "or") + " fuses, not " + std::to_string(count);
+    return dev.name + " reads " + fuse_counts_text(dev) + " fuses, not " + std::to_string(count);
 }
 
 bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses, device_logic* logic,
