@@ -54,12 +54,12 @@ static std::string field_name(const device& dev, int fuse)
     return field ? field->name : "fuse " + std::to_string(fuse);
 }
 
-// "AC1 0", or for a cell with more config fuses "S1 1 and S2 0": each fuse
-// by its field's name and its value.
-static std::string config_setting_text(const device& dev, const output_cell& cell, const std::vector<uint8_t>& fuses)
+// "AC1 0", or for more fuses "SYN 0 and AC0 0": each fuse of which by its
+// field's name and its value.
+static std::string settings_text(const device& dev, const std::vector<int>& which, const std::vector<uint8_t>& fuses)
 {
     std::vector<std::string> settings;
-    for (int fuse : cell.config_fuses)
+    for (int fuse : which)
         settings.push_back(field_name(dev, fuse) + (blown(fuses, fuse) ? " 1" : " 0"));
     return word_list(settings, "and");
 }
@@ -82,10 +82,7 @@ static std::string reserved_mode_error(const device& dev, const std::vector<uint
             if (std::find(mode_fuses.begin(), mode_fuses.end(), setting.fuse) == mode_fuses.end())
                 mode_fuses.push_back(setting.fuse);
     std::sort(mode_fuses.begin(), mode_fuses.end());
-    std::vector<std::string> settings;
-    for (int fuse : mode_fuses)
-        settings.push_back(field_name(dev, fuse) + (blown(fuses, fuse) ? " 1" : " 0"));
-    return dev.name + " has " + word_list(settings, "and") + ", a reserved mode";
+    return dev.name + " has " + settings_text(dev, mode_fuses, fuses) + ", a reserved mode";
 }
 
 static const device_mode* selected_mode(const device& dev, const std::vector<uint8_t>& fuses)
@@ -268,7 +265,7 @@ bool read_device_logic(const device& dev, const std::vector<uint8_t>& file_fuses
         int chosen = config_index(cell, fuses);
         if (cell.configs[static_cast<size_t>(chosen)].reserved) {
             std::string in_mode = mode.name.empty() ? "" : " in " + mode.name + " mode";
-            return failed(error, dev.name + " has " + config_setting_text(dev, cell, fuses) + " on pin " +
+            return failed(error, dev.name + " has " + settings_text(dev, cell.config_fuses, fuses) + " on pin " +
                                               std::to_string(cell.pin) + in_mode + ", a reserved setting");
         }
         logic->cells.push_back(configured_cell(dev, cell, fuses));
