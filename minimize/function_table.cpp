@@ -19,11 +19,6 @@ function_table table_of_zeros(int variables)
     return t;
 }
 
-bool table_bit(const std::vector<uint64_t>& plane, uint64_t state)
-{
-    return (plane[state >> 6] >> (state & 63)) & 1;
-}
-
 void set_table_bit(std::vector<uint64_t>* plane, uint64_t state, bool value)
 {
     uint64_t bit = uint64_t{1} << (state & 63);

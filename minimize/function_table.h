@@ -29,7 +29,13 @@ size_t table_words(int variables);
 // table_max_variables.
 function_table table_of_zeros(int variables);
 
-bool table_bit(const std::vector<uint64_t>& plane, uint64_t state);
+// The bit of a state in a plane; inline, as the minimizer's inner loops
+// read planes through it.
+inline bool table_bit(const std::vector<uint64_t>& plane, uint64_t state)
+{
+    return (plane[state >> 6] >> (state & 63)) & 1;
+}
+
 void set_table_bit(std::vector<uint64_t>* plane, uint64_t state, bool value);
 
 // The table of a cover's ON-set and don't-care set over the variables 0 to

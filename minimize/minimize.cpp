@@ -43,11 +43,6 @@ planes planes_of(const function_table& f, bool complement)
     return p;
 }
 
-bool plane_bit(const state_plane& plane, uint64_t state)
-{
-    return (plane[state >> 6] >> (state & 63)) & 1;
-}
-
 // Whether neither plane changes with variable v.
 bool independent_of(const planes& p, int v)
 {
@@ -89,9 +84,9 @@ table_problem project(planes p, uint64_t kept)
     uint64_t small_states = uint64_t{1} << k;
     for (uint64_t s = 0; s < (uint64_t{1} << wide); ++s) {
         uint64_t from = spread_bits(s & (small_states - 1), kept);
-        if (plane_bit(p.care_on, from))
+        if (table_bit(p.care_on, from))
             q.care_on[s >> 6] |= uint64_t{1} << (s & 63);
-        if (plane_bit(p.upper, from))
+        if (table_bit(p.upper, from))
             q.upper[s >> 6] |= uint64_t{1} << (s & 63);
     }
     return q;
@@ -113,7 +108,7 @@ core_result exact_minimum(const table_problem& p, int used, const sop_cover& pri
     std::vector<int> row_of(states, -1);
     cover_problem problem;
     for (uint64_t s = 0; s < states; ++s)
-        if (plane_bit(p.care_on, s))
+        if (table_bit(p.care_on, s))
             row_of[s] = problem.rows++;
     uint64_t all = states - 1;
     for (const sop_cube& prime : primes) {

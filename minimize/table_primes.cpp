@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "minimize/function_table.h"
+
 namespace fusekit::minimize {
 
 namespace {
@@ -17,18 +19,13 @@ size_t words_of(int used)
     return used <= 6 ? 1 : size_t{1} << (used - 6);
 }
 
-bool bit_of(const state_plane& plane, uint64_t state)
-{
-    return (plane[state >> 6] >> (state & 63)) & 1;
-}
-
 // Whether some state of the cube (free variables S, others as m) must be
 // covered.
 bool covers_needed(const table_problem& p, uint64_t free, uint64_t m)
 {
     uint64_t part = 0;
     do {
-        if (bit_of(p.care_on, m | part))
+        if (table_bit(p.care_on, m | part))
             return true;
         part = (part - free) & free;
     } while (part != 0);
@@ -64,12 +61,12 @@ bool table_primes(const table_problem& p, int used, size_t most, sop_cover* prim
     const uint64_t all = states - 1;
     for (uint64_t s = 0; s < subsets; ++s) {
         for (uint64_t m = 0; m < states; ++m) {
-            if ((m & s) != 0 || !bit_of(implicant[s], m))
+            if ((m & s) != 0 || !table_bit(implicant[s], m))
                 continue;
             bool prime = true;
             for (int v = 0; v < used && prime; ++v) {
                 uint64_t bit = uint64_t{1} << v;
-                if (!(s & bit) && bit_of(implicant[s | bit], m & ~bit))
+                if (!(s & bit) && table_bit(implicant[s | bit], m & ~bit))
                     prime = false;
             }
             if (prime && covers_needed(p, s, m)) {
