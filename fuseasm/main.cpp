@@ -40,6 +40,7 @@ using fusekit::fuseasm::report_problem;
 using fusekit::fuseasm::take_preprocessor_messages;
 using fusekit::fuseasm::USAGE_TEXT;
 using fusekit::output::safe_output_ignore_file_size_signal;
+using fusekit::output::safe_output_is_input;
 using fusekit::output::safe_output_write_file;
 
 // What --help prints between the usage and the devices.
@@ -102,17 +103,10 @@ static bool identity_of(const char* path, file_identity* identity)
 // none of them is written over.
 static bool output_is_an_input(const char* equations, const char* output)
 {
+    if (safe_output_is_input(equations, output))
+        return true;
     file_identity target;
-    if (std::strcmp(output, "-") == 0 || !identity_of(output, &target))
-        return false;
-    file_identity input;
-    bool known = std::strcmp(equations, "-") == 0 ? false : identity_of(equations, &input);
-    if (std::strcmp(equations, "-") == 0) {
-        struct stat info;
-        known = fstat(0, &info) == 0;
-        input = {info.st_dev, info.st_ino};
-    }
-    return (known && input == target) || included_files.count(target) != 0;
+    return std::strcmp(output, "-") != 0 && identity_of(output, &target) && included_files.count(target) != 0;
 }
 
 // Writes the whole file, or nothing: a file is replaced only once all of it

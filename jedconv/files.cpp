@@ -11,13 +11,11 @@
 #include <unistd.h>
 
 #include "jedec/file_form.h"
-#include "safe_output/safe_output.h"
 
 namespace fusekit::jedconv {
 
 using jedec::FUSE_FILE_TOO_LARGE;
 using jedec::MAX_FUSE_FILE_BYTES;
-using output::safe_output_same_file;
 
 // Fails with what the program was doing and the system's reason for errno.
 static bool system_failed(problem* error, const char* doing)
@@ -82,19 +80,6 @@ bool read_input(const char* name, std::string* bytes, problem* error)
     if (!from_stdin)
         close(fd);
     return read;
-}
-
-bool output_is_input(const char* input, const char* output)
-{
-    if (std::strcmp(output, "-") == 0)
-        return false;
-    if (std::strcmp(input, "-") != 0)
-        return safe_output_same_file(input, output);
-    // Standard input has no name to look up: compare the file it is.
-    struct stat in_stat;
-    struct stat out_stat;
-    return fstat(0, &in_stat) == 0 && stat(output, &out_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
-           in_stat.st_ino == out_stat.st_ino;
 }
 
 }  // namespace fusekit::jedconv

@@ -115,7 +115,7 @@ int run_conversion(const command& run)
     const device* dev = nullptr;
     if (!resolve_device(run.input.device, &dev))
         return 2;
-    if (output_is_input(run.input.path, run.output))
+    if (output::safe_output_is_input(run.input.path, run.output))
         return report(run.output, "output file is the input file");
     std::string output;
     problems warnings;

@@ -508,6 +508,19 @@ bool safe_output_same_file(const char* a, const char* b)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool safe_output_is_input(const char* input, const char* output)
+{
+    if (std::strcmp(output, "-") == 0)
+        return false;
+    if (std::strcmp(input, "-") != 0)
+        return safe_output_same_file(input, output);
+    // Standard input has no name to look up: compare the file it is.
+    struct stat in_stat;
+    struct stat out_stat;
+    return fstat(0, &in_stat) == 0 && stat(output, &out_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
+           in_stat.st_ino == out_stat.st_ino;
+}
+
 void safe_output_ignore_file_size_signal()
 {
     struct sigaction action;

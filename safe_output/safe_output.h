@@ -134,6 +134,12 @@ void safe_output_abandon(safe_output* out);
 // followed). False when either cannot be looked up.
 bool safe_output_same_file(const char* a, const char* b);
 
+// Whether writing output would write over input: the same file through any
+// name or link, or for an input of "-" the file standard input is. False for
+// an output of "-" (standard output replaces no file) and for files that do
+// not exist.
+bool safe_output_is_input(const char* input, const char* output);
+
 // Sets SIGXFSZ to be ignored, so a write past the file-size limit fails with
 // EFBIG like a write to a full disk, and the program can report it.
 void safe_output_ignore_file_size_signal();

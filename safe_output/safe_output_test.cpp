@@ -806,6 +806,45 @@ TEST(SafeOutput, SameFileByDeviceAndInode)
     EXPECT_FALSE(safe_output_same_file(dir.file("missing").c_str(), dir.file("missing").c_str()));
 }
 
+// An output is an input when it is the same file by any name, or, for an
+// input of "-", the file standard input reads; standard output never is.
+TEST(SafeOutput, IsInputByNameOrStandardInput)
+{
+    scratch dir;
+    dir.write("in", "fuses");
+    dir.write("other", "fuses");
+    ASSERT_EQ(0, symlink("in", dir.file("soft").c_str()));
+    const std::string in = dir.file("in");
+    const struct {
+        std::string input;
+        std::string output;
+        bool is_input;
+    } cases[] = {
+        {in, in, true},
+        {in, dir.file("soft"), true},
+        {in, dir.file("other"), false},
+        {in, dir.file("missing"), false},
+        {in, "-", false},
+        {"-", in, true},
+        {"-", dir.file("soft"), true},
+        {"-", dir.file("other"), false},
+        {"-", dir.file("missing"), false},
+        {"-", "-", false},
+    };
+    // Standard input reads the file "in" while the cases run.
+    const int saved = dup(0);
+    ASSERT_GE(saved, 0);
+    const int reading = open(in.c_str(), O_RDONLY);
+    ASSERT_GE(reading, 0);
+    ASSERT_EQ(0, dup2(reading, 0));
+    close(reading);
+    for (const auto& one : cases)
+        EXPECT_EQ(one.is_input, safe_output_is_input(one.input.c_str(), one.output.c_str()))
+            << one.input << " -> " << one.output;
+    dup2(saved, 0);
+    close(saved);
+}
+
 // Runs the test child over target, ending the way given; the status it ends
 // with: its exit status, or 128 + the signal that ended it.
 int run_child(const std::string& target, const std::string& way)
