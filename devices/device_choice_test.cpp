@@ -2,6 +2,7 @@
 // that the comparison of logic sees every field that changes what fuses do.
 #include "devices/device_choice.h"
 #include "devices/device_test_names.h"
+#include "devices/device_words.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(DeviceChoice, AFuseCountStandsForItsDefaultAndNamesTheOtherLogic)
         }
         ASSERT_NE(nullptr, chosen) << c.count;
         EXPECT_EQ(c.chosen, chosen->name) << c.count;
-        EXPECT_EQ(c.others, device_names(other_readings(*chosen, c.count))) << c.count;
+        EXPECT_EQ(c.others, names_of(other_readings(*chosen, c.count))) << c.count;
     }
 }
 

@@ -1,7 +1,7 @@
 // The device list: lookups by name and by fuse count, and how the
 // descriptions' files of other sizes line up with their trailing fields.
 #include "devices/device.h"
-#include "devices/device_test_names.h"
+#include "devices/device_words.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST(DeviceList, ListsTheDevicesOfAFuseCountWithTheDefaultFirst)
         {5894, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.second, device_names(devices_with_fuse_count(c.first))) << c.first;
+        EXPECT_EQ(c.second, names_of(devices_with_fuse_count(c.first))) << c.first;
 }
 
 TEST(DeviceList, NamesAreUniqueWhateverTheLetterCase)

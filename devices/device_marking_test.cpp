@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/device_test_names.h"
+#include "devices/device_words.h"
 
 namespace fusekit::devices {
 
@@ -138,7 +138,7 @@ TEST(DeviceMarking, OffersTheNearestNamesForOneThatMarksNone)
     for (const auto& c : cases) {
         marking_match match = match_marking(c.marking);
         EXPECT_EQ(nullptr, match.dev) << c.marking;
-        EXPECT_EQ(c.nearest, device_names(match.nearest)) << c.marking;
+        EXPECT_EQ(c.nearest, names_of(match.nearest)) << c.marking;
     }
 }
 

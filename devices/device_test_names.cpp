@@ -1,4 +1,4 @@
-// Devices and modes by name, and the names of devices, for the tests.
+// Devices and modes by name, for the tests.
 #include "devices/device_test_names.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +27,6 @@ const device_mode& named_mode(const device& dev, const std::string& name)
         if (mode.name == name)
             return mode;
     fail_on_name("the " + dev.name + " has no mode '" + name + "'");
-}
-
-std::vector<std::string> device_names(const std::vector<const device*>& devices)
-{
-    std::vector<std::string> list;
-    for (const device* one : devices)
-        list.push_back(one->name);
-    return list;
 }
 
 }  // namespace fusekit::devices

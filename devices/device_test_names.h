@@ -1,12 +1,10 @@
 // For the tests: devices and modes looked up by name, where a name no device
 // or mode has fails the test that gives it, naming the name, rather than
-// crashing the test program on a null device; and lists of devices compared
-// as their names, so a failure shows which devices differ.
+// crashing the test program on a null device.
 #pragma once
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "devices/device.h"
 
@@ -25,8 +23,5 @@ const device& named_device(const std::string& name);
 // The mode of dev of that name ("" for a device of one mode); a name dev has
 // no mode of fails the test with "the GAL16V8 has no mode 'NAME'" and ends it.
 const device_mode& named_mode(const device& dev, const std::string& name);
-
-// The names of devices, in their order.
-std::vector<std::string> device_names(const std::vector<const device*>& devices);
 
 }  // namespace fusekit::devices
