@@ -158,20 +158,30 @@ bool read_fuse_count(const field& f, const jedec_count_check& check, field_value
     return true;
 }
 
-// An L field (binary digits) or a K field (hex digits): the first fuse's
-// number, then the data, checked digit by digit. *first is the number and
-// *data where the data begins.
-bool check_fuse_run(const field& f, long* first, size_t* data, problem* error)
+// Where an L field (binary digits) or a K field (hex digits) starts: *first
+// is the first fuse's number and *data where the data after it begins.
+// False when no number is there.
+bool fuse_run_start(const field& f, long* first, size_t* data, problem* error)
 {
-    const char letter = f.at(f.begin);
-    const std::string name = std::string(1, letter) + " field";
     size_t begin = skip_blanks(f, f.begin + 1);
     size_t end = digits_end(f, begin, false);
     if (end == begin)
-        return failed(error, name + " cannot be read", f.line);
+        return failed(error, std::string(1, f.at(f.begin)) + " field cannot be read", f.line);
     *first = decimal(f, begin, end);
     *data = end;
-    for (size_t i = end; i < f.end; ++i) {
+    return true;
+}
+
+// An L or K field's first fuse number, then its data, checked digit by digit.
+bool check_fuse_run(const field& f, problem* error)
+{
+    const char letter = f.at(f.begin);
+    const std::string name = std::string(1, letter) + " field";
+    long first = 0;
+    size_t data = 0;
+    if (!fuse_run_start(f, &first, &data, error))
+        return false;
+    for (size_t i = data; i < f.end; ++i) {
         char c = f.at(i);
         if (is_jedec_space(c))
             continue;
@@ -205,11 +215,8 @@ bool read_field(const field& f, const jedec_count_check& check, field_values* va
         values->checksums.push_back({hex4_at(f.text, begin), f.line});
         return true;
     case 'L':
-    case 'K': {
-        long first = 0;
-        size_t data = 0;
-        return check_fuse_run(f, &first, &data, error);
-    }
+    case 'K':
+        return check_fuse_run(f, error);
     case 'E':
     case 'U':
         // Fuses beyond the fuse list (architecture fuses, a user signature):
@@ -303,15 +310,15 @@ bool walk_fields(const fields_text& frame, problem* error, visitor visit)
     }
 }
 
-// Lays one L or K field over fuses. A K field's last digit may cover up to
-// three fuses past the last one, as when the count is not a multiple of
-// four, if it leaves them 0.
+// Lays one L or K field, which the first walk has checked, over fuses. A K
+// field's last digit may cover up to three fuses past the last one, as when
+// the count is not a multiple of four, if it leaves them 0.
 bool lay_fuse_run(const field& f, std::vector<uint8_t>* fuses, problem* error)
 {
     const char letter = f.at(f.begin);
     long number = 0;
     size_t data = 0;
-    if (!check_fuse_run(f, &number, &data, error))
+    if (!fuse_run_start(f, &number, &data, error))
         return false;
     const size_t count = fuses->size();
     const size_t per_digit = letter == 'K' ? 4 : 1;
