@@ -225,14 +225,17 @@ bool gather_lines(mode_fit& fit)
     return true;
 }
 
-// Whether the term reads the output enable pin low, as the enable of a cell
-// that the pin gates writes it.
+// Whether the literal reads the output enable pin low, as the enable of a
+// cell that the pin gates writes it.
+bool is_oe_low(const mode_fit& fit, const design_literal& one)
+{
+    return one.pin == fit.oe_pin && one.complemented && one.form != LITERAL_Q;
+}
+
 bool has_oe_literal(const mode_fit& fit, const design_term& term)
 {
-    for (const design_literal& one : term.literals)
-        if (one.pin == fit.oe_pin && one.complemented && one.form != LITERAL_Q)
-            return true;
-    return false;
+    return std::any_of(term.literals.begin(), term.literals.end(),
+                       [&](const design_literal& one) { return is_oe_low(fit, one); });
 }
 
 // The term without the output enable pin's literal: the row of an enable
@@ -242,7 +245,7 @@ design_term without_oe(const mode_fit& fit, const design_term& term)
     design_term rest = term;
     rest.literals.clear();
     for (const design_literal& one : term.literals)
-        if (!(one.pin == fit.oe_pin && one.complemented && one.form != LITERAL_Q))
+        if (!is_oe_low(fit, one))
             rest.literals.push_back(one);
     if (term.kind == PRODUCT_TERM && rest.literals.empty())
         rest.kind = PRODUCT_TRUE;
