@@ -414,11 +414,6 @@ bool safe_output_start(safe_output* out, const char* target, problem* error)
     return done(start(out, target), error);
 }
 
-bool safe_output_write_all(int fd, const void* data, size_t size, problem* error)
-{
-    return done(write_all(fd, data, size), error);
-}
-
 bool safe_output_flush(safe_output* out, problem* error)
 {
     return done(flush(out), error);
@@ -466,7 +461,7 @@ bool safe_output_write_file(const char* name, const std::string& bytes, problem*
 {
     problem reason;
     if (std::strcmp(name, "-") == 0)
-        return safe_output_write_all(1, bytes.data(), bytes.size(), &reason) ||
+        return done(write_all(1, bytes.data(), bytes.size()), &reason) ||
                failed(error, "cannot write: " + reason.what);
     safe_output out;
     if (!safe_output_start(&out, name, &reason))

@@ -75,11 +75,6 @@ struct safe_output {
 // ignored or handled by the program is left as it is).
 bool safe_output_start(safe_output* out, const char* target, problem* error);
 
-// Writes all size bytes to fd, going on after partial writes and
-// interruptions: the loop every output goes through, standard output too.
-// True on success; false with *error.
-bool safe_output_write_all(int fd, const void* data, size_t size, problem* error);
-
 // Writes all size bytes to the output, after the formatted text it holds.
 // True on success; false with *error, and the commit then fails.
 bool safe_output_write(safe_output* out, const void* data, size_t size, problem* error);
