@@ -142,6 +142,35 @@ TEST(DeviceMarking, OffersTheNearestNamesForOneThatMarksNone)
     }
 }
 
+// What a program is told of a name on its command line: the device, the
+// warning that a marking was read as it, or the unknown name's text.
+TEST(DeviceNamed, SaysWhatAMarkingWasReadAsAndRefusesNoDevice)
+{
+    const struct {
+        const char* name;
+        const char* device;   // null: none
+        const char* warning;  // "": none
+    } cases[] = {
+        {"pal16r4", "PAL16R4", ""},
+        {"TIBPAL16R4-25CN", "PAL16R4", "device 'TIBPAL16R4-25CN' read as PAL16R4"},
+        {"PAL16R5", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const device* dev = find_device("PAL16L8");
+        problems warnings;
+        problem error;
+        bool known = device_named(c.name, &dev, &warnings, &error);
+        EXPECT_EQ(c.device != nullptr, known) << c.name;
+        EXPECT_EQ(c.device ? c.device : "(none)", name_of(dev)) << c.name;
+        std::string warned = warnings.empty() ? "" : warnings[0].what;
+        EXPECT_EQ(c.warning, warned) << c.name;
+        EXPECT_LE(warnings.size(), 1u) << c.name;
+        if (!known) {
+            EXPECT_EQ(unknown_device_text(c.name, match_marking(c.name)), error.what) << c.name;
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace fusekit::devices

@@ -1,4 +1,4 @@
-// Devices named in messages.
+// Devices named in messages, and named on a command line.
 #include "devices/device_words.h"
 
 namespace fusekit::devices {
@@ -28,6 +28,15 @@ std::string unknown_device_text(const std::string& name, const marking_match& ma
     if (!match.nearest.empty())
         near = " (did you mean " + word_list(names_of(match.nearest), "or") + "?)";
     return "unknown device '" + name + "'" + near + "; the known devices are " + word_list(names_of(all_devices()), "and");
+}
+
+bool device_named(const std::string& name, const device** dev, problems* warnings, problem* error)
+{
+    marking_match match = match_marking(name);
+    *dev = match.dev;
+    if (match.dev && !match.exact)
+        warnings->push_back({"device '" + name + "' read as " + match.dev->name, "", 0});
+    return match.dev || failed(error, unknown_device_text(name, match));
 }
 
 }  // namespace fusekit::devices

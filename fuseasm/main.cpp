@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include "devices/device.h"
-#include "devices/device_marking.h"
 #include "devices/device_name_lines.h"
 #include "devices/device_words.h"
 #include "fusedec/preproc/include_files.h"
@@ -20,10 +19,8 @@
 using fusekit::devices::all_devices;
 using fusekit::devices::device;
 using fusekit::devices::device_name_lines;
-using fusekit::devices::marking_match;
-using fusekit::devices::match_marking;
+using fusekit::devices::device_named;
 using fusekit::devices::pin_count_group;
-using fusekit::devices::unknown_device_text;
 
 using fusekit::fuseasm::asm_command;
 using fusekit::fuseasm::ASM_ASSEMBLE;
@@ -80,13 +77,15 @@ static int usage(const std::string& problem)
 // after saying that no device is named so, and which come nearest.
 static const device* named_device(const std::string& name)
 {
-    marking_match match = match_marking(name);
-    if (match.dev && !match.exact)
-        std::fprintf(stderr, "fuseasm: device '%s' read as %s\n", name.c_str(), match.dev->name.c_str());
-    if (match.dev)
-        return match.dev;
-    std::fprintf(stderr, "fuseasm: %s\n", unknown_device_text(name, match).c_str());
-    return nullptr;
+    const device* dev = nullptr;
+    fusekit::problems warnings;
+    fusekit::problem error;
+    bool known = device_named(name, &dev, &warnings, &error);
+    for (const fusekit::problem& warning : warnings)
+        std::fprintf(stderr, "fuseasm: %s\n", warning.what.c_str());
+    if (!known)
+        std::fprintf(stderr, "fuseasm: %s\n", error.what.c_str());
+    return dev;
 }
 
 // The file the output names, when it exists.

@@ -2,26 +2,12 @@
 // shared fuse count.
 #include "jedconv/device_option.h"
 
-#include "devices/device_marking.h"
 #include "devices/device_words.h"
 
 using fusekit::devices::device;
-using fusekit::devices::marking_match;
-using fusekit::devices::match_marking;
-using fusekit::devices::unknown_device_text;
 using fusekit::devices::word_list;
 
 namespace fusekit::jedconv {
-
-bool device_named(const std::string& name, const device** dev, std::string* note, problem* error)
-{
-    marking_match match = match_marking(name);
-    note->clear();
-    *dev = match.dev;
-    if (match.dev && !match.exact)
-        *note = "device '" + name + "' read as " + match.dev->name;
-    return match.dev || failed(error, unknown_device_text(name, match));
-}
 
 // "2048 fuses fit the PAL16L8, PAL16R4, PAL16R6 and PAL16R8"
 static std::string devices_of_count(size_t count, const device& taken, const std::vector<const device*>& others)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/device_name_lines.h"
+#include "devices/device_words.h"
 #include "devices/equivalence.h"
 #include "jedconv/command_line.h"
 #include "jedconv/convert.h"
@@ -18,6 +19,7 @@
 
 using fusekit::devices::all_devices;
 using fusekit::devices::device;
+using fusekit::devices::device_named;
 using fusekit::devices::device_name_lines;
 using fusekit::devices::difference_text;
 using fusekit::devices::first_difference;
@@ -86,11 +88,11 @@ bool resolve_device(const char* name, const device** dev)
     *dev = nullptr;
     if (!name)
         return true;
-    std::string note;
+    fusekit::problems warnings;
     problem error;
-    bool known = device_named(name, dev, &note, &error);
-    if (!note.empty())
-        std::fprintf(stderr, "jedconv: %s\n", note.c_str());
+    bool known = device_named(name, dev, &warnings, &error);
+    for (const problem& warning : warnings)
+        std::fprintf(stderr, "jedconv: %s\n", warning.what.c_str());
     if (!known)
         std::fprintf(stderr, "jedconv: %s\n", problem_text(error).c_str());
     return known;
