@@ -302,6 +302,10 @@ int config_index(const output_cell& cell, const std::vector<uint8_t>& fuses);
 // Sets the cell's config fuses to choose cell.configs[index].
 void set_config_index(const output_cell& cell, int index, std::vector<uint8_t>* fuses);
 
+// The fuses a design in mode starts from: every fuse 0 (every row never
+// true) but the mode's selects, and the row-disable fuses 1 (rows in use).
+std::vector<uint8_t> blank_fuses(const device& dev, const device_mode& mode);
+
 // The field of dev.fields that holds a fuse, or null where none does.
 const fuse_field* field_of(const device& dev, int fuse);
 

@@ -3,6 +3,7 @@
 // the build instead of going uncompared.
 #include "devices/device_fields.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace fusekit::devices {
@@ -67,6 +68,16 @@ void set_config_index(const output_cell& cell, int index, std::vector<uint8_t>* 
 {
     for (size_t i = 0; i < cell.config_fuses.size(); ++i)
         (*fuses)[static_cast<size_t>(cell.config_fuses[i])] = static_cast<uint8_t>((index >> i) & 1);
+}
+
+std::vector<uint8_t> blank_fuses(const device& dev, const device_mode& mode)
+{
+    std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count), 0);
+    for (const fuse_setting& setting : mode.selects)
+        fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
+    if (dev.row_disable_first >= 0)
+        std::fill_n(fuses.begin() + dev.row_disable_first, dev.rows, 1);
+    return fuses;
 }
 
 const fuse_field* field_of(const device& dev, int fuse)

@@ -29,27 +29,19 @@ namespace fusekit::devices {
 // A mode the device lacks throws, so that a test of it cannot pass unchecked.
 inline std::vector<uint8_t> mode_fuses(const device& dev, const std::string& mode_name)
 {
-    std::vector<uint8_t> fuses(static_cast<size_t>(dev.fuse_count), 0);
-    bool found = false;
     for (const device_mode& mode : dev.modes) {
         if (mode.name != mode_name)
             continue;
-        found = true;
-        for (const fuse_setting& setting : mode.selects)
-            fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
+        std::vector<uint8_t> fuses = blank_fuses(dev, mode);
         for (const output_cell& cell : mode.cells)
             for (size_t index = 0; index < cell.configs.size(); ++index)
                 if (!cell.configs[index].reserved) {
                     set_config_index(cell, static_cast<int>(index), &fuses);
                     break;
                 }
+        return fuses;
     }
-    if (!found)
-        throw std::runtime_error("the " + dev.name + " has no mode '" + mode_name + "'");
-    if (dev.row_disable_first >= 0)
-        for (int row = 0; row < dev.rows; ++row)
-            fuses[static_cast<size_t>(dev.row_disable_first + row)] = 1;
-    return fuses;
+    throw std::runtime_error("the " + dev.name + " has no mode '" + mode_name + "'");
 }
 
 // The description of the cell on pin in the mode the fuses select.

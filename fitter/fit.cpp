@@ -15,6 +15,7 @@
 using fusekit::devices::ACTIVE_HIGH;
 using fusekit::devices::ACTIVE_LOW;
 using fusekit::devices::array_input_logic;
+using fusekit::devices::blank_fuses;
 using fusekit::devices::BYPASS_BY_RESET_AND_PRESET;
 using fusekit::devices::CELL_COMBINATIONAL;
 using fusekit::devices::cell_config;
@@ -594,11 +595,7 @@ bool fit_in_mode(mode_fit& fit)
     const device& dev = fit.dev;
     if (!gather_lines(fit))
         return false;
-    fit.fuses.assign(static_cast<size_t>(dev.fuse_count), 0);
-    for (const fuse_setting& setting : fit.mode.selects)
-        fit.fuses[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
-    if (dev.row_disable_first >= 0)
-        std::fill_n(fit.fuses.begin() + dev.row_disable_first, dev.rows, 1);
+    fit.fuses = blank_fuses(dev, fit.mode);
     for (const output_cell& cell : fit.mode.cells)
         if (!configure_cell(fit, cell))
             return false;

@@ -13,6 +13,7 @@
 using fusekit::devices::ACTIVE_HIGH;
 using fusekit::devices::ACTIVE_LOW;
 using fusekit::devices::all_devices;
+using fusekit::devices::blank_fuses;
 using fusekit::devices::array_input_logic;
 using fusekit::devices::CELL_COMBINATIONAL;
 using fusekit::devices::cell_config;
@@ -307,12 +308,7 @@ bool attempt(const device_logic& source, const std::vector<uint8_t>& source_fuse
             pins[p] = driven_pin();
     }
 
-    fuses->assign(static_cast<size_t>(target.fuse_count), 0);
-    for (const fuse_setting& setting : mode.selects)
-        (*fuses)[static_cast<size_t>(setting.fuse)] = static_cast<uint8_t>(setting.value);
-    if (target.row_disable_first >= 0)
-        for (int row = 0; row < target.rows; ++row)
-            (*fuses)[static_cast<size_t>(target.row_disable_first + row)] = 1;
+    *fuses = blank_fuses(target, mode);
     int target_oe = pin_with_role(mode, PIN_OE);
     for (const output_cell& cell : mode.cells) {
         driven_pin& d = pins[static_cast<size_t>(cell.pin)];
