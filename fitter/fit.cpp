@@ -43,6 +43,7 @@ using fusekit::devices::FEEDBACK_SUM;
 using fusekit::devices::fuse_setting;
 using fusekit::devices::has_register;
 using fusekit::devices::modes_simplest_first;
+using fusekit::devices::or_array_fuse;
 using fusekit::devices::or_array_layout;
 using fusekit::devices::output_cell;
 using fusekit::devices::PIN_OE;
@@ -536,8 +537,7 @@ bool fill_joined_sum(mode_fit& fit, const device_logic& logic, int or_output, co
             if (!fill_row(fit, logic, array.first_row + static_cast<int>(t), term))
                 return false;
         }
-        fit.fuses[static_cast<size_t>(array.first_fuse + static_cast<int>(t) * array.term_step +
-                                      or_output * array.output_step)] = 0;
+        fit.fuses[static_cast<size_t>(or_array_fuse(array, static_cast<int>(t), or_output))] = 0;
     }
     return true;
 }
@@ -608,7 +608,7 @@ bool fit_in_mode(mode_fit& fit)
     const or_array_layout& array = dev.or_array;
     for (int t = 0; t < array.terms; ++t)
         for (int o = 0; o < array.outputs; ++o)
-            fit.fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] = 1;
+            fit.fuses[static_cast<size_t>(or_array_fuse(array, t, o))] = 1;
     std::vector<design_term> placed;
     for (const cell_logic& cell : logic.cells) {
         auto found = fit.lines_of_cell.find(cell.pin);

@@ -54,6 +54,7 @@ using fusekit::devices::literal;
 using fusekit::devices::logic_read;
 using fusekit::devices::named_device;
 using fusekit::devices::next_state;
+using fusekit::devices::or_array_fuse;
 using fusekit::devices::or_array_layout;
 using fusekit::devices::output_value;
 using fusekit::devices::own_terms_device;
@@ -213,14 +214,13 @@ std::vector<uint8_t> fpla_reading_its_pins()
     const or_array_layout& array = dev.or_array;
     for (int t = 0; t < array.terms; ++t)
         for (int o = 0; o < array.outputs; ++o)
-            fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] = 1;
+            fuses[static_cast<size_t>(or_array_fuse(array, t, o))] = 1;
     const std::vector<std::pair<std::string, std::vector<int>>> terms = {
         {"2 3", {19}}, {"~4 5", {19, 18}}, {"19 7", {18}}, {"18 ~8", {17}}};
     for (size_t t = 0; t < terms.size(); ++t) {
         put_row(dev, &fuses, array.first_row + static_cast<int>(t), terms[t].first);
-        for (int pin : terms[t].second)
-            fuses[static_cast<size_t>(array.first_fuse + static_cast<int>(t) * array.term_step +
-                                      (19 - pin) * array.output_step)] = 0;  // outputs count from pin 19
+        for (int pin : terms[t].second)  // the outputs count from pin 19
+            fuses[static_cast<size_t>(or_array_fuse(array, static_cast<int>(t), 19 - pin))] = 0;
     }
     put_cell(dev, &fuses, 19, "1", {});
     put_cell(dev, &fuses, 18, "~1 6", {});

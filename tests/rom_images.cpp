@@ -19,6 +19,7 @@ using fusekit::devices::ENABLE_TERM_AND_OE_PIN;
 using fusekit::devices::enable_value;
 using fusekit::devices::FEEDBACK_PIN;
 using fusekit::devices::level_of;
+using fusekit::devices::or_array_fuse;
 using fusekit::devices::or_array_layout;
 using fusekit::devices::output_cell;
 using fusekit::devices::output_value;
@@ -135,8 +136,7 @@ std::vector<uint8_t> design_over(const device& dev, const device_mode& mode, con
                    std::to_string(address_pins[random() % address_pins.size()]);
         put_row(dev, &fuses, array.first_row + t, row);
         for (int o = 0; o < array.outputs; ++o)
-            fuses[static_cast<size_t>(array.first_fuse + t * array.term_step + o * array.output_step)] =
-                random() % 3 == 0 ? 0 : 1;  // intact joins the term to the output
+            fuses[static_cast<size_t>(or_array_fuse(array, t, o))] = random() % 3 == 0 ? 0 : 1;  // intact joins the term to the output
     }
     return fuses;
 }
